@@ -1,0 +1,60 @@
+#include "app/command_line.h"
+
+#include "app/editor.h"
+#include "common/text.h"
+#include "document/loader.h"
+
+namespace lumaret {
+namespace {
+
+bool is_blank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+
+// Reads one token from `at`, leaving `at` after it.
+WideString read_token(const WideString& text, std::size_t& at) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    WideString token;
+    bool quoted = false;
+    while (at < text.size()) {
+        const char16_t c = text[at];
+        if (c == u'"') {
+            if (at + 1 < text.size() && text[at + 1] == u'"') {
+                token += u'"';
+                at += 2;
+                continue;
+            }
+            quoted = !quoted;
+            ++at;
+            continue;
+        }
+        if (!quoted && is_blank(c)) break;
+        token += c;
+        ++at;
+    }
+    return token;
+}
+
+}  // namespace
+
+WideString command_line_argument(const WideString& command_line) {
+    std::size_t at = 0;
+    read_token(command_line, at);
+    return read_token(command_line, at);
+}
+
+void open_from_command_line(Editor& editor, const WideString& command_line) {
+    const WideString argument = command_line_argument(command_line);
+    if (argument.empty()) return;
+    // A name longer than a path buffer holds is passed on whole, so the system
+    // refuses it rather than opening a shortened name.
+    const std::optional<WideString> found =
+        argument.size() > max_text_length ? std::nullopt : editor.platform.files.find_first(argument);
+    if (!found) {
+        load_file(editor, argument);
+        return;
+    }
+    const std::size_t slash = argument.rfind(u'\\');
+    const WideString folder = slash == WideString::npos ? WideString() : argument.substr(0, slash + 1);
+    load_file(editor, limit_text(folder + *found));
+}
+
+}  // namespace lumaret

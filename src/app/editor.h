@@ -1,0 +1,32 @@
+// The one object that owns the program's state: the document, the editing
+// state and the settings, together with the port they talk to the system by.
+#pragma once
+
+#include "document/editor_state.h"
+#include "document/line_pool.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace lumaret {
+
+// The size of one glyph cell of the loaded font bitmap, in pixels.
+struct FontMetrics {
+    int cell_width = 8;
+    int cell_height = 16;
+};
+
+class Editor {
+public:
+    explicit Editor(const Platform& platform) : platform(platform), pool(platform.heap) {}
+    ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    Platform platform;
+    Settings settings;
+    EditorState state;
+    LinePool pool;
+    FontMetrics font;
+};
+
+}  // namespace lumaret

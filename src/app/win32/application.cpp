@@ -1,0 +1,92 @@
+#include "app/win32/application.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "app/command_line.h"
+#include "document/document.h"
+#include "platform/win32/wide.h"
+
+namespace lumaret::win32 {
+namespace {
+
+BOOL WINAPI not_themed() { return FALSE; }
+HMONITOR WINAPI no_monitor(LPCRECT, DWORD) { return nullptr; }
+
+template <typename Function>
+void look_up(HMODULE module, const char* name, Function& function) {
+    if (module == nullptr) return;
+    if (FARPROC found = GetProcAddress(module, name)) function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+}  // namespace
+
+Application::Application(HINSTANCE instance)
+    : instance_(instance),
+      editor_(Platform{heap_, files_, messages_, window_port_}),
+      atlas_(instance),
+      main_context_{instance, editor_, edit_view_, windows_} {
+    window_port_.attach(editor_);
+    main_context_.is_app_themed = not_themed;
+    main_context_.is_theme_active = not_themed;
+    main_context_.monitor_from_rect = no_monitor;
+}
+
+Application::~Application() { shutdown(); }
+
+void Application::resolve_optional_entry_points() {
+    uxtheme_.reset(LoadLibraryA("UxTheme.dll"));
+    look_up(uxtheme_.get(), "IsAppThemed", main_context_.is_app_themed);
+    look_up(uxtheme_.get(), "IsThemeActive", main_context_.is_theme_active);
+    user32_.reset(LoadLibraryA("User32.dll"));
+    look_up(user32_.get(), "MonitorFromRect", main_context_.monitor_from_rect);
+}
+
+bool Application::start(const WideString& command_line, int show_command) {
+    resolve_optional_entry_points();
+    ole_initialised_ = SUCCEEDED(OleInitialize(nullptr));
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (!build_empty_document(editor_)) return false;
+    if (!atlas_.create_memory_dc()) return false;
+    atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);
+    if (!create_main_window(main_context_, show_command)) return false;
+    messages_.main_window = windows_.main_window;
+    open_from_command_line(editor_, command_line);
+    return true;
+}
+
+int Application::run_message_loop() {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void Application::shutdown() {
+    if (windows_.main_window != nullptr) {
+        DestroyWindow(windows_.main_window);
+        windows_ = ShellWindows{};
+        messages_.main_window = nullptr;
+    }
+    release_document(editor_);
+    atlas_.release();
+    if (ole_initialised_) {
+        OleUninitialize();
+        ole_initialised_ = false;
+    }
+    uxtheme_.reset();
+    user32_.reset();
+}
+
+int run_editor(HINSTANCE instance) {
+    Application application(instance);
+    if (!application.start(from_wide(GetCommandLineW()), SW_SHOWNORMAL)) return 1;
+    const int exit_code = application.run_message_loop();
+    application.shutdown();
+    return exit_code;
+}
+
+}  // namespace lumaret::win32

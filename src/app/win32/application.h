@@ -1,0 +1,58 @@
+// The program's whole life: start-up, the message loop and shutdown.
+#pragma once
+
+#include <windows.h>
+
+#include "app/editor.h"
+#include "app/win32/main_window.h"
+#include "app/win32/shell_windows.h"
+#include "app/win32/win32_window_port.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/win32_files.h"
+#include "platform/win32/win32_heap.h"
+#include "platform/win32/win32_message_box.h"
+#include "view/win32/edit_window.h"
+#include "view/win32/font_atlas.h"
+
+namespace lumaret::win32 {
+
+class Application {
+public:
+    explicit Application(HINSTANCE instance);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Prepares the process, creates the main window and opens the file the
+    // command line names; false when the program cannot start.
+    bool start(const WideString& command_line, int show_command);
+    // Runs until the quit message; returns its exit code.
+    int run_message_loop();
+    // Destroys the windows and frees everything; safe to call twice.
+    void shutdown();
+
+    Editor& editor() { return editor_; }
+    const ShellWindows& windows() const { return windows_; }
+
+private:
+    void resolve_optional_entry_points();
+
+    HINSTANCE instance_;
+    ShellWindows windows_;
+    Win32Heap heap_;
+    Win32Files files_;
+    Win32MessageBox messages_;
+    Win32WindowPort window_port_{windows_};
+    Editor editor_;
+    FontAtlas atlas_;
+    EditView edit_view_{editor_, atlas_};
+    MainWindowContext main_context_;
+    Module uxtheme_;
+    Module user32_;
+    bool ole_initialised_ = false;
+};
+
+// Runs the program and returns its exit code.
+int run_editor(HINSTANCE instance);
+
+}  // namespace lumaret::win32

@@ -1,0 +1,171 @@
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "app/window_placement.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "platform/win32/wide.h"
+#include "resource_ids.h"
+#include "view/caret.h"
+
+namespace lumaret::win32 {
+namespace {
+
+MainWindowContext* context_of(HWND window) {
+    return reinterpret_cast<MainWindowContext*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+bool normal_state(HWND window) { return !IsIconic(window) && !IsZoomed(window); }
+
+void on_create(HWND window, MainWindowContext& context) {
+    context.windows.main_window = window;
+    context.windows.status_bar =
+        CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP,
+                        0, 0, 0, 0, window, nullptr, context.instance, nullptr);
+    register_edit_window_class(context.instance);
+    const bool themed = context.is_app_themed() && context.is_theme_active();
+    context.windows.edit_window =
+        create_edit_window(window, context.instance, themed ? 0 : WS_EX_CLIENTEDGE, context.edit_view);
+    SetFocus(context.windows.edit_window);
+    DragAcceptFiles(window, TRUE);
+}
+
+void on_drop_files(MainWindowContext& context, HDROP drop) {
+    wchar_t path[MAX_PATH] = L"";
+    const bool have_file = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
+    DragFinish(drop);
+    if (have_file && confirm_discard_changes(context.editor)) load_file(context.editor, from_wide(path));
+}
+
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    MainWindowContext* context = context_of(window);
+    if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    Settings& settings = context->editor.settings;
+    switch (message) {
+        case WM_CREATE:
+            on_create(window, *context);
+            break;
+        case WM_MOVE:
+            if (normal_state(window)) {
+                RECT rect;
+                GetWindowRect(window, &rect);
+                settings.x = rect.left;
+                settings.y = rect.top;
+            }
+            break;
+        case WM_SIZE:
+            layout_children(context->windows);
+            if (normal_state(window)) {
+                RECT rect;
+                GetWindowRect(window, &rect);
+                settings.wide = rect.right - rect.left;
+                settings.high = rect.bottom - rect.top;
+            }
+            break;
+        case WM_SETFOCUS:
+            SetFocus(context->windows.edit_window);
+            break;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_CLOSE:
+            if (confirm_discard_changes(context->editor)) PostQuitMessage(0);
+            return 0;
+        case WM_DROPFILES:
+            on_drop_files(*context, reinterpret_cast<HDROP>(wparam));
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HMENU create_menu_bar() {
+    HMENU bar = CreateMenu();
+    for (const wchar_t* title : {L"&File", L"&Edit", L"&Tools", L"&Help"}) {
+        AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
+    }
+    return bar;
+}
+
+Rect work_area_for(const MainWindowContext& context, const Rect& saved) {
+    const RECT rect{saved.left, saved.top, saved.right, saved.bottom};
+    if (HMONITOR monitor = context.monitor_from_rect(&rect, MONITOR_DEFAULTTOPRIMARY)) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+            return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+        }
+    }
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return {work.left, work.top, work.right, work.bottom};
+}
+
+bool register_main_window_class(HINSTANCE instance) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = main_window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_LUMARET));
+    window_class.hIconSm = window_class.hIcon;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = main_window_class;
+    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace
+
+void layout_children(const ShellWindows& windows) {
+    if (windows.main_window == nullptr || windows.status_bar == nullptr || IsIconic(windows.main_window)) return;
+    RECT client;
+    GetClientRect(windows.main_window, &client);
+    const int right = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    const int parts[6] = {right - 260, right - 190, right - 120, right - 50, right - 30, right};
+    SendMessageW(windows.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(parts));
+    SendMessageW(windows.status_bar, WM_SIZE, 0, 0);
+    RECT status;
+    GetWindowRect(windows.status_bar, &status);
+    SetWindowPos(windows.edit_window, nullptr, 0, 0, client.right, client.bottom - (status.bottom - status.top),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool create_main_window(MainWindowContext& context, int show_command) {
+    if (!register_main_window_class(context.instance)) return false;
+    HMENU menu = create_menu_bar();
+    const Rect saved = saved_window_rect(context.editor.settings);
+    const WindowPlacement place = place_main_window(context.editor.settings, work_area_for(context, saved));
+    const int width = place.width == unset_coordinate ? CW_USEDEFAULT : place.width;
+    const int height = place.height == unset_coordinate ? CW_USEDEFAULT : place.height;
+    HWND window = CreateWindowExW(0, main_window_class, L"Lumaret", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                  place.x, place.y, width, height, nullptr, menu, context.instance, &context);
+    if (window == nullptr) {
+        DestroyMenu(menu);
+        return false;
+    }
+    Editor& editor = context.editor;
+    layout_children(context.windows);
+    editor.platform.window.set_status_text(5, editor.settings.insert_mode ? u"INS" : u"OVR");
+    update_title(editor);
+    update_status_position(editor);
+    editor.state.caret_visible = true;
+    editor.platform.window.start_caret_timer();
+    editor.state.edit_has_focus = true;
+    ShowWindow(window, show_command);
+    UpdateWindow(window);
+    return true;
+}
+
+}  // namespace lumaret::win32

@@ -1,0 +1,33 @@
+// The main window: menu bar, status bar and edit window, and the commands
+// that arrive there.
+#pragma once
+
+#include <windows.h>
+
+#include "app/editor.h"
+#include "app/win32/shell_windows.h"
+#include "view/win32/edit_window.h"
+
+namespace lumaret::win32 {
+
+inline constexpr wchar_t main_window_class[] = L"LUMARET";
+
+// What the main window's procedure works on.
+struct MainWindowContext {
+    HINSTANCE instance;
+    Editor& editor;
+    EditView& edit_view;
+    ShellWindows& windows;
+    // Optional system entry points, stubs when the system lacks them.
+    BOOL(WINAPI* is_app_themed)() = nullptr;
+    BOOL(WINAPI* is_theme_active)() = nullptr;
+    HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
+};
+
+// Creates and shows the main window with its children; false when it cannot
+// be created.
+bool create_main_window(MainWindowContext& context, int show_command);
+// Sizes the status bar's parts and the edit window to the main window.
+void layout_children(const ShellWindows& windows);
+
+}  // namespace lumaret::win32

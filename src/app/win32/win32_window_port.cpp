@@ -1,0 +1,91 @@
+#include "app/win32/win32_window_port.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "app/editor.h"
+#include "document/writer.h"
+#include "platform/win32/wide.h"
+#include "view/win32/edit_window.h"
+
+namespace lumaret::win32 {
+namespace {
+
+int bar_of(ScrollAxis axis) { return axis == ScrollAxis::vertical ? SB_VERT : SB_HORZ; }
+
+}  // namespace
+
+void Win32WindowPort::set_title(const WideString& title) {
+    if (windows_.main_window != nullptr) SetWindowTextW(windows_.main_window, wide_ptr(title));
+}
+
+void Win32WindowPort::set_status_text(int part, const WideString& text) {
+    if (windows_.status_bar == nullptr) return;
+    SendMessageW(windows_.status_bar, SB_SETTEXTW, static_cast<WPARAM>(part | SBT_NOBORDERS),
+                 reinterpret_cast<LPARAM>(wide_ptr(text)));
+}
+
+void Win32WindowPort::invalidate(const Rect& area) {
+    if (windows_.edit_window == nullptr) return;
+    const RECT rect{area.left, area.top, area.right, area.bottom};
+    InvalidateRect(windows_.edit_window, &rect, FALSE);
+}
+
+void Win32WindowPort::invalidate_all() {
+    if (windows_.edit_window != nullptr) InvalidateRect(windows_.edit_window, nullptr, FALSE);
+}
+
+bool Win32WindowPort::has_scroll_bar(ScrollAxis axis) {
+    if (windows_.edit_window == nullptr) return false;
+    const LONG_PTR style = GetWindowLongPtrW(windows_.edit_window, GWL_STYLE);
+    return (style & (axis == ScrollAxis::vertical ? WS_VSCROLL : WS_HSCROLL)) != 0;
+}
+
+bool Win32WindowPort::read_scroll_bar(ScrollAxis axis, ScrollBarState& state) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (windows_.edit_window == nullptr || !GetScrollInfo(windows_.edit_window, bar_of(axis), &info)) return false;
+    state = ScrollBarState{info.nMin, info.nMax, static_cast<int>(info.nPage), info.nPos, info.nTrackPos};
+    return true;
+}
+
+void Win32WindowPort::write_scroll_pos(ScrollAxis axis, int pos) {
+    if (windows_.edit_window == nullptr) return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_POS;
+    info.nPos = pos;
+    SetScrollInfo(windows_.edit_window, bar_of(axis), &info, TRUE);
+}
+
+void Win32WindowPort::start_caret_timer() {
+    if (windows_.edit_window != nullptr) SetTimer(windows_.edit_window, caret_blink_timer, GetCaretBlinkTime(), nullptr);
+}
+
+void Win32WindowPort::stop_caret_timer() {
+    if (windows_.edit_window != nullptr) KillTimer(windows_.edit_window, caret_blink_timer);
+}
+
+bool Win32WindowPort::run_save_as_dialog() {
+    wchar_t path[MAX_PATH] = L"";
+    if (editor_->state.file_path) {
+        lstrcpynW(path, wide_ptr(*editor_->state.file_path), MAX_PATH);
+    }
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = windows_.main_window;
+    dialog.lpstrFilter = L"All Files (*.*)\0*.*\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = L"Save As";
+    dialog.lpstrDefExt = L"txt";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
+                   OFN_ENABLESIZING;
+    if (!GetSaveFileNameW(&dialog)) return false;
+    editor_->state.file_path = from_wide(path);
+    return save_file(*editor_);
+}
+
+}  // namespace lumaret::win32

@@ -1,0 +1,35 @@
+// The window port on the real main window, status bar and edit window.
+#pragma once
+
+#include "app/win32/shell_windows.h"
+#include "platform/window_port.h"
+
+namespace lumaret {
+class Editor;
+}
+
+namespace lumaret::win32 {
+
+class Win32WindowPort : public WindowPort {
+public:
+    explicit Win32WindowPort(const ShellWindows& windows) : windows_(windows) {}
+    // The editor a Save As saves; set once it exists.
+    void attach(Editor& editor) { editor_ = &editor; }
+
+    void set_title(const WideString& title) override;
+    void set_status_text(int part, const WideString& text) override;
+    void invalidate(const Rect& area) override;
+    void invalidate_all() override;
+    bool has_scroll_bar(ScrollAxis axis) override;
+    bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
+    void write_scroll_pos(ScrollAxis axis, int pos) override;
+    void start_caret_timer() override;
+    void stop_caret_timer() override;
+    bool run_save_as_dialog() override;
+
+private:
+    const ShellWindows& windows_;
+    Editor* editor_ = nullptr;
+};
+
+}  // namespace lumaret::win32

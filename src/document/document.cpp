@@ -1,0 +1,128 @@
+#include "document/document.h"
+
+#include "app/editor.h"
+#include "common/memory.h"
+#include "common/text.h"
+#include "document/positions.h"
+#include "document/writer.h"
+
+namespace lumaret {
+
+DocumentParts::~DocumentParts() {
+    heap_.release(table.lines);
+    heap_.release_block(buffer, buffer_size);
+}
+
+Line* DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
+    Line* line = pool.alloc_line_slot();
+    if (line == nullptr) return nullptr;
+    *line = Line{data, nullptr, nullptr, 0, length};
+    if (last != nullptr) {
+        last->next = line;
+    } else {
+        first = line;
+    }
+    last = line;
+    ++count;
+    return line;
+}
+
+bool DocumentParts::build_table() {
+    auto** lines = static_cast<Line**>(heap_.allocate(sizeof(Line*) * static_cast<std::size_t>(count)));
+    if (lines == nullptr) return false;
+    std::int32_t i = 0;
+    for (Line* line = first; line != nullptr; line = line->next) lines[i++] = line;
+    table = LineTable{lines, count, count};
+    return true;
+}
+
+void reset_document(Editor& editor) {
+    EditorState& s = editor.state;
+    Heap& heap = editor.platform.heap;
+    for (std::int32_t i = 0; i < s.line_count; ++i) heap.release(s.lines[i]->own_buffer);
+    heap.release(s.lines);
+    heap.release_block(s.loaded_file_buffer, s.loaded_file_size);
+    s.loaded_file_buffer = nullptr;
+    s.loaded_file_size = 0;
+    editor.pool.release_all();
+    s.caret_col = s.caret_line = 0;
+    s.caret_visible = true;
+    static_cast<LineTable&>(s) = LineTable{};
+    s.column_extent = 0;
+    s.sel_start_col = s.sel_start_line = s.sel_end_col = s.sel_end_line = 0;
+    s.sel_anchor_col = s.sel_anchor_line = 0;
+    s.modified = false;
+    editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
+    editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
+}
+
+void install_document(Editor& editor, DocumentParts& parts) {
+    reset_document(editor);
+    EditorState& s = editor.state;
+    editor.pool.swap(parts.pool);
+    static_cast<LineTable&>(s) = parts.table;
+    s.loaded_file_buffer = parts.buffer;
+    s.loaded_file_size = parts.buffer_size;
+    s.column_extent = parts.column_extent;
+    parts.table = LineTable{};
+    parts.buffer = nullptr;
+    parts.buffer_size = 0;
+    parts.first = parts.last = nullptr;
+    parts.count = 0;
+}
+
+bool build_empty_document(Editor& editor) {
+    DocumentParts parts(editor.platform.heap);
+    if (parts.append_line(nullptr, 0) == nullptr || !parts.build_table()) {
+        report_out_of_memory(editor);
+        return false;
+    }
+    install_document(editor, parts);
+    return true;
+}
+
+void new_document(Editor& editor, bool ask_to_save) {
+    if (ask_to_save && !confirm_discard_changes(editor)) return;
+    if (!build_empty_document(editor)) return;
+    editor.state.file_path.reset();
+    update_title(editor);
+    update_status_position(editor);
+    editor.platform.window.invalidate_all();
+}
+
+void release_document(Editor& editor) { reset_document(editor); }
+
+bool confirm_discard_changes(Editor& editor) {
+    const EditorState& s = editor.state;
+    if (!s.modified) return true;
+    const WideString text = limit_text(u"The text in the " + s.file_path.value_or(u"Untitled") +
+                                       u" file has changed.\n\nDo you want to save the changes?");
+    const MessageChoice choice = editor.platform.messages.show_message(
+        text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question,
+        MessageOwner::main_window);
+    switch (choice) {
+        case MessageChoice::yes:
+            return s.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
+        case MessageChoice::no:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void update_title(Editor& editor) {
+    const EditorState& s = editor.state;
+    WideString title = s.file_path.value_or(u"Untitled");
+    if (s.modified) title += u"*";
+    title += u" - Lumaret";
+    editor.platform.window.set_title(limit_text(std::move(title)));
+}
+
+void update_status_position(Editor& editor) {
+    WindowPort& window = editor.platform.window;
+    window.set_status_text(1, u"Ln " + decimal_text(editor.state.caret_line + 1));
+    window.set_status_text(2, u"Col " + decimal_text(caret_char_column(editor) + 1));
+    window.set_status_text(3, u"Ch " + decimal_text(caret_offset(editor) + 1));
+}
+
+}  // namespace lumaret

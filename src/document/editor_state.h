@@ -1,0 +1,51 @@
+// The document and the editing state around it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "document/line.h"
+#include "platform/types.h"
+
+namespace lumaret {
+
+// The lines of a document in order. A built document has exactly line_count
+// entries; edits grow the array to powers of two.
+struct LineTable {
+    Line** lines = nullptr;
+    std::int32_t line_count = 0;     // at least 1 whenever a document exists
+    std::int32_t line_capacity = 0;  // allocated entries of lines
+};
+
+struct EditorState : LineTable {
+    std::uint8_t* loaded_file_buffer = nullptr;  // the file as last loaded; never written
+    std::uint64_t loaded_file_size = 0;
+
+    // The caret; caret_col may lie past the end of the line's text, and
+    // every consumer snaps it to a character.
+    std::int32_t caret_col = 0;
+    std::int32_t caret_line = 0;
+    // The selection, start not after end, end exclusive; an empty one is
+    // stored as all zero.
+    std::int32_t sel_start_col = 0;
+    std::int32_t sel_start_line = 0;
+    std::int32_t sel_end_col = 0;
+    std::int32_t sel_end_line = 0;
+    // The fixed end of the selection while it is being extended.
+    std::int32_t sel_anchor_col = 0;
+    std::int32_t sel_anchor_line = 0;
+
+    std::int32_t column_extent = 0;  // widest line + 2 after a load; only grows on edits
+    bool modified = false;
+    std::optional<WideString> file_path;  // absent for an untitled document
+
+    bool caret_visible = true;  // blink phase
+    bool edit_has_focus = false;
+    bool macro_recording = false;
+
+    TextPos caret() const { return {caret_col, caret_line}; }
+    TextPos sel_start() const { return {sel_start_col, sel_start_line}; }
+    TextPos sel_end() const { return {sel_end_col, sel_end_line}; }
+};
+
+}  // namespace lumaret

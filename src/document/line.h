@@ -1,0 +1,57 @@
+// The document model's vocabulary.
+//
+// - A line is a run of bytes that ends with its terminator: CR LF, LF, or none
+//   on the last line. Only LF ends a line; a CR not followed by LF is text.
+// - A byte offset counts bytes from the start of a line; it lies between two
+//   bytes. Terminator bytes have offsets but no columns.
+// - A visual column counts screen cells from the start of a line: every byte is
+//   one cell except TAB, which runs to the next multiple of the tab size.
+#pragma once
+
+#include <cstdint>
+
+namespace lumaret {
+
+struct Line {
+    std::uint8_t* data;        // first byte: inside the loaded file, or own_buffer
+    std::uint8_t* own_buffer;  // heap block this line owns; null while it points into the file
+    Line* next;                // chains lines only while a document is being built
+    std::int32_t capacity;     // size of own_buffer in bytes, 0 without one
+    std::int32_t length;       // bytes including the terminator
+};
+
+// A position as the user sees it: a visual column on a line.
+struct TextPos {
+    std::int32_t col = 0;
+    std::int32_t line = 0;
+
+    friend bool operator==(const TextPos&, const TextPos&) = default;
+    // Orders by line, then column.
+    friend bool operator<(const TextPos& a, const TextPos& b) {
+        return a.line != b.line ? a.line < b.line : a.col < b.col;
+    }
+};
+
+inline constexpr std::uint8_t byte_tab = 0x09;
+inline constexpr std::uint8_t byte_lf = 0x0A;
+inline constexpr std::uint8_t byte_cr = 0x0D;
+
+// Bytes of the terminator at the end of a line: 2, 1 or 0.
+inline std::int32_t terminator_length(const Line& line) {
+    const std::int32_t n = line.length;
+    if (n >= 1 && line.data[n - 1] == byte_lf) {
+        return (n >= 2 && line.data[n - 2] == byte_cr) ? 2 : 1;
+    }
+    return 0;
+}
+
+inline std::int32_t text_length(const Line& line) {
+    return line.length - terminator_length(line);
+}
+
+// The column a TAB at `column` advances to.
+inline std::int64_t next_tab_stop(std::int64_t column, std::int32_t tab_size) {
+    return tab_size * (column / tab_size + 1);
+}
+
+}  // namespace lumaret

@@ -1,0 +1,166 @@
+#include "document/loader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editor.h"
+#include "common/memory.h"
+#include "common/text.h"
+#include "document/document.h"
+
+namespace lumaret {
+namespace {
+
+constexpr std::uint32_t read_piece_bytes = 65536;
+constexpr std::int64_t max_count = INT32_MAX;
+// ReadFile's code for a read that stopped at the end of the file.
+constexpr ErrorCode handle_eof = 38;
+
+enum class LoadFailure { none, file_error, out_of_memory };
+
+// Cuts lines while the file is read: each LF ends a line, a CR right before it
+// belongs to the terminator, and widths expand tabs.
+class LineCutter {
+public:
+    LineCutter(DocumentParts& parts, std::int32_t tab_size) : parts_(parts), tab_size_(tab_size) {}
+
+    // Scans bytes [from, to) of the buffer.
+    LoadFailure scan(std::uint64_t from, std::uint64_t to) {
+        std::uint8_t* const base = parts_.buffer;
+        std::uint64_t at = from;
+        while (at < to) {
+            const void* lf = std::memchr(base + at, byte_lf, to - at);
+            const std::uint64_t stop = lf ? static_cast<const std::uint8_t*>(lf) - base : to;
+            add_text(base + at, stop - at);
+            if (lf == nullptr) break;
+            const LoadFailure failure = end_line(stop + 1, column_ - (previous_cr_ ? 1 : 0));
+            if (failure != LoadFailure::none) return failure;
+            at = stop + 1;
+        }
+        return line_fits(to) ? LoadFailure::none : LoadFailure::file_error;
+    }
+
+    LoadFailure finish(std::uint64_t size) {
+        return end_line(size, column_ - (previous_cr_ ? 1 : 0));
+    }
+
+private:
+    void add_text(const std::uint8_t* bytes, std::uint64_t count) {
+        if (count == 0) return;
+        previous_cr_ = bytes[count - 1] == byte_cr;
+        for (;;) {
+            const void* tab = std::memchr(bytes, byte_tab, count);
+            if (tab == nullptr) {
+                column_ += static_cast<std::int64_t>(count);
+                break;
+            }
+            const std::uint64_t before = static_cast<const std::uint8_t*>(tab) - bytes;
+            column_ = next_tab_stop(column_ + static_cast<std::int64_t>(before), tab_size_);
+            bytes += before + 1;
+            count -= before + 1;
+            if (count == 0) break;
+        }
+    }
+
+    // A line that is still open must stay within the model's 32-bit counts.
+    bool line_fits(std::uint64_t end) const {
+        return end - line_start_ <= static_cast<std::uint64_t>(max_count) && column_ + 2 <= max_count;
+    }
+
+    LoadFailure end_line(std::uint64_t end, std::int64_t width) {
+        if (!line_fits(end) || parts_.count == max_count) return LoadFailure::file_error;
+        if (width + 2 > parts_.column_extent) parts_.column_extent = static_cast<std::int32_t>(width + 2);
+        std::uint8_t* data = end > line_start_ ? parts_.buffer + line_start_ : nullptr;
+        if (parts_.append_line(data, static_cast<std::int32_t>(end - line_start_)) == nullptr) {
+            return LoadFailure::out_of_memory;
+        }
+        line_start_ = end;
+        column_ = 0;
+        previous_cr_ = false;
+        return LoadFailure::none;
+    }
+
+    DocumentParts& parts_;
+    std::int32_t tab_size_;
+    std::uint64_t line_start_ = 0;
+    std::int64_t column_ = 0;
+    bool previous_cr_ = false;
+};
+
+struct ReadOutcome {
+    LoadFailure failure = LoadFailure::none;
+    ErrorCode error = error_code::success;
+};
+
+ReadOutcome read_lines(Editor& editor, FileHandle file, DocumentParts& parts) {
+    Files& files = editor.platform.files;
+    std::uint64_t size = 0;
+    if (const ErrorCode error = files.size(file, size)) return {LoadFailure::file_error, error};
+    if (size != 0) {
+        ErrorCode error = error_code::success;
+        parts.buffer = editor.platform.heap.commit_block(size, error);
+        if (parts.buffer == nullptr) return {LoadFailure::file_error, error};
+        parts.buffer_size = size;
+    }
+    LineCutter cutter(parts, editor.settings.tab_size);
+    for (std::uint64_t done = 0; done < size;) {
+        const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>(read_piece_bytes, size - done));
+        std::uint32_t got = 0;
+        ErrorCode error = files.read(file, parts.buffer + done, asked, got);
+        if (error == error_code::success && got < asked) error = handle_eof;
+        if (error != error_code::success) return {LoadFailure::file_error, error};
+        const LoadFailure failure = cutter.scan(done, done + got);
+        if (failure == LoadFailure::file_error) return {failure, error_code::file_too_large};
+        if (failure != LoadFailure::none) return {failure};
+        done += got;
+    }
+    const LoadFailure failure = cutter.finish(size);
+    if (failure == LoadFailure::file_error) return {failure, error_code::file_too_large};
+    if (failure != LoadFailure::none) return {failure};
+    if (!parts.build_table()) return {LoadFailure::out_of_memory};
+    return {};
+}
+
+void report_open_error(Editor& editor, const WideString& path, ErrorCode error) {
+    const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
+                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
+    new_document(editor, false);
+    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok,
+                                          MessageIcon::none, MessageOwner::main_window);
+}
+
+}  // namespace
+
+void load_file(Editor& editor, const WideString& path) {
+    Files& files = editor.platform.files;
+    const OpenResult opened = files.open_for_reading(path);
+    if (opened.error != error_code::success) {
+        report_open_error(editor, path, opened.error);
+        return;
+    }
+    ReadOutcome outcome;
+    {
+        DocumentParts parts(editor.platform.heap);
+        outcome = read_lines(editor, opened.handle, parts);
+        files.close(opened.handle);
+        if (outcome.failure == LoadFailure::none) {
+            install_document(editor, parts);
+            editor.state.file_path = path;
+        }
+    }
+    switch (outcome.failure) {
+        case LoadFailure::none:
+            update_title(editor);
+            update_status_position(editor);
+            editor.platform.window.invalidate_all();
+            break;
+        case LoadFailure::file_error:
+            report_open_error(editor, path, outcome.error);
+            break;
+        case LoadFailure::out_of_memory:
+            report_out_of_memory(editor);
+            break;
+    }
+}
+
+}  // namespace lumaret

@@ -1,0 +1,15 @@
+// Opening a file: its bytes become the document exactly as they are on disk.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+class Editor;
+
+// Replaces the document with the file's contents. A file that cannot be read
+// gets the "Failed to open" box and leaves an untitled empty document; running
+// out of memory part way gets the out-of-memory box and keeps the current one.
+void load_file(Editor& editor, const WideString& path);
+
+}  // namespace lumaret

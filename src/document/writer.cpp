@@ -1,0 +1,85 @@
+#include "document/writer.h"
+
+#include "app/editor.h"
+#include "common/text.h"
+#include "document/document.h"
+
+namespace lumaret {
+namespace {
+
+// WriteFile's code when the disk took fewer bytes than it was given.
+constexpr ErrorCode disk_full = 112;
+
+bool report_save_error(Editor& editor, ErrorCode error) {
+    const WideString text =
+        limit_text(u"Failed to save file: " + last_path_component(*editor.state.file_path) + u" (" +
+                   decimal_text(static_cast<std::int32_t>(error)) + u")");
+    editor.platform.messages.show_message(text, u"Failed to save", MessageButtons::ok,
+                                          MessageIcon::none, MessageOwner::main_window);
+    return false;
+}
+
+ErrorCode write_lines(Editor& editor, FileHandle file) {
+    const EditorState& s = editor.state;
+    for (std::int32_t i = 0; i < s.line_count; ++i) {
+        const Line& line = *s.lines[i];
+        if (line.length == 0) continue;
+        std::uint32_t written = 0;
+        const ErrorCode error = editor.platform.files.write(
+            file, line.data, static_cast<std::uint32_t>(line.length), written);
+        if (error != error_code::success) return error;
+        if (written < static_cast<std::uint32_t>(line.length)) return disk_full;
+    }
+    return error_code::success;
+}
+
+// Writes the document into a new or truncated file; `flush` forces it to the
+// disk before the handle is closed.
+ErrorCode write_document(Editor& editor, const WideString& path, bool flush) {
+    Files& files = editor.platform.files;
+    const OpenResult opened = files.create_for_writing(path);
+    if (opened.error != error_code::success) return opened.error;
+    ErrorCode error = write_lines(editor, opened.handle);
+    if (error == error_code::success && flush) error = files.flush(opened.handle);
+    files.close(opened.handle);
+    return error;
+}
+
+void note_saved(Editor& editor) {
+    if (editor.state.modified) {
+        editor.state.modified = false;
+        update_title(editor);
+    }
+}
+
+}  // namespace
+
+bool save_file(Editor& editor) {
+    const WideString& path = *editor.state.file_path;
+    const WideString temporary = path + u".tmp";
+    // The temporary name must fit where the target's did; a shortened one
+    // could land on another file.
+    if (temporary.size() > max_text_length) {
+        return report_save_error(editor, error_code::filename_exceeds_range);
+    }
+    // Flushing before the move means a crash right after it cannot leave an
+    // empty or partial file where the user's file was.
+    if (const ErrorCode error = write_document(editor, temporary, true)) {
+        return report_save_error(editor, error);
+    }
+    if (const ErrorCode error = editor.platform.files.replace(temporary, path)) {
+        return report_save_error(editor, error);
+    }
+    note_saved(editor);
+    return true;
+}
+
+bool save_file_direct(Editor& editor) {
+    if (const ErrorCode error = write_document(editor, *editor.state.file_path, false)) {
+        return report_save_error(editor, error);
+    }
+    note_saved(editor);
+    return true;
+}
+
+}  // namespace lumaret

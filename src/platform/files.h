@@ -1,0 +1,47 @@
+// Files as the core sees them: handles and Win32-style error codes, so the
+// messages the user reads carry the same numbers on every system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+using FileHandle = std::intptr_t;
+
+struct OpenResult {
+    FileHandle handle = 0;
+    ErrorCode error = error_code::success;  // handle is valid only on success
+};
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // Opens an existing file for sequential reading; others may read, write
+    // and delete it meanwhile.
+    virtual OpenResult open_for_reading(const WideString& path) = 0;
+    // Creates or truncates a file for writing; others may only read it.
+    virtual OpenResult create_for_writing(const WideString& path) = 0;
+
+    virtual ErrorCode size(FileHandle file, std::uint64_t& bytes) = 0;
+    // A successful read may deliver fewer bytes only at the end of the file.
+    virtual ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes,
+                           std::uint32_t& bytes_read) = 0;
+    virtual ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes,
+                            std::uint32_t& bytes_written) = 0;
+    // Forces written data to the disk before the call returns.
+    virtual ErrorCode flush(FileHandle file) = 0;
+    virtual void close(FileHandle file) = 0;
+
+    // Moves a file over an existing one in one step where the system can.
+    virtual ErrorCode replace(const WideString& from, const WideString& to) = 0;
+
+    // The on-disk name (no folder) of the first entry matching a name or a
+    // wildcard pattern; nothing when there is none.
+    virtual std::optional<WideString> find_first(const WideString& pattern) = 0;
+};
+
+}  // namespace lumaret

@@ -1,0 +1,22 @@
+// Modal message boxes.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+enum class MessageButtons { ok, yes_no_cancel };
+enum class MessageIcon { none, information, question };
+// Who owns the box: none, the main window, or the find window when it exists.
+enum class MessageOwner { none, main_window, find_window };
+enum class MessageChoice { ok, yes, no, cancel };
+
+class MessageBoxPort {
+public:
+    virtual ~MessageBoxPort() = default;
+    virtual MessageChoice show_message(const WideString& text, const WideString& caption,
+                                       MessageButtons buttons, MessageIcon icon,
+                                       MessageOwner owner) = 0;
+};
+
+}  // namespace lumaret

@@ -1,0 +1,18 @@
+// Everything the core asks of the system, gathered for one editor.
+#pragma once
+
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "platform/message_box.h"
+#include "platform/window_port.h"
+
+namespace lumaret {
+
+struct Platform {
+    Heap& heap;
+    Files& files;
+    MessageBoxPort& messages;
+    WindowPort& window;
+};
+
+}  // namespace lumaret

@@ -1,0 +1,78 @@
+#include "platform/win32/win32_files.h"
+
+#include <windows.h>
+
+#include "platform/win32/wide.h"
+
+namespace lumaret::win32 {
+namespace {
+
+HANDLE as_handle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+OpenResult opened(HANDLE handle) {
+    if (handle == INVALID_HANDLE_VALUE) return {0, GetLastError()};
+    return {reinterpret_cast<FileHandle>(handle), ERROR_SUCCESS};
+}
+
+}  // namespace
+
+OpenResult Win32Files::open_for_reading(const WideString& path) {
+    HANDLE handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Systems that do not know FILE_SHARE_DELETE refuse it as a bad parameter.
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
+        handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    }
+    return opened(handle);
+}
+
+OpenResult Win32Files::create_for_writing(const WideString& path) {
+    return opened(CreateFileW(wide_ptr(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+ErrorCode Win32Files::size(FileHandle file, std::uint64_t& bytes) {
+    DWORD high = 0;
+    const DWORD low = GetFileSize(as_handle(file), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return GetLastError();
+    bytes = (static_cast<std::uint64_t>(high) << 32) | low;
+    return ERROR_SUCCESS;
+}
+
+ErrorCode Win32Files::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
+    DWORD got = 0;
+    const BOOL ok = ReadFile(as_handle(file), buffer, bytes, &got, nullptr);
+    bytes_read = got;
+    return ok ? ERROR_SUCCESS : GetLastError();
+}
+
+ErrorCode Win32Files::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
+    DWORD put = 0;
+    const BOOL ok = WriteFile(as_handle(file), data, bytes, &put, nullptr);
+    bytes_written = put;
+    return ok ? ERROR_SUCCESS : GetLastError();
+}
+
+ErrorCode Win32Files::flush(FileHandle file) {
+    return FlushFileBuffers(as_handle(file)) ? ERROR_SUCCESS : GetLastError();
+}
+
+void Win32Files::close(FileHandle file) { CloseHandle(as_handle(file)); }
+
+ErrorCode Win32Files::replace(const WideString& from, const WideString& to) {
+    if (MoveFileExW(wide_ptr(from), wide_ptr(to), MOVEFILE_REPLACE_EXISTING)) return ERROR_SUCCESS;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
+    DeleteFileW(wide_ptr(to));
+    return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+}
+
+std::optional<WideString> Win32Files::find_first(const WideString& pattern) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(wide_ptr(pattern), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    FindClose(search);
+    return from_wide(found.cFileName);
+}
+
+}  // namespace lumaret::win32

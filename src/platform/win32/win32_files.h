@@ -1,0 +1,22 @@
+// Files through kernel32.
+#pragma once
+
+#include "platform/files.h"
+
+namespace lumaret::win32 {
+
+class Win32Files : public Files {
+public:
+    OpenResult open_for_reading(const WideString& path) override;
+    OpenResult create_for_writing(const WideString& path) override;
+    ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
+    ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes,
+                    std::uint32_t& bytes_written) override;
+    ErrorCode flush(FileHandle file) override;
+    void close(FileHandle file) override;
+    ErrorCode replace(const WideString& from, const WideString& to) override;
+    std::optional<WideString> find_first(const WideString& pattern) override;
+};
+
+}  // namespace lumaret::win32

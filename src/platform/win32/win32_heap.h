@@ -1,0 +1,16 @@
+// The process heap and committed virtual memory.
+#pragma once
+
+#include "platform/heap.h"
+
+namespace lumaret::win32 {
+
+class Win32Heap : public Heap {
+public:
+    void* allocate(std::size_t bytes) override;
+    void release(void* block) override;
+    std::uint8_t* commit_block(std::uint64_t bytes, ErrorCode& error) override;
+    void release_block(std::uint8_t* block, std::uint64_t bytes) override;
+};
+
+}  // namespace lumaret::win32

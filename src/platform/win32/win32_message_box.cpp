@@ -1,0 +1,23 @@
+#include "platform/win32/win32_message_box.h"
+
+#include "platform/win32/wide.h"
+
+namespace lumaret::win32 {
+
+MessageChoice Win32MessageBox::show_message(const WideString& text, const WideString& caption,
+                                            MessageButtons buttons, MessageIcon icon, MessageOwner owner) {
+    HWND parent = nullptr;
+    if (owner == MessageOwner::main_window) parent = main_window;
+    if (owner == MessageOwner::find_window) parent = find_window != nullptr ? find_window : main_window;
+    UINT type = buttons == MessageButtons::yes_no_cancel ? MB_YESNOCANCEL : MB_OK;
+    if (icon == MessageIcon::information) type |= MB_ICONINFORMATION;
+    if (icon == MessageIcon::question) type |= MB_ICONQUESTION;
+    switch (MessageBoxW(parent, wide_ptr(text), wide_ptr(caption), type)) {
+        case IDYES: return MessageChoice::yes;
+        case IDNO: return MessageChoice::no;
+        case IDOK: return MessageChoice::ok;
+        default: return MessageChoice::cancel;
+    }
+}
+
+}  // namespace lumaret::win32

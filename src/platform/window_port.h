@@ -1,0 +1,49 @@
+// The main window, status bar and edit window as the core drives them.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+enum class ScrollAxis { vertical, horizontal };
+
+// What a scroll bar reports: its range, page, position and thumb-tracking
+// position.
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    int pos = 0;
+    int track_pos = 0;
+};
+
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+
+    virtual void set_title(const WideString& title) = 0;
+    virtual void set_status_text(int part, const WideString& text) = 0;
+
+    // Marks part of the edit window's client area for repainting, never
+    // erasing it first.
+    virtual void invalidate(const Rect& area) = 0;
+    virtual void invalidate_all() = 0;
+
+    // Whether the edit window currently shows that bar.
+    virtual bool has_scroll_bar(ScrollAxis axis) = 0;
+    // False when the bar cannot be read.
+    virtual bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) = 0;
+    // The bar clamps the position to min .. max - page + 1 and redraws.
+    virtual void write_scroll_pos(ScrollAxis axis, int pos) = 0;
+
+    // (Re)starts or stops the edit window's caret blink timer, which ticks at
+    // the system's caret blink time.
+    virtual void start_caret_timer() = 0;
+    virtual void stop_caret_timer() = 0;
+
+    // Runs the Save As dialog and saves under the chosen name; true only when
+    // that save succeeded.
+    virtual bool run_save_as_dialog() = 0;
+};
+
+}  // namespace lumaret

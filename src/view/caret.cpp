@@ -1,0 +1,55 @@
+#include "view/caret.h"
+
+#include "app/editor.h"
+#include "document/positions.h"
+#include "view/geometry.h"
+#include "view/scroll.h"
+
+namespace lumaret {
+
+Rect get_caret_rect(const Editor& editor) {
+    const EditorState& s = editor.state;
+    const int hpos = get_hscroll_pos(editor);
+    const int start = caret_char_column(editor);
+    Rect rect;
+    rect.left = (start - hpos) * editor.font.cell_width + text_area_left;
+    rect.top = (s.caret_line - get_vscroll_pos(editor)) * editor.font.cell_height;
+    rect.bottom = rect.top + editor.font.cell_height;
+    if (editor.settings.insert_mode) {
+        rect.right = rect.left + 1;
+        return rect;
+    }
+    int end = start + 1;
+    const std::int32_t offset = caret_offset(editor);
+    if (offset < line_text_length(editor, s.caret_line)) {
+        end = column_of_offset(editor, offset + 1, s.caret_line);
+    }
+    rect.right = (end - hpos) * editor.font.cell_width + text_area_left;
+    return rect;
+}
+
+void caret_focus_gained(Editor& editor) {
+    EditorState& s = editor.state;
+    if (s.edit_has_focus) return;
+    s.caret_visible = true;
+    editor.platform.window.invalidate(get_caret_rect(editor));
+    editor.platform.window.start_caret_timer();
+    s.edit_has_focus = true;
+}
+
+void caret_focus_lost(Editor& editor) {
+    EditorState& s = editor.state;
+    if (!s.edit_has_focus) return;
+    editor.platform.window.invalidate(get_caret_rect(editor));
+    editor.platform.window.stop_caret_timer();
+    s.edit_has_focus = false;
+}
+
+void caret_blink(Editor& editor) {
+    EditorState& s = editor.state;
+    if (!s.edit_has_focus) return;
+    s.caret_visible = !s.caret_visible;
+    editor.platform.window.invalidate(get_caret_rect(editor));
+}
+
+}  // namespace lumaret

@@ -1,0 +1,20 @@
+// Where the caret is drawn.
+#pragma once
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+class Editor;
+
+// The caret's rectangle in client pixels: a one-pixel bar in insert mode, the
+// character's cells (one cell past the end of the text) in overwrite mode. A
+// caret column inside a tab shows at the tab's start.
+Rect get_caret_rect(const Editor& editor);
+
+// The caret blinks only while the edit window has the focus, and is drawn only then.
+void caret_focus_gained(Editor& editor);
+void caret_focus_lost(Editor& editor);
+void caret_blink(Editor& editor);
+
+}  // namespace lumaret

@@ -1,0 +1,143 @@
+#include "view/paint.h"
+
+#include "app/editor.h"
+#include "view/caret.h"
+#include "view/geometry.h"
+#include "view/scroll.h"
+
+namespace lumaret {
+namespace {
+
+constexpr std::uint8_t byte_space = 0x20;
+
+std::uint8_t halfway(std::uint8_t from, std::uint8_t to) {
+    return static_cast<std::uint8_t>(from + (to - from) / 2);
+}
+
+// Draws the cells of one row, each taking its colours from its own selected state.
+class CellPainter {
+public:
+    CellPainter(const Editor& editor, Canvas& canvas)
+        : editor_(editor), canvas_(canvas), width_(editor.font.cell_width),
+          height_(editor.font.cell_height) {}
+
+    void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
+        const Pair pair = pair_of(column, line);
+        canvas_.draw_glyph(x, y, byte, pair.ink, pair.background);
+    }
+
+    void fill_cell(int x, int y, std::int32_t column, std::int32_t line) {
+        canvas_.fill_rect({x, y, x + width_, y + height_}, pair_of(column, line).background);
+    }
+
+    void draw_space_mark(int x, int y, std::int32_t column, std::int32_t line) {
+        const Pair pair = pair_of(column, line);
+        canvas_.fill_rect({x, y, x + width_, y + height_}, pair.background);
+        const int left = x + width_ / 2 - 1;
+        const int top = y + height_ / 2 - 1;
+        canvas_.fill_rect({left, top, left + 2, top + 2}, mark_colour(pair.background, pair.ink));
+    }
+
+    void draw_tab_mark(int x, int y, std::int32_t column, std::int32_t line) {
+        const Pair pair = pair_of(column, line);
+        const Rgb mark = mark_colour(pair.background, pair.ink);
+        canvas_.fill_rect({x, y, x + width_, y + height_}, pair.background);
+        const int middle_x = x + width_ / 2;
+        const int middle_y = y + height_ / 2;
+        canvas_.fill_rect({middle_x - 4, middle_y, middle_x + 4, middle_y + 1}, mark);
+        for (int i = 0; i < 3; ++i) {
+            canvas_.set_pixel(middle_x + 2 - i, middle_y - 1 - i, mark);
+            canvas_.set_pixel(middle_x + 2 - i, middle_y + 1 + i, mark);
+        }
+    }
+
+private:
+    struct Pair {
+        Rgb background;
+        Rgb ink;
+    };
+
+    Pair pair_of(std::int32_t column, std::int32_t line) const {
+        const Settings& s = editor_.settings;
+        if (cell_is_selected(editor_, column, line)) return {s.selected_background, s.selected_foreground};
+        return {s.background, s.foreground};
+    }
+
+    const Editor& editor_;
+    Canvas& canvas_;
+    int width_;
+    int height_;
+};
+
+}  // namespace
+
+bool cell_is_selected(const Editor& editor, std::int32_t column, std::int32_t line) {
+    const EditorState& s = editor.state;
+    const TextPos cell{column, line};
+    return !(cell < s.sel_start()) && cell < s.sel_end();
+}
+
+Rgb mark_colour(Rgb background, Rgb ink) {
+    return {halfway(background.r, ink.r), halfway(background.g, ink.g), halfway(background.b, ink.b)};
+}
+
+void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
+    const EditorState& s = editor.state;
+    const Rgb background = editor.settings.background;
+    const bool marks = editor.settings.view_white_space != 0;
+    const int width = editor.font.cell_width;
+    const int height = editor.font.cell_height;
+    CellPainter cells(editor, canvas);
+
+    canvas.fill_rect({0, update.top, text_area_left, update.bottom}, background);
+    const int first_x = text_area_left - get_hscroll_pos(editor) * width;
+    std::int32_t line = get_vscroll_pos(editor);
+    int y = 0;
+    for (; y < update.bottom && line < s.line_count; y += height, ++line) {
+        int x = first_x;
+        std::int32_t column = 0;
+        const Line& text = *s.lines[line];
+        const std::int32_t length = text_length(text);
+        for (std::int32_t i = 0; i < length; ++i) {
+            const std::uint8_t byte = text.data[i];
+            if (byte == byte_tab) {
+                if (x >= update.right) continue;
+                const auto stop = static_cast<std::int32_t>(next_tab_stop(column, editor.settings.tab_size));
+                for (std::int32_t cell = 0, cells_of_tab = stop - column; cell < cells_of_tab; ++cell) {
+                    if (x >= update.right) break;
+                    if (x + width >= update.left) {
+                        if (marks && cell == 0) {
+                            cells.draw_tab_mark(x, y, column, line);
+                        } else {
+                            cells.fill_cell(x, y, column, line);
+                        }
+                    }
+                    x += width;
+                    ++column;
+                }
+                continue;
+            }
+            if (x >= update.right) break;
+            if (x + width >= update.left) {
+                if (byte != byte_space) {
+                    cells.draw_glyph(x, y, column, line, byte);
+                } else if (marks) {
+                    cells.draw_space_mark(x, y, column, line);
+                } else {
+                    cells.fill_cell(x, y, column, line);
+                }
+            }
+            x += width;
+            ++column;
+        }
+        if (line != s.line_count - 1 && x < update.right && x + width >= update.left) {
+            cells.fill_cell(x, y, column, line);
+            x += width;
+        }
+        if (x < update.right) canvas.fill_rect({x, y, update.right, y + height}, background);
+    }
+    if (y < update.bottom) canvas.fill_rect({update.left, y, update.right, update.bottom}, background);
+    if (s.caret_visible && s.edit_has_focus) canvas.invert_rect(get_caret_rect(editor));
+}
+
+}  // namespace lumaret

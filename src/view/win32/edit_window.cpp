@@ -1,0 +1,70 @@
+#include "view/win32/edit_window.h"
+
+#include "resource_ids.h"
+#include "view/caret.h"
+#include "view/paint.h"
+#include "view/win32/gdi_canvas.h"
+
+namespace lumaret::win32 {
+namespace {
+
+EditView* view_of(HWND window) { return reinterpret_cast<EditView*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+void on_paint(HWND window, EditView& view) {
+    PaintScope paint(window);
+    const RECT& area = paint.area();
+    GdiCanvas canvas(paint.dc(), view.atlas.memory_dc(), view.editor.font.cell_width, view.editor.font.cell_height);
+    paint_edit_view(view.editor, canvas, Rect{area.left, area.top, area.right, area.bottom});
+}
+
+LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    EditView* view = view_of(window);
+    if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    switch (message) {
+        case WM_PAINT:
+            on_paint(window, *view);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_SETFOCUS:
+            caret_focus_gained(view->editor);
+            break;
+        case WM_KILLFOCUS:
+            caret_focus_lost(view->editor);
+            break;
+        case WM_TIMER:
+            if (wparam == caret_blink_timer) caret_blink(view->editor);
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+bool register_edit_window_class(HINSTANCE instance) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.style = CS_DBLCLKS;
+    window_class.lpfnWndProc = edit_window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_LUMARET));
+    window_class.hIconSm = window_class.hIcon;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = edit_window_class;
+    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND create_edit_window(HWND parent, HINSTANCE instance, DWORD extended_style, EditView& view) {
+    return CreateWindowExW(extended_style, edit_window_class, L"",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
+                           instance, &view);
+}
+
+}  // namespace lumaret::win32

@@ -1,0 +1,38 @@
+// The font bitmap, selected into a memory DC for the whole run so each glyph
+// is one block transfer away.
+#pragma once
+
+#include <windows.h>
+
+#include "app/editor.h"
+#include "platform/win32/handles.h"
+
+namespace lumaret::win32 {
+
+class FontAtlas {
+public:
+    explicit FontAtlas(HINSTANCE instance) : instance_(instance) {}
+    ~FontAtlas() { release(); }
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // A memory DC compatible with the screen; false when none can be made.
+    bool create_memory_dc();
+    // Loads the user's font bitmap, or the built-in one when the name is
+    // empty, the file cannot be loaded or its cells would be smaller than a
+    // pixel; sets the cell size from the bitmap's size.
+    void load_font_atlas(const WideString& font_bitmap_filename, FontMetrics& metrics);
+    // Puts the DC's own bitmap back, then deletes the font bitmap and the DC.
+    void release();
+
+    HDC memory_dc() const { return memory_dc_.get(); }
+
+private:
+    void unload();
+    HINSTANCE instance_;
+    MemoryDc memory_dc_;
+    GdiObject bitmap_;
+    HGDIOBJ displaced_ = nullptr;
+};
+
+}  // namespace lumaret::win32

@@ -1,0 +1,28 @@
+// The paint algorithm's canvas on a window's paint DC: glyphs are block
+// transfers from the font atlas, fills are brushes of the nearest colour.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/canvas.h"
+
+namespace lumaret::win32 {
+
+class GdiCanvas : public Canvas {
+public:
+    GdiCanvas(HDC target, HDC font_dc, int cell_width, int cell_height)
+        : target_(target), font_dc_(font_dc), cell_width_(cell_width), cell_height_(cell_height) {}
+
+    void fill_rect(const Rect& area, Rgb colour) override;
+    void draw_glyph(int x, int y, std::uint8_t glyph, Rgb ink, Rgb background) override;
+    void set_pixel(int x, int y, Rgb colour) override;
+    void invert_rect(const Rect& area) override;
+
+private:
+    HDC target_;
+    HDC font_dc_;
+    int cell_width_;
+    int cell_height_;
+};
+
+}  // namespace lumaret::win32

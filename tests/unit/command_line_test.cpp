@@ -1,0 +1,69 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_platform.h"
+
+namespace lumaret {
+namespace {
+
+using testing::EditorFixture;
+using testing::TempDir;
+
+TEST(CommandLine, TheSecondTokenNamesTheFile) {
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"lumaret.exe", u""},
+        {u"lumaret.exe   ", u""},
+        {u"lumaret.exe a.txt", u"a.txt"},
+        {u"\"C:\\Program Files\\lumaret.exe\" \"C:\\My Files\\a b.txt\"", u"C:\\My Files\\a b.txt"},
+        {u"lumaret.exe\t\r\n x.ini second third", u"x.ini"},
+        {u"lumaret.exe say\"\"hi\"\".txt", u"say\"hi\".txt"},
+        {u"lumaret.exe \"in \"\"quotes\"\"\"", u"in \"quotes\""},
+        {u"lumaret.exe C:\\dir\\\\\"x y\"", u"C:\\dir\\\\x y"},
+        {u"\"lumaret.exe\"a.txt b.txt", u"b.txt"},
+    };
+    for (const auto& [line, argument] : cases) {
+        EXPECT_EQ(command_line_argument(line), argument) << testing::narrow(line);
+    }
+}
+
+class OpenFromCommandLine : public ::testing::Test {
+protected:
+    void open(const WideString& argument) {
+        open_from_command_line(fixture.editor, u"lumaret.exe \"" + argument + u"\"");
+    }
+    TempDir dir;
+    EditorFixture fixture;
+};
+
+TEST_F(OpenFromCommandLine, TakesTheNameAsItIsOnDisk) {
+    testing::write_file(dir.path("ReadMe.TXT"), "hello");
+    open(dir.wide_path("readme.txt"));
+    EXPECT_TRUE(fixture.fake.messages.shown.empty());
+    EXPECT_EQ(*fixture.editor.state.file_path, dir.wide_path("ReadMe.TXT"));
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "hello");
+}
+
+TEST_F(OpenFromCommandLine, AWildcardOpensItsFirstMatch) {
+    testing::write_file(dir.path("b.nfo"), "b");
+    testing::write_file(dir.path("a.nfo"), "a");
+    testing::write_file(dir.path("c.txt"), "c");
+    open(dir.wide_path("*.nfo"));
+    EXPECT_EQ(*fixture.editor.state.file_path, dir.wide_path("a.nfo"));
+}
+
+TEST_F(OpenFromCommandLine, AMissingFileIsReportedUnderTheGivenName) {
+    open(dir.wide_path("nothing.txt"));
+    ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fixture.fake.messages.shown[0].text, "Failed to open file: nothing.txt (2)");
+    EXPECT_FALSE(fixture.editor.state.file_path.has_value());
+}
+
+TEST_F(OpenFromCommandLine, NoArgumentKeepsTheUntitledDocument) {
+    open_from_command_line(fixture.editor, u"lumaret.exe");
+    EXPECT_TRUE(fixture.fake.files.log.empty());
+    EXPECT_EQ(fixture.editor.state.line_count, 1);
+}
+
+}  // namespace
+}  // namespace lumaret

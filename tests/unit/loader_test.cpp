@@ -1,0 +1,223 @@
+#include "document/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "document/writer.h"
+#include "support/document_builder.h"
+#include "support/fake_platform.h"
+
+namespace lumaret {
+namespace {
+
+using testing::EditorFixture;
+using testing::TempDir;
+
+std::vector<std::int32_t> line_lengths(const Editor& editor) {
+    std::vector<std::int32_t> lengths;
+    for (std::int32_t i = 0; i < editor.state.line_count; ++i) lengths.push_back(editor.state.lines[i]->length);
+    return lengths;
+}
+
+class Loader : public ::testing::Test {
+protected:
+    EditorState& state() { return fixture.editor.state; }
+    std::vector<testing::ShownMessage>& shown() { return fixture.fake.messages.shown; }
+
+    TempDir dir;
+    EditorFixture fixture;
+};
+
+TEST_F(Loader, CutsLinesAtLfAndKeepsEveryTerminator) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::int32_t> lengths;
+        std::int32_t column_extent;
+    };
+    const Case cases[] = {
+        {"", {0}, 2},
+        {"\n", {1, 0}, 2},
+        {"a\n", {2, 0}, 3},
+        {"a\r\nbc", {3, 2}, 4},
+        {"a\rb\rc", {5}, 7},             // a lone CR is text
+        {"ab\r", {3}, 4},                // a final CR is text too, but not counted in the width
+        {"x\r\r\ny", {4, 1}, 4},         // CR CR LF: one CR of text
+        {"a\tb\n", {4, 0}, 7},
+        {"\r\n\n\r\n", {2, 1, 2, 0}, 2},
+    };
+    for (const Case& c : cases) {
+        testing::load_bytes(fixture, dir, c.bytes);
+        EXPECT_EQ(line_lengths(fixture.editor), c.lengths) << testing::document_bytes(fixture.editor);
+        EXPECT_EQ(state().column_extent, c.column_extent) << "for " << c.bytes.size() << " bytes";
+        EXPECT_EQ(testing::document_bytes(fixture.editor), c.bytes);
+    }
+}
+
+TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
+    testing::load_bytes(fixture, dir, "one\ntwo\n", "notes.txt");
+    ASSERT_EQ(state().line_count, 3);
+    EXPECT_EQ(state().line_capacity, 3);
+    EXPECT_EQ(state().lines[0]->data, state().loaded_file_buffer);
+    EXPECT_EQ(state().lines[1]->data, state().loaded_file_buffer + 4);
+    EXPECT_EQ(state().lines[0]->own_buffer, nullptr);
+    EXPECT_EQ(state().lines[2]->length, 0);
+    EXPECT_FALSE(state().modified);
+    EXPECT_EQ(*state().file_path, dir.wide_path("notes.txt"));
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
+    EXPECT_EQ(fixture.fake.window.status[1], "Ln 1");
+    EXPECT_EQ(fixture.fake.window.status[2], "Col 1");
+    EXPECT_EQ(fixture.fake.window.status[3], "Ch 1");
+    EXPECT_GE(fixture.fake.window.full_invalidations, 1);
+}
+
+TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
+    // The CR sits at the end of the first 64 KiB piece and its LF starts the next.
+    std::string bytes(65535, 'x');
+    bytes += "\r\n";
+    bytes += std::string(70000, 'y') + "\nz";
+    testing::load_bytes(fixture, dir, bytes);
+    EXPECT_EQ(line_lengths(fixture.editor), (std::vector<std::int32_t>{65537, 70001, 1}));
+    EXPECT_EQ(state().column_extent, 70002);
+}
+
+TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
+    testing::load_bytes(fixture, dir, "old text\n");
+    load_file(fixture.editor, dir.wide_path("missing.txt"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "Failed to open file: missing.txt (2)");
+    EXPECT_EQ(shown()[0].caption, "Failed to open");
+    EXPECT_EQ(shown()[0].buttons, MessageButtons::ok);
+    EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
+    EXPECT_EQ(state().line_count, 1);
+    EXPECT_EQ(state().lines[0]->length, 0);
+    EXPECT_FALSE(state().file_path.has_value());
+    EXPECT_EQ(fixture.fake.window.title, "Untitled - Lumaret");
+}
+
+TEST_F(Loader, AFolderCannotBeOpened) {
+    std::filesystem::create_directory(dir.path("folder"));
+    load_file(fixture.editor, dir.wide_path("folder"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "Failed to open file: folder (5)");
+}
+
+TEST_F(Loader, FailedReadsReportTheirCode) {
+    struct Case {
+        ErrorCode fail_read;
+        bool short_read;
+        std::string message;
+    };
+    const Case cases[] = {
+        {23, false, "Failed to open file: big.txt (23)"},
+        {0, true, "Failed to open file: big.txt (38)"},
+    };
+    for (const Case& c : cases) {
+        shown().clear();
+        testing::write_file(dir.path("big.txt"), std::string(200000, 'q'));
+        fixture.fake.files.fail_read = c.fail_read;
+        fixture.fake.files.read_budget = c.fail_read ? 65536 : -1;
+        fixture.fake.files.short_read = c.short_read;
+        load_file(fixture.editor, dir.wide_path("big.txt"));
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, c.message);
+        EXPECT_EQ(state().line_count, 1);
+        EXPECT_FALSE(state().file_path.has_value());
+        EXPECT_EQ(fixture.fake.files.log.back(), "close");
+        fixture.fake.files = testing::PosixFiles{};
+    }
+}
+
+TEST_F(Loader, AFileTooLargeForMemoryReportsTheAllocationsCode) {
+    testing::write_file(dir.path("a.txt"), "abc");
+    fixture.fake.heap.fail_commit(true);
+    load_file(fixture.editor, dir.wide_path("a.txt"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, "Failed to open file: a.txt (8)");
+    EXPECT_EQ(state().line_count, 1);
+}
+
+// Every allocation the loader makes (pool blocks, the lines array) is made to
+// fail in turn: the out-of-memory box appears and the previous document stays
+// whole and usable, with nothing leaked.
+TEST_F(Loader, RunningOutOfMemoryKeepsThePreviousDocument) {
+    testing::load_bytes(fixture, dir, "keep\r\nme\n", "old.txt");
+    std::string many_lines;
+    for (int i = 0; i < 5000; ++i) many_lines += "line\n";
+    testing::write_file(dir.path("new.txt"), many_lines);
+    const int live_before = fixture.fake.heap.live_blocks();
+
+    for (int failing = 1; failing <= 4; ++failing) {
+        shown().clear();
+        fixture.fake.heap.fail_allocation(failing);
+        load_file(fixture.editor, dir.wide_path("new.txt"));
+        ASSERT_EQ(shown().size(), 1u) << "allocation " << failing;
+        EXPECT_EQ(shown()[0].caption, "Out Of Memory");
+        EXPECT_EQ(testing::document_bytes(fixture.editor), "keep\r\nme\n");
+        EXPECT_EQ(*state().file_path, dir.wide_path("old.txt"));
+        EXPECT_EQ(fixture.fake.heap.live_blocks(), live_before);
+    }
+    fixture.fake.heap.fail_allocation(0);
+    shown().clear();
+    load_file(fixture.editor, dir.wide_path("new.txt"));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(state().line_count, 5001);
+}
+
+// Serves one large made-up file without touching the disk.
+class GeneratedFiles : public testing::PosixFiles {
+public:
+    GeneratedFiles(std::uint64_t size, std::uint64_t line_every) : size_(size), line_every_(line_every) {}
+    OpenResult open_for_reading(const WideString&) override { return {1, 0}; }
+    ErrorCode size(FileHandle, std::uint64_t& bytes) override {
+        bytes = size_;
+        return 0;
+    }
+    ErrorCode read(FileHandle, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override {
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        std::memset(out, 'x', bytes);
+        if (line_every_ != 0) {
+            for (std::uint64_t at = (line_every_ - 1 - position_ % line_every_); at < bytes; at += line_every_) {
+                out[at] = '\n';
+            }
+        }
+        position_ += bytes;
+        bytes_read = bytes;
+        return 0;
+    }
+    void close(FileHandle) override {}
+
+private:
+    std::uint64_t size_;
+    std::uint64_t line_every_;
+    std::uint64_t position_ = 0;
+};
+
+TEST(LoaderLimits, FilesOverTwoGibibytesOpenWhenTheirLinesFit) {
+    const std::uint64_t size = (std::uint64_t{1} << 31) + 1000;
+    testing::FakePlatform fake;
+    GeneratedFiles files(size, 1 << 20);
+    Platform platform{fake.heap, files, fake.messages, fake.window};
+    Editor editor(platform);
+    load_file(editor, u"C:\\big.log");
+    EXPECT_TRUE(fake.messages.shown.empty());
+    EXPECT_EQ(editor.state.line_count, static_cast<std::int32_t>(size / (1 << 20)) + 1);
+    EXPECT_EQ(editor.state.lines[editor.state.line_count - 1]->length, static_cast<std::int32_t>(size % (1 << 20)));
+}
+
+TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
+    testing::FakePlatform fake;
+    GeneratedFiles files((std::uint64_t{1} << 31) + 10, 0);
+    Platform platform{fake.heap, files, fake.messages, fake.window};
+    Editor editor(platform);
+    load_file(editor, u"C:\\logs\\one-line.bin");
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fake.messages.shown[0].text, "Failed to open file: one-line.bin (223)");
+    EXPECT_EQ(editor.state.line_count, 1);
+    EXPECT_EQ(fake.heap.live_blocks(), 2);  // the empty document's pool block and lines array
+}
+
+}  // namespace
+}  // namespace lumaret

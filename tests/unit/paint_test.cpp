@@ -1,0 +1,184 @@
+#include "view/paint.h"
+
+#include <gtest/gtest.h>
+
+#include "support/document_builder.h"
+#include "support/fake_platform.h"
+#include "support/pixel_canvas.h"
+
+namespace lumaret {
+namespace {
+
+using testing::EditorFixture;
+using testing::GlyphBitmap;
+using testing::PixelCanvas;
+
+constexpr Rgb navy{0, 0, 128};
+constexpr Rgb grey{192, 192, 192};
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb black{0, 0, 0};
+constexpr int columns = 24;
+constexpr int rows = 6;
+
+std::string describe(Rgb c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+class Paint : public ::testing::Test {
+protected:
+    Paint() : canvas(8 * columns + 2, 16 * rows, font) {}
+
+    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void select(TextPos start, TextPos end) {
+        EditorState& s = fixture.editor.state;
+        s.sel_start_col = start.col;
+        s.sel_start_line = start.line;
+        s.sel_end_col = end.col;
+        s.sel_end_line = end.line;
+    }
+    void paint(Rect area = {0, 0, 8 * columns + 2, 16 * rows}) {
+        canvas.clip_to(area);
+        paint_edit_view(fixture.editor, canvas, area);
+    }
+
+    // Whether the cell at (column, row) shows glyph `glyph` in these colours.
+    ::testing::AssertionResult cell_shows(int column, int row, int glyph, Rgb ink, Rgb background) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const Rgb want = font.ink(glyph, x, y) ? ink : background;
+                const Rgb got = canvas.at(2 + column * 8 + x, row * 16 + y);
+                if (!(got == want)) {
+                    return ::testing::AssertionFailure() << "cell " << column << "," << row << " pixel " << x
+                                                         << "," << y << " is " << describe(got) << ", want "
+                                                         << describe(want);
+                }
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult cell_blank(int column, int row, Rgb background) {
+        return cell_shows(column, row, 0, background, background);
+    }
+
+    const GlyphBitmap font = GlyphBitmap::built_in();
+    testing::TempDir dir;
+    EditorFixture fixture;
+    PixelCanvas canvas;
+};
+
+TEST_F(Paint, EveryByteIsItsOwnGlyphInTheDefaultColours) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\n' && b != '\t' && b != ' ') bytes += static_cast<char>(b);
+    }
+    load(bytes);
+    fixture.editor.state.edit_has_focus = false;
+    paint();
+    for (int column = 0; column < columns; ++column) {
+        EXPECT_TRUE(cell_shows(column, 0, static_cast<unsigned char>(bytes[column]), grey, navy));
+    }
+    for (int y = 0; y < 16 * rows; ++y) {
+        EXPECT_EQ(canvas.at(0, y), navy);
+        EXPECT_EQ(canvas.at(1, y), navy);
+    }
+    EXPECT_TRUE(cell_blank(0, 1, navy));
+}
+
+TEST_F(Paint, CrLfAndLfLookTheSameAndALoneCrIsAGlyph) {
+    load("ab\r\nab\na\rb\r");
+    paint();
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(cell_shows(0, row, 'a', grey, navy));
+        EXPECT_TRUE(cell_shows(1, row, 'b', grey, navy));
+        EXPECT_TRUE(cell_blank(2, row, navy));
+    }
+    EXPECT_TRUE(cell_shows(1, 2, 13, grey, navy));
+    EXPECT_TRUE(cell_shows(3, 2, 13, grey, navy));
+}
+
+TEST_F(Paint, ASelectionHighlightsItsCellsAndOneCellPerLineBreak) {
+    load("0123456789\r\nabc\nxyz\nlast");
+    select({5, 0}, {0, 2});
+    paint();
+    EXPECT_TRUE(cell_shows(4, 0, '4', grey, navy));
+    EXPECT_TRUE(cell_shows(5, 0, '5', black, white));
+    EXPECT_TRUE(cell_shows(9, 0, '9', black, white));
+    EXPECT_TRUE(cell_blank(10, 0, white));  // the line-break cell
+    EXPECT_TRUE(cell_blank(11, 0, navy));
+    EXPECT_TRUE(cell_shows(2, 1, 'c', black, white));
+    EXPECT_TRUE(cell_blank(3, 1, white));
+    EXPECT_TRUE(cell_shows(0, 2, 'x', grey, navy));
+
+    select({0, 3}, {9, 3});  // the last line has no line-break cell
+    paint();
+    EXPECT_TRUE(cell_shows(3, 3, 't', black, white));
+    EXPECT_TRUE(cell_blank(4, 3, navy));
+}
+
+TEST_F(Paint, WhiteSpaceMarksSitWhereTheyShould) {
+    fixture.editor.settings.view_white_space = 1;
+    load("\tx\t \n");
+    select({5, 0}, {6, 0});  // the tab at column 5 and nothing else
+    paint();
+    const Rgb dot{96, 96, 160};
+    const Rgb selected_dot{128, 128, 128};
+    auto pixel = [&](int column, int x, int y) { return canvas.at(2 + column * 8 + x, y); };
+
+    // The tab at column 0 draws its arrow in its first cell and leaves three blank.
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(0, x, 8), dot) << x;
+    const std::pair<int, int> head[] = {{6, 7}, {5, 6}, {4, 5}, {6, 9}, {5, 10}, {4, 11}};
+    for (const auto& [x, y] : head) EXPECT_EQ(pixel(0, x, y), dot) << x << "," << y;
+    EXPECT_EQ(pixel(0, 7, 7), navy);
+    for (int column = 1; column < 4; ++column) EXPECT_TRUE(cell_blank(column, 0, navy));
+    EXPECT_TRUE(cell_shows(4, 0, 'x', grey, navy));
+    // The tab at column 5 takes up to the stop at 8; only its first cell is selected.
+    EXPECT_EQ(pixel(5, 0, 8), selected_dot);
+    EXPECT_EQ(pixel(5, 0, 0), white);
+    EXPECT_TRUE(cell_blank(6, 0, navy));
+    // The space: a 2 x 2 dot in the middle of its cell.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool in_dot = (x == 3 || x == 4) && (y == 7 || y == 8);
+            EXPECT_EQ(pixel(8, x, y), in_dot ? dot : navy) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Paint, WithoutMarksTabsAndSpacesAreBlank) {
+    load("\t \tz");
+    paint();
+    for (int column = 0; column < 8; ++column) EXPECT_TRUE(cell_blank(column, 0, navy)) << column;
+    EXPECT_TRUE(cell_shows(8, 0, 'z', grey, navy));
+}
+
+TEST_F(Paint, TheCaretIsInvertedOnlyWhileTheViewHasTheFocus) {
+    load("ab");
+    fixture.editor.state.caret_col = 1;
+    fixture.editor.state.edit_has_focus = true;
+    paint();
+    for (int y = 0; y < 16; ++y) {
+        const Rgb p = canvas.at(2 + 8, y);
+        const Rgb plain = font.ink('b', 0, y) ? grey : navy;
+        EXPECT_EQ(p, (Rgb{static_cast<std::uint8_t>(255 - plain.r), static_cast<std::uint8_t>(255 - plain.g),
+                          static_cast<std::uint8_t>(255 - plain.b)}));
+    }
+    fixture.editor.state.edit_has_focus = false;
+    paint();
+    EXPECT_TRUE(cell_shows(1, 0, 'b', grey, navy));
+}
+
+TEST_F(Paint, APartialPaintCoversEveryPixelOfItsArea) {
+    load("first line\nsecond\n\tthird");
+    const Rect area{13, 10, 61, 70};
+    paint(area);
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+            EXPECT_EQ(canvas.at(x, y) == (Rgb{255, 0, 255}), !inside) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(cell_shows(2, 1, 'c', grey, navy));
+}
+
+}  // namespace
+}  // namespace lumaret

@@ -1,0 +1,317 @@
+#include "support/fake_platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/document.h"
+
+namespace lumaret::testing {
+
+std::string narrow(const WideString& text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+WideString wide(const std::string& text) {
+    WideString out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += c;
+            i += 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            out += static_cast<char16_t>(((c & 0x1F) << 6) | (text[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) |
+                                         (text[i + 2] & 0x3F));
+            i += 3;
+        }
+    }
+    return out;
+}
+
+FakeHeap::~FakeHeap() = default;
+
+bool FakeHeap::should_fail() {
+    ++count_;
+    if (fail_at_ == 0) return false;
+    if (--fail_at_ == 0) {
+        if (fail_after_) fail_at_ = 1;
+        return true;
+    }
+    return false;
+}
+
+void FakeHeap::fail_allocation(int n, bool and_after) {
+    fail_at_ = n;
+    fail_after_ = and_after;
+}
+
+void* FakeHeap::allocate(std::size_t bytes) {
+    if (should_fail()) return nullptr;
+    ++live_;
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void FakeHeap::release(void* block) {
+    if (block == nullptr) return;
+    --live_;
+    std::free(block);
+}
+
+// Large blocks come straight from mmap so multi-gigabyte files stay cheap until
+// touched, as committed virtual memory does on Windows.
+std::uint8_t* FakeHeap::commit_block(std::uint64_t bytes, ErrorCode& error) {
+    error = error_code::not_enough_memory;
+    if (fail_commit_) return nullptr;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    error = error_code::success;
+    ++live_;
+    return static_cast<std::uint8_t*>(block);
+}
+
+void FakeHeap::release_block(std::uint8_t* block, std::uint64_t bytes) {
+    if (block == nullptr) return;
+    --live_;
+    munmap(block, bytes);
+}
+
+namespace {
+
+std::string disk_path(const WideString& path) {
+    std::string out = narrow(path);
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
+// Windows tells a missing folder (3) from a missing file (2).
+ErrorCode missing_code(const std::string& path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    return parent.empty() || std::filesystem::is_directory(parent) ? 2 : 3;
+}
+
+ErrorCode from_errno(int error) {
+    switch (error) {
+        case ENOENT: return 2;
+        case ENOTDIR: return 3;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return 5;
+        case ENOSPC: return 112;
+        case ENAMETOOLONG: return 206;
+        case EROFS: return 19;
+        default: return 31;
+    }
+}
+
+}  // namespace
+
+OpenResult PosixFiles::open_for_reading(const WideString& path) {
+    log.push_back("open_read " + disk_path(path));
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return {0, 5};
+    }
+    return {fd, 0};
+}
+
+OpenResult PosixFiles::create_for_writing(const WideString& path) {
+    log.push_back("create " + disk_path(path));
+    const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
+ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
+    bytes_read = 0;
+    if (read_budget >= 0 && read_budget < bytes) {
+        if (fail_read != 0) return fail_read;
+    }
+    std::uint32_t wanted = bytes;
+    if (short_read && wanted > 1) wanted /= 2;
+    while (bytes_read < wanted) {
+        const ssize_t got = ::read(static_cast<int>(file), static_cast<char*>(buffer) + bytes_read, wanted - bytes_read);
+        if (got < 0) return from_errno(errno);
+        if (got == 0) break;
+        bytes_read += static_cast<std::uint32_t>(got);
+    }
+    if (read_budget >= 0) read_budget -= bytes_read;
+    return 0;
+}
+
+ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
+    log.push_back("write " + std::to_string(bytes));
+    bytes_written = 0;
+    std::uint32_t allowed = bytes;
+    if (write_budget >= 0 && write_budget < bytes) {
+        allowed = static_cast<std::uint32_t>(write_budget);
+    }
+    while (bytes_written < allowed) {
+        const ssize_t put = ::write(static_cast<int>(file), static_cast<const char*>(data) + bytes_written, allowed - bytes_written);
+        if (put < 0) return from_errno(errno);
+        bytes_written += static_cast<std::uint32_t>(put);
+    }
+    if (write_budget >= 0) {
+        write_budget -= bytes_written;
+        if (allowed < bytes && fail_write != 0) return fail_write;
+    }
+    return 0;
+}
+
+ErrorCode PosixFiles::flush(FileHandle file) {
+    log.push_back("flush");
+    return fsync(static_cast<int>(file)) == 0 ? 0 : from_errno(errno);
+}
+
+void PosixFiles::close(FileHandle file) {
+    log.push_back("close");
+    ::close(static_cast<int>(file));
+}
+
+ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
+    log.push_back("replace " + disk_path(from) + " " + disk_path(to));
+    if (fail_replace != 0) return fail_replace;
+    return std::rename(disk_path(from).c_str(), disk_path(to).c_str()) == 0 ? 0 : from_errno(errno);
+}
+
+// Matches names without regard to case, as Windows file systems do.
+std::optional<WideString> PosixFiles::find_first(const WideString& pattern) {
+    const std::string path = disk_path(pattern);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return std::nullopt;
+    std::vector<std::string> matches;
+    while (dirent* entry = readdir(dir)) {
+        if (fnmatch(name.c_str(), entry->d_name, FNM_CASEFOLD) == 0) matches.push_back(entry->d_name);
+    }
+    closedir(dir);
+    if (matches.empty()) return std::nullopt;
+    std::sort(matches.begin(), matches.end());
+    return wide(matches.front());
+}
+
+MessageChoice RecordingMessages::show_message(const WideString& text, const WideString& caption,
+                                              MessageButtons buttons, MessageIcon icon, MessageOwner owner) {
+    shown.push_back({narrow(text), narrow(caption), buttons, icon, owner});
+    if (!answers.empty()) {
+        const MessageChoice answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return buttons == MessageButtons::ok ? MessageChoice::ok : MessageChoice::cancel;
+}
+
+RecordingWindow::RecordingWindow() = default;
+
+void RecordingWindow::set_title(const WideString& text) { title = narrow(text); }
+void RecordingWindow::set_status_text(int part, const WideString& text) { status[part] = narrow(text); }
+void RecordingWindow::invalidate(const Rect& area) { invalidated.push_back(area); }
+void RecordingWindow::invalidate_all() { ++full_invalidations; }
+
+bool RecordingWindow::has_scroll_bar(ScrollAxis axis) { return bar(axis).shown; }
+
+bool RecordingWindow::read_scroll_bar(ScrollAxis axis, ScrollBarState& state) {
+    state = bar(axis).state;
+    return true;
+}
+
+void RecordingWindow::write_scroll_pos(ScrollAxis axis, int pos) {
+    ScrollBarState& s = bar(axis).state;
+    const int page = s.page > 0 ? s.page : 1;
+    const int highest = std::max(s.min, s.max - page + 1);
+    s.pos = std::clamp(pos, s.min, highest);
+}
+
+void RecordingWindow::set_scroll_range(ScrollAxis axis, int max, int page) {
+    Bar& b = bar(axis);
+    b.state.min = 0;
+    b.state.max = max;
+    b.state.page = page;
+    b.shown = page < max + 1;
+    write_scroll_pos(axis, b.state.pos);
+}
+
+bool RecordingWindow::run_save_as_dialog() { return save_as ? save_as() : false; }
+
+EditorFixture::EditorFixture() { build_empty_document(editor); }
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumaret-test-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+}
+
+TempDir::~TempDir() { std::filesystem::remove_all(root_); }
+
+WideString TempDir::wide_path(const std::string& name) const {
+    std::string p = path(name);
+    for (char& c : p) {
+        if (c == '/') c = '\\';
+    }
+    return wide(p);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string document_bytes(const Editor& editor) {
+    std::string out;
+    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
+        const Line& line = *editor.state.lines[i];
+        if (line.length > 0) {
+            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
+        }
+    }
+    return out;
+}
+
+}  // namespace lumaret::testing

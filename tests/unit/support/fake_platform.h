@@ -1,0 +1,156 @@
+// The port's test double: a counting heap that can be told to fail, real POSIX
+// files that answer with Win32 error codes, recorded message boxes and a
+// recorded window with scroll bars that clamp as Win32's do.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/editor.h"
+#include "platform/platform.h"
+
+namespace lumaret::testing {
+
+std::string narrow(const WideString& text);
+WideString wide(const std::string& text);
+
+class FakeHeap : public Heap {
+public:
+    ~FakeHeap() override;
+    void* allocate(std::size_t bytes) override;
+    void release(void* block) override;
+    std::uint8_t* commit_block(std::uint64_t bytes, ErrorCode& error) override;
+    void release_block(std::uint8_t* block, std::uint64_t bytes) override;
+
+    // The n-th allocation from now on (1 = the next) fails, and every later one
+    // while `and_after` is set.
+    void fail_allocation(int n, bool and_after = false);
+    void fail_commit(bool fail) { fail_commit_ = fail; }
+
+    int live_blocks() const { return live_; }
+    int allocations() const { return count_; }
+
+private:
+    bool should_fail();
+    int live_ = 0;
+    int count_ = 0;
+    int fail_at_ = 0;
+    bool fail_after_ = false;
+    bool fail_commit_ = false;
+};
+
+// Paths use backslashes as on Windows; they become slashes on disk.
+class PosixFiles : public Files {
+public:
+    OpenResult open_for_reading(const WideString& path) override;
+    OpenResult create_for_writing(const WideString& path) override;
+    ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
+    ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes,
+                    std::uint32_t& bytes_written) override;
+    ErrorCode flush(FileHandle file) override;
+    void close(FileHandle file) override;
+    ErrorCode replace(const WideString& from, const WideString& to) override;
+    std::optional<WideString> find_first(const WideString& pattern) override;
+
+    // Every call, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
+    std::vector<std::string> log;
+    ErrorCode fail_write = 0;   // returned by write once `write_budget` bytes went through
+    std::int64_t write_budget = -1;
+    ErrorCode fail_read = 0;    // returned by read once `read_budget` bytes were read
+    std::int64_t read_budget = -1;
+    bool short_read = false;    // read returns success with fewer bytes than asked
+    ErrorCode fail_replace = 0;
+};
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+    MessageOwner owner;
+};
+
+class RecordingMessages : public MessageBoxPort {
+public:
+    MessageChoice show_message(const WideString& text, const WideString& caption,
+                               MessageButtons buttons, MessageIcon icon, MessageOwner owner) override;
+    std::vector<ShownMessage> shown;
+    std::deque<MessageChoice> answers;  // given in order; ok/cancel when none is left
+};
+
+class RecordingWindow : public WindowPort {
+public:
+    RecordingWindow();
+    void set_title(const WideString& title) override;
+    void set_status_text(int part, const WideString& text) override;
+    void invalidate(const Rect& area) override;
+    void invalidate_all() override;
+    bool has_scroll_bar(ScrollAxis axis) override;
+    bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
+    void write_scroll_pos(ScrollAxis axis, int pos) override;
+    void start_caret_timer() override { ++caret_timer_starts; caret_timer_running = true; }
+    void stop_caret_timer() override { caret_timer_running = false; }
+    bool run_save_as_dialog() override;
+
+    // Sets a bar's range and page and shows it while the page is smaller than
+    // the range, clamping the position as a Win32 scroll bar does.
+    void set_scroll_range(ScrollAxis axis, int max, int page);
+
+    std::string title;
+    std::map<int, std::string> status;
+    std::vector<Rect> invalidated;
+    int full_invalidations = 0;
+    int caret_timer_starts = 0;
+    bool caret_timer_running = false;
+    std::function<bool()> save_as;
+
+private:
+    struct Bar {
+        ScrollBarState state;
+        bool shown = false;
+    };
+    Bar& bar(ScrollAxis axis) { return axis == ScrollAxis::vertical ? vertical_ : horizontal_; }
+    Bar vertical_;
+    Bar horizontal_;
+};
+
+struct FakePlatform {
+    FakeHeap heap;
+    PosixFiles files;
+    RecordingMessages messages;
+    RecordingWindow window;
+    Platform platform{heap, files, messages, window};
+};
+
+// A fresh editor with an empty untitled document on its own fake platform.
+struct EditorFixture {
+    EditorFixture();
+    FakePlatform fake;
+    Editor editor{fake.platform};
+};
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    // The POSIX path of a file in the folder, and the same with backslashes.
+    std::string path(const std::string& name) const { return root_ + "/" + name; }
+    WideString wide_path(const std::string& name) const;
+
+private:
+    std::string root_;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+// The document's bytes, every line after the other.
+std::string document_bytes(const Editor& editor);
+
+}  // namespace lumaret::testing
