@@ -1,0 +1,69 @@
+# Windows build: the Win32 shell, the program and the Win32 tests run under Wine.
+
+enable_language(RC)
+
+set(win32_system_libraries
+  user32 gdi32 comctl32 comdlg32 shell32 ole32 uxtheme advapi32 kernel32)
+# A statically linked program runs on a bare Windows or Wine prefix with no
+# mingw runtime DLLs beside it.
+set(static_link_options -static -static-libgcc -static-libstdc++)
+
+lumaret_library(lumaret_shell ${shell_sources})
+lumaret_usage_scope(shell_scope lumaret_shell)
+target_include_directories(lumaret_shell ${shell_scope} ${LUMARET_RESOURCES_DIR})
+target_link_libraries(lumaret_shell ${shell_scope} lumaret_core ${win32_system_libraries})
+target_compile_definitions(lumaret_shell ${shell_scope} UNICODE _UNICODE NOMINMAX)
+
+# One compiled copy of the resources goes into the program and into the tests,
+# which create the real windows and load the font bitmap and icons from
+# their own module.
+set(resource_script ${LUMARET_RESOURCES_DIR}/lumaret.rc)
+if(EXISTS ${resource_script})
+  file(GLOB resource_inputs CONFIGURE_DEPENDS ${LUMARET_RESOURCES_DIR}/*)
+  list(REMOVE_ITEM resource_inputs ${resource_script})
+  add_library(lumaret_resources OBJECT ${resource_script})
+  target_include_directories(lumaret_resources PRIVATE ${LUMARET_RESOURCES_DIR} ${LUMARET_SRC_DIR})
+  target_compile_options(lumaret_resources PRIVATE --codepage=65001)
+  # windres reports no dependencies, so the bitmaps, icons and headers the
+  # script pulls in are named here to rebuild it when one of them changes.
+  set_source_files_properties(${resource_script} PROPERTIES OBJECT_DEPENDS "${resource_inputs}")
+  set(resource_objects lumaret_resources)
+else()
+  set(resource_objects)
+endif()
+
+set(main_source ${LUMARET_SRC_DIR}/app/win32/main.cpp)
+if(EXISTS ${main_source})
+  add_executable(lumaret WIN32 ${main_source})
+  lumaret_warnings(lumaret)
+  target_compile_options(lumaret PRIVATE -municode)
+  target_link_options(lumaret PRIVATE -municode ${static_link_options})
+  target_link_libraries(lumaret PRIVATE lumaret_shell lumaret_core ${resource_objects})
+  set_target_properties(lumaret PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()
+
+lumaret_glob(win32_test_sources ${LUMARET_TESTS_DIR}/win32)
+if(win32_test_sources)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(${LUMARET_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+  list(TRANSFORM win32_test_sources PREPEND ${LUMARET_TESTS_DIR}/win32/)
+  add_executable(lumaret_win32_tests ${win32_test_sources})
+  lumaret_warnings(lumaret_win32_tests)
+  target_include_directories(lumaret_win32_tests PRIVATE ${LUMARET_TESTS_DIR}/win32)
+  target_link_options(lumaret_win32_tests PRIVATE ${static_link_options})
+  target_link_libraries(lumaret_win32_tests PRIVATE
+    lumaret_shell lumaret_core ${resource_objects} gtest_main gmock)
+  lumaret_wine_path(corpus_dir_for_wine ${LUMARET_CORPUS_DIR})
+  lumaret_wine_path(resources_dir_for_wine ${LUMARET_RESOURCES_DIR})
+  target_compile_definitions(lumaret_win32_tests PRIVATE
+    LUMARET_CORPUS_DIR="${corpus_dir_for_wine}"
+    LUMARET_RESOURCES_DIR="${resources_dir_for_wine}")
+  set_target_properties(lumaret_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+  enable_testing()
+  add_test(NAME lumaret_win32_tests
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
+endif()

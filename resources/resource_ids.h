@@ -1,0 +1,12 @@
+#ifndef LUMARET_RESOURCE_IDS_H
+#define LUMARET_RESOURCE_IDS_H
+
+/* Shared by lumaret.rc and the C++ sources, so plain macros only. */
+
+#define IDI_LUMARET     102
+#define IDI_DOCUMENT    103
+#define IDB_FONT        104
+/* 106 is held for the About box logo. */
+#define IDB_ABOUT_LOGO  106
+
+#endif

@@ -1,0 +1,169 @@
+#include "win32_test_support.h"
+
+#include <commctrl.h>
+
+#include "platform/win32/wide.h"
+#include "resource_ids.h"
+
+namespace lumaret::win32::testing {
+
+void pump_messages(DWORD quiet_ms) {
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, quiet_ms, QS_ALLINPUT) == WAIT_TIMEOUT) return;
+    }
+}
+
+std::wstring widen(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, out.data(), size);
+    out.resize(static_cast<std::size_t>(size - 1));
+    return out;
+}
+
+std::wstring corpus_path(const std::string& relative) { return widen(LUMARET_CORPUS_DIR) + L"\\" + widen(relative); }
+
+TempFolder::TempFolder() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    root_ = std::wstring(base) + L"lumaret-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(GetTickCount64());
+    CreateDirectoryW(root_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((root_ + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") DeleteFileW(path(name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(root_.c_str());
+}
+
+bool copy_file(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
+
+std::wstring window_text(HWND window) {
+    wchar_t text[1024] = L"";
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+std::wstring status_text(HWND status_bar, int part) {
+    wchar_t text[256] = L"";
+    const LRESULT length = SendMessageW(status_bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0);
+    if (LOWORD(length) >= 256) return L"<too long>";
+    SendMessageW(status_bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+namespace {
+
+struct BoxWatch {
+    int answer = IDOK;
+    std::vector<SeenBox> seen;
+};
+BoxWatch* active_watch = nullptr;
+
+BOOL CALLBACK answer_box(HWND window, LPARAM) {
+    wchar_t class_name[64] = L"";
+    GetClassNameW(window, class_name, 64);
+    if (std::wstring(class_name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    wchar_t text[1024] = L"";
+    GetDlgItemTextW(window, 0xFFFF, text, 1024);
+    active_watch->seen.push_back({window_text(window), text});
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(active_watch->answer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, active_watch->answer)));
+    return TRUE;
+}
+
+void CALLBACK look_for_boxes(HWND, UINT, UINT_PTR, DWORD) {
+    if (active_watch != nullptr) EnumThreadWindows(GetCurrentThreadId(), answer_box, 0);
+}
+
+}  // namespace
+
+std::vector<SeenBox> answering_message_boxes(int answer, const std::function<void()>& action) {
+    BoxWatch watch;
+    watch.answer = answer;
+    active_watch = &watch;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, look_for_boxes);
+    action();
+    KillTimer(nullptr, timer);
+    active_watch = nullptr;
+    return watch.seen;
+}
+
+Pixels capture_client(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    Pixels pixels;
+    pixels.width = client.right;
+    pixels.height = client.bottom;
+    pixels.data.resize(static_cast<std::size_t>(pixels.width * pixels.height));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC window_dc = GetDC(window);
+    HBITMAP section = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(window_dc);
+    HGDIOBJ previous = SelectObject(memory, section);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, window_dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* source = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < pixels.data.size(); ++i) pixels.data[i] = source[i] & 0xFFFFFF;
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(section);
+    ReleaseDC(window, window_dc);
+    return pixels;
+}
+
+FontBits built_in_font() {
+    FontBits font;
+    HBITMAP bitmap = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_FONT));
+    BITMAP size{};
+    GetObjectW(bitmap, sizeof size, &size);
+    font.width = size.bmWidth;
+    font.height = size.bmHeight;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = font.width;
+    info.bmiHeader.biHeight = -font.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(font.width * font.height));
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(font.height), rgb.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(bitmap);
+    font.ink.resize(rgb.size());
+    for (std::size_t i = 0; i < rgb.size(); ++i) font.ink[i] = (rgb[i] & 0xFFFFFF) == 0xFFFFFF;
+    return font;
+}
+
+RunningApp::RunningApp(const std::wstring& command_line) : app_(GetModuleHandleW(nullptr)) {
+    started_ = app_.start(from_wide(command_line.c_str()), SW_SHOWNORMAL);
+    pump_messages();
+}
+
+RunningApp::~RunningApp() {
+    app_.shutdown();
+    pump_messages(10);
+}
+
+}  // namespace lumaret::win32::testing

@@ -1,0 +1,80 @@
+// Helpers for tests that drive the real windows under the real message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/win32/application.h"
+
+namespace lumaret::win32::testing {
+
+// Dispatches every waiting message, then waits a little for more, until the
+// queue stays empty for `quiet_ms`.
+void pump_messages(DWORD quiet_ms = 50);
+
+std::wstring widen(const std::string& text);
+std::wstring corpus_path(const std::string& relative);  // e.g. "nfo\\a.nfo"
+// A fresh folder under the temporary folder, removed with its files.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    std::wstring path(const std::wstring& name) const { return root_ + L"\\" + name; }
+
+private:
+    std::wstring root_;
+};
+bool copy_file(const std::wstring& from, const std::wstring& to);
+
+std::wstring window_text(HWND window);
+std::wstring status_text(HWND status_bar, int part);
+
+// What a message box showed before it was answered.
+struct SeenBox {
+    std::wstring caption;
+    std::wstring text;
+};
+// Runs `action`; every message box that appears meanwhile is recorded and
+// answered with `answer` (IDOK, IDNO, ...).
+std::vector<SeenBox> answering_message_boxes(int answer, const std::function<void()>& action);
+
+// The client area of a window as top-down 0x00RRGGBB pixels.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> data;
+    std::uint32_t at(int x, int y) const { return data[static_cast<std::size_t>(y * width + x)]; }
+};
+Pixels capture_client(HWND window);
+
+// The built-in font bitmap of this module, top-down, true where a pixel is ink.
+struct FontBits {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> ink;
+    bool glyph_ink(int glyph, int x, int y) const {
+        const int cell_w = width / 32;
+        const int cell_h = height / 8;
+        return ink[static_cast<std::size_t>(((glyph / 32) * cell_h + y) * width + (glyph % 32) * cell_w + x)];
+    }
+};
+FontBits built_in_font();
+
+// An application started with a command line, shut down with the test.
+class RunningApp {
+public:
+    explicit RunningApp(const std::wstring& command_line);
+    ~RunningApp();
+    Application& app() { return app_; }
+    const ShellWindows& windows() const { return app_.windows(); }
+    bool started() const { return started_; }
+
+private:
+    Application app_;
+    bool started_ = false;
+};
+
+}  // namespace lumaret::win32::testing
