@@ -42,6 +42,8 @@ void PosixHeap::release(void* block) { std::free(block); }
 std::uint8_t* PosixHeap::commit_block(std::uint64_t bytes, ErrorCode& error) {
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     error = block == MAP_FAILED ? 8 : 0;
+    // Huge pages take a file's worth of page faults down 512-fold.
+    if (block != MAP_FAILED) madvise(block, bytes, MADV_HUGEPAGE);
     return block == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(block);
 }
 
