@@ -52,6 +52,7 @@ void reset_document(Editor& editor) {
     s.sel_start_col = s.sel_start_line = s.sel_end_col = s.sel_end_line = 0;
     s.sel_anchor_col = s.sel_anchor_line = 0;
     s.modified = false;
+    s.search = SearchState{};
     editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
     editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "document/line.h"
+#include "find/search_state.h"
 #include "platform/types.h"
 
 namespace lumaret {
@@ -42,6 +43,8 @@ struct EditorState : LineTable {
     bool caret_visible = true;  // blink phase
     bool edit_has_focus = false;
     bool macro_recording = false;
+
+    SearchState search;
 
     TextPos caret() const { return {caret_col, caret_line}; }
     TextPos sel_start() const { return {sel_start_col, sel_start_line}; }

@@ -35,6 +35,12 @@ public:
     virtual bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) = 0;
     // The bar clamps the position to min .. max - page + 1 and redraws.
     virtual void write_scroll_pos(ScrollAxis axis, int pos) = 0;
+    // Moves the edit window's pixels and invalidates what they uncover,
+    // without erasing.
+    virtual void scroll_pixels(int dx, int dy) = 0;
+    virtual Size edit_client_size() = 0;
+    // The main window's client height, which limits repaints of text rows.
+    virtual int main_client_height() = 0;
 
     // (Re)starts or stops the edit window's caret blink timer, which ticks at
     // the system's caret blink time.

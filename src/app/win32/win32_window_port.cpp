@@ -59,6 +59,24 @@ void Win32WindowPort::write_scroll_pos(ScrollAxis axis, int pos) {
     SetScrollInfo(windows_.edit_window, bar_of(axis), &info, TRUE);
 }
 
+void Win32WindowPort::scroll_pixels(int dx, int dy) {
+    if (windows_.edit_window != nullptr) {
+        ScrollWindowEx(windows_.edit_window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+    }
+}
+
+Size Win32WindowPort::edit_client_size() {
+    RECT client{};
+    if (windows_.edit_window != nullptr) GetClientRect(windows_.edit_window, &client);
+    return {client.right, client.bottom};
+}
+
+int Win32WindowPort::main_client_height() {
+    RECT client{};
+    if (windows_.main_window != nullptr) GetClientRect(windows_.main_window, &client);
+    return client.bottom;
+}
+
 void Win32WindowPort::start_caret_timer() {
     if (windows_.edit_window != nullptr) SetTimer(windows_.edit_window, caret_blink_timer, GetCaretBlinkTime(), nullptr);
 }

@@ -95,6 +95,9 @@ public:
     void write_scroll_pos(ScrollAxis axis, int pos) override;
     void start_caret_timer() override { ++caret_timer_starts; caret_timer_running = true; }
     void stop_caret_timer() override { caret_timer_running = false; }
+    void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
+    Size edit_client_size() override { return client; }
+    int main_client_height() override { return client.height + 22; }
     bool run_save_as_dialog() override;
 
     // Sets a bar's range and page and shows it while the page is smaller than
@@ -108,6 +111,8 @@ public:
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
     std::function<bool()> save_as;
+    std::vector<std::pair<int, int>> scrolled;
+    Size client{8 * 80 + 2, 16 * 25};  // the edit window's client area
 
 private:
     struct Bar {

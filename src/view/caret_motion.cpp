@@ -1,0 +1,69 @@
+#include "view/caret_motion.h"
+
+#include <algorithm>
+
+#include "app/editor.h"
+#include "document/document.h"
+#include "document/positions.h"
+#include "view/caret.h"
+#include "view/scroll.h"
+#include "view/selection.h"
+
+namespace lumaret {
+
+void place_caret(Editor& editor, std::int32_t col, std::int32_t line) {
+    EditorState& s = editor.state;
+    const Rect old_rect = get_caret_rect(editor);
+    s.caret_col = col;
+    s.caret_line = line;
+    const Rect new_rect = get_caret_rect(editor);
+    if (old_rect.left != new_rect.left || old_rect.top != new_rect.top) {
+        editor.platform.window.invalidate(old_rect);
+        editor.platform.window.invalidate(new_rect);
+    }
+}
+
+void ensure_caret_visible(Editor& editor) {
+    const EditorState& s = editor.state;
+    if (s.caret_line < get_vscroll_pos(editor)) set_vscroll_pos(editor, s.caret_line);
+    const int vpage = get_vscroll_page(editor);
+    if (get_vscroll_pos(editor) + vpage < s.caret_line + 1) set_vscroll_pos(editor, s.caret_line - vpage + 1);
+    const std::int32_t column = caret_char_column(editor);
+    if (column < get_hscroll_pos(editor)) set_hscroll_pos(editor, column);
+    const int hpage = get_hscroll_page(editor);
+    if (get_hscroll_pos(editor) + hpage < column + 1) set_hscroll_pos(editor, column - hpage + 1);
+}
+
+void move_caret(Editor& editor, std::int32_t col, std::int32_t line, CaretMove how) {
+    EditorState& s = editor.state;
+    line = std::clamp(line, 0, s.line_count - 1);
+    if (col != s.caret_col || line != s.caret_line) {
+        place_caret(editor, col, line);
+        if (how.notify) {
+            update_status_position(editor);
+            if (s.edit_has_focus) {
+                if (!s.caret_visible) {
+                    s.caret_visible = true;
+                    editor.platform.window.invalidate(get_caret_rect(editor));
+                }
+                editor.platform.window.start_caret_timer();
+            }
+        }
+    }
+    if (how.notify) ensure_caret_visible(editor);
+    if (how.forget_search_origin) forget_search_origin(editor);
+    if (how.reset_anchor) {
+        s.sel_anchor_col = s.caret_col;
+        s.sel_anchor_line = s.caret_line;
+        clear_selection(editor);
+    } else {
+        set_selection(editor, s.sel_anchor_col, s.sel_anchor_line, s.caret_col, s.caret_line);
+    }
+}
+
+void move_caret_to_byte(Editor& editor, std::int32_t offset, std::int32_t line, CaretMove how) {
+    line = std::clamp(line, 0, editor.state.line_count - 1);
+    move_caret(editor, column_of_offset(editor, offset, line), line, how);
+}
+
+}  // namespace lumaret

@@ -1,0 +1,27 @@
+// Moving the caret, the one way every command changes where it stands.
+#pragma once
+
+#include <cstdint>
+
+namespace lumaret {
+
+class Editor;
+
+struct CaretMove {
+    bool reset_anchor;          // collapse the selection at the caret; else select from the anchor
+    bool forget_search_origin;  // the next search starts afresh from the caret
+    bool notify;                // refresh the status bar, restart the blink, scroll into view
+};
+
+// Moves the caret to a visual column of a line (the line clamped, the column
+// kept as given, so Up and Down remember it).
+void move_caret(Editor& editor, std::int32_t col, std::int32_t line, CaretMove how);
+// The same with the position given as a byte offset into the line.
+void move_caret_to_byte(Editor& editor, std::int32_t offset, std::int32_t line, CaretMove how);
+// Stores a new caret position, repainting the old and new caret when either
+// moved on screen; nothing else.
+void place_caret(Editor& editor, std::int32_t col, std::int32_t line);
+// Scrolls so the character under the caret is visible.
+void ensure_caret_visible(Editor& editor);
+
+}  // namespace lumaret
