@@ -32,6 +32,7 @@ class ConsoleMessages : public MessageBoxPort {
 public:
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                MessageIcon icon, MessageOwner owner) override;
+    void beep() override {}
     int shown = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "document/editor_state.h"
 #include "document/line_pool.h"
+#include "editing/macro.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 
@@ -27,6 +28,7 @@ public:
     EditorState state;
     LinePool pool;
     FontMetrics font;
+    Macro macro;
 };
 
 }  // namespace lumaret

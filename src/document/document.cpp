@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "document/positions.h"
 #include "document/writer.h"
+#include "editing/undo.h"
 
 namespace lumaret {
 
@@ -53,6 +54,7 @@ void reset_document(Editor& editor) {
     s.sel_anchor_col = s.sel_anchor_line = 0;
     s.modified = false;
     s.search = SearchState{};
+    clear_history(editor);
     editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
     editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "document/line.h"
+#include "editing/undo.h"
 #include "find/search_state.h"
 #include "platform/types.h"
 
@@ -45,6 +46,7 @@ struct EditorState : LineTable {
     bool macro_recording = false;
 
     SearchState search;
+    UndoHistory history;
 
     TextPos caret() const { return {caret_col, caret_line}; }
     TextPos sel_start() const { return {sel_start_col, sel_start_line}; }

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "common/text.h"
 #include "document/document.h"
+#include "editing/undo.h"
 
 namespace lumaret {
 namespace {
@@ -50,6 +51,7 @@ void note_saved(Editor& editor) {
         editor.state.modified = false;
         update_title(editor);
     }
+    note_saved_state(editor);
 }
 
 }  // namespace

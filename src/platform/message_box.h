@@ -17,6 +17,8 @@ public:
     virtual MessageChoice show_message(const WideString& text, const WideString& caption,
                                        MessageButtons buttons, MessageIcon icon,
                                        MessageOwner owner) = 0;
+    // The default system sound.
+    virtual void beep() = 0;
 };
 
 }  // namespace lumaret

@@ -11,6 +11,7 @@ class Win32MessageBox : public MessageBoxPort {
 public:
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                MessageIcon icon, MessageOwner owner) override;
+    void beep() override { MessageBeep(0xFFFFFFFF); }
 
     HWND main_window = nullptr;
     HWND find_window = nullptr;

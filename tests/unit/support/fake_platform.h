@@ -79,6 +79,8 @@ class RecordingMessages : public MessageBoxPort {
 public:
     MessageChoice show_message(const WideString& text, const WideString& caption,
                                MessageButtons buttons, MessageIcon icon, MessageOwner owner) override;
+    void beep() override { ++beeps; }
+    int beeps = 0;
     std::vector<ShownMessage> shown;
     std::deque<MessageChoice> answers;  // given in order; ok/cancel when none is left
 };

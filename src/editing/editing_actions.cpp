@@ -1,0 +1,136 @@
+#include "editing/editing_actions.h"
+
+#include <cstring>
+
+#include "app/editor.h"
+#include "common/memory.h"
+#include "document/positions.h"
+#include "editing/mutation.h"
+#include "editing/undo.h"
+#include "view/caret.h"
+#include "view/caret_motion.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+constexpr InsertOptions plain_edit{.record_undo = true, .select_inserted = false, .notify = true,
+                                   .keep_search_origin = false};
+
+// Deletes from the caret to `target` after a grouping record, so undo puts
+// back the user's own caret.
+void delete_to(Editor& editor, BytePos target) {
+    if (!push_undo_record(editor, 0, true, true)) return;
+    set_selection(editor, caret_char_column(editor), editor.state.caret_line,
+                  column_of_offset(editor, target.offset, target.line), target.line);
+    insert_bytes(editor, nullptr, 0, plain_edit);
+}
+
+std::int32_t leading_tabs(const Editor& editor, std::int32_t line) {
+    const Line& l = *editor.state.lines[line];
+    std::int32_t count = 0;
+    while (count < l.length && l.data[count] == byte_tab) ++count;
+    return count;
+}
+
+}  // namespace
+
+void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
+    EditorState& s = editor.state;
+    const bool had_selection = has_selection(editor);
+    if (!editor.settings.insert_mode && !had_selection) {
+        if (!push_undo_record(editor, 0, true, true)) return;
+        const std::int32_t offset = caret_offset(editor);
+        set_selection(editor, caret_char_column(editor), s.caret_line, column_of_offset(editor, offset + 1, s.caret_line),
+                      s.caret_line);
+    }
+    if (!insert_bytes(editor, bytes, count, plain_edit)) return;
+    UndoHistory& history = s.history;
+    UndoRecord* record = history.undo_list.last;
+    record->typing = true;
+    const TextPos caret{caret_char_column(editor), s.caret_line};
+    if (!had_selection && record->prev != nullptr && record->prev->typing &&
+        caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
+        record->prev->group_with_next = true;
+    }
+    history.last_typing_col = caret.col;
+    history.last_typing_line = caret.line;
+}
+
+void delete_forward(Editor& editor) {
+    if (has_selection(editor)) {
+        insert_bytes(editor, nullptr, 0, plain_edit);
+        return;
+    }
+    BytePos next;
+    if (!next_char_position(editor, {caret_offset(editor), editor.state.caret_line}, next)) return;
+    delete_to(editor, next);
+}
+
+void backspace(Editor& editor) {
+    if (has_selection(editor)) {
+        insert_bytes(editor, nullptr, 0, plain_edit);
+        return;
+    }
+    const std::int32_t offset = caret_offset(editor);
+    const std::int32_t line = editor.state.caret_line;
+    if (offset == 0 && line == 0) return;
+    delete_to(editor, offset > 0 ? BytePos{offset - 1, line} : BytePos{line_text_length(editor, line - 1), line - 1});
+}
+
+void insert_new_line(Editor& editor, bool open_line, bool below) {
+    EditorState& s = editor.state;
+    bool above_first_line = false;
+    if (open_line) {
+        const std::int32_t target =
+            !has_selection(editor) ? s.caret_line : (below ? s.sel_end_line : s.sel_start_line);
+        if (!push_undo_record(editor, 0, true, false)) return;
+        clear_selection(editor);
+        const std::int32_t line = below ? target : target - 1;
+        above_first_line = line < 0;
+        const CaretMove quiet{.reset_anchor = true, .forget_search_origin = true, .notify = false};
+        if (above_first_line) {
+            move_caret(editor, 0, 0, quiet);
+        } else {
+            move_caret(editor, line_width(editor, line), line, quiet);
+        }
+    }
+    const std::int32_t tabs = leading_tabs(editor, s.caret_line);
+    auto* payload = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(tabs) + 2));
+    if (payload == nullptr) return;
+    // Above the first line the indentation goes before the new break, so the
+    // new empty line is indented like the one it opens above.
+    const std::int32_t break_at = above_first_line ? tabs : 0;
+    std::memset(payload, byte_tab, static_cast<std::size_t>(tabs) + 2);
+    payload[break_at] = byte_cr;
+    payload[break_at + 1] = byte_lf;
+    const bool inserted = insert_bytes(editor, payload, tabs + 2, plain_edit);
+    editor.platform.heap.release(payload);
+    if (inserted && above_first_line) {
+        move_caret(editor, column_of_offset(editor, tabs, 0), 0,
+                   {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+    }
+}
+
+void insert_payload(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
+    insert_bytes(editor, bytes, count, plain_edit);
+}
+
+void set_insert_mode(Editor& editor, std::int32_t mode) {
+    EditorState& s = editor.state;
+    WindowPort& window = editor.platform.window;
+    if (mode == editor.settings.insert_mode) return;
+    window.invalidate(get_caret_rect(editor));
+    editor.settings.insert_mode = mode;
+    window.invalidate(get_caret_rect(editor));
+    if (s.edit_has_focus) {
+        if (!s.caret_visible) {
+            s.caret_visible = true;
+            window.invalidate(get_caret_rect(editor));
+        }
+        window.start_caret_timer();
+    }
+    window.set_status_text(5, mode ? u"INS" : u"OVR");
+}
+
+}  // namespace lumaret

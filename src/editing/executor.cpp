@@ -1,0 +1,186 @@
+#include "editing/executor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editor.h"
+#include "document/document.h"
+#include "document/loader.h"
+#include "document/positions.h"
+#include "document/writer.h"
+#include "editing/editing_actions.h"
+#include "editing/macro.h"
+#include "editing/mutation.h"
+#include "editing/undo.h"
+#include "view/caret_motion.h"
+#include "view/scroll.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+// A UTF-16 path given as bytes, up to its NUL.
+WideString path_from_payload(const std::uint8_t* data, std::int32_t length) {
+    WideString path;
+    for (std::int32_t i = 0; i + 1 < length; i += 2) {
+        const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (unit == 0) break;
+        path += unit;
+    }
+    return path;
+}
+
+std::int32_t save_as(Editor& editor, const std::uint8_t* data, std::int32_t length, bool direct) {
+    editor.state.file_path = path_from_payload(data, length);
+    update_title(editor);
+    return (direct ? save_file_direct(editor) : save_file(editor)) ? 1 : 0;
+}
+
+// Moves of the caret from the keyboard: they forget the search, and
+// collapse or extend the selection.
+void move_to(Editor& editor, std::int32_t col, std::int32_t line, bool extend, bool notify = true) {
+    move_caret(editor, col, line, {.reset_anchor = !extend, .forget_search_origin = true, .notify = notify});
+}
+
+void move_to_byte(Editor& editor, BytePos to, bool extend) {
+    move_caret_to_byte(editor, to.offset, to.line, {.reset_anchor = !extend, .forget_search_origin = true, .notify = true});
+}
+
+void left(Editor& editor, bool extend) {
+    const EditorState& s = editor.state;
+    if (!extend && has_selection(editor)) return move_to(editor, s.sel_start_col, s.sel_start_line, false);
+    const std::int32_t offset = caret_offset(editor);
+    if (offset == 0 && s.caret_line == 0) return move_to(editor, s.caret_col, s.caret_line, extend);
+    if (offset > 0) return move_to_byte(editor, {offset - 1, s.caret_line}, extend);
+    move_to_byte(editor, {line_text_length(editor, s.caret_line - 1), s.caret_line - 1}, extend);
+}
+
+void right(Editor& editor, bool extend) {
+    const EditorState& s = editor.state;
+    if (!extend && has_selection(editor)) return move_to(editor, s.sel_end_col, s.sel_end_line, false);
+    BytePos next;
+    if (!next_char_position(editor, {caret_offset(editor), s.caret_line}, next)) {
+        return move_to(editor, s.caret_col, s.caret_line, extend);
+    }
+    move_to_byte(editor, next, extend);
+}
+
+void vertical(Editor& editor, std::int32_t step, bool extend) {
+    const EditorState& s = editor.state;
+    if (!extend && has_selection(editor)) {
+        return move_to(editor, s.caret_col, (step < 0 ? s.sel_start_line : s.sel_end_line) + step, false);
+    }
+    move_to(editor, s.caret_col, s.caret_line + step, extend);
+}
+
+void scroll_line(Editor& editor, std::int32_t step) {
+    const EditorState& s = editor.state;
+    set_vscroll_pos(editor, get_vscroll_pos(editor) + step);
+    const int top = get_vscroll_pos(editor);
+    if (step < 0) {
+        const int bottom = top + get_vscroll_page(editor) - 1;
+        if (s.caret_line > bottom) move_to(editor, s.caret_col, bottom, false);
+    } else if (s.caret_line < top) {
+        move_to(editor, s.caret_col, top, false);
+    }
+}
+
+void page(Editor& editor, std::int32_t direction, bool extend) {
+    const int top = get_vscroll_pos(editor);
+    const int lines = get_vscroll_page(editor);
+    // Upward moves leave the status and blink alone until the next move.
+    move_to(editor, editor.state.caret_col, editor.state.caret_line + direction * lines, extend, direction > 0);
+    set_vscroll_pos(editor, top + direction * lines);
+}
+
+void move_caret_action(Editor& editor, ActionCode code) {
+    EditorState& s = editor.state;
+    switch (code) {
+        case ActionCode::left: case ActionCode::shift_left: return left(editor, code == ActionCode::shift_left);
+        case ActionCode::right: case ActionCode::shift_right: return right(editor, code == ActionCode::shift_right);
+        case ActionCode::up: case ActionCode::shift_up: return vertical(editor, -1, code == ActionCode::shift_up);
+        case ActionCode::down: case ActionCode::shift_down: return vertical(editor, 1, code == ActionCode::shift_down);
+        case ActionCode::scroll_up: return scroll_line(editor, -1);
+        case ActionCode::scroll_down: return scroll_line(editor, 1);
+        case ActionCode::page_up: case ActionCode::shift_page_up:
+            return page(editor, -1, code == ActionCode::shift_page_up);
+        case ActionCode::page_down: case ActionCode::shift_page_down:
+            return page(editor, 1, code == ActionCode::shift_page_down);
+        case ActionCode::view_top: case ActionCode::shift_view_top:
+            return move_to(editor, s.caret_col, get_vscroll_pos(editor), code == ActionCode::shift_view_top, false);
+        case ActionCode::view_bottom: case ActionCode::shift_view_bottom:
+            return move_to(editor, s.caret_col, get_vscroll_pos(editor) + std::max(get_vscroll_page(editor) - 1, 1),
+                           code == ActionCode::shift_view_bottom);
+        case ActionCode::document_end: case ActionCode::shift_document_end: {
+            const std::int32_t last = s.line_count - 1;
+            return move_to_byte(editor, {line_text_length(editor, last), last}, code == ActionCode::shift_document_end);
+        }
+        case ActionCode::line_end: case ActionCode::shift_line_end:
+            return move_to_byte(editor, {line_text_length(editor, s.caret_line), s.caret_line},
+                                code == ActionCode::shift_line_end);
+        case ActionCode::document_start: case ActionCode::shift_document_start:
+            return move_to(editor, 0, 0, code == ActionCode::shift_document_start);
+        case ActionCode::line_start: case ActionCode::shift_line_start:
+            return move_to(editor, 0, s.caret_line, code == ActionCode::shift_line_start);
+        default:
+            return;
+    }
+}
+
+void go_to_line(Editor& editor, const std::uint8_t* data, std::int32_t length) {
+    if (data == nullptr || length < 4) return;
+    std::int32_t line = 0;
+    std::memcpy(&line, data, sizeof line);
+    move_to(editor, 0, std::clamp(line, 0, editor.state.line_count - 1), false);
+}
+
+void toggle_white_space(Editor& editor) {
+    editor.settings.view_white_space = editor.settings.view_white_space ? 0 : 1;
+    editor.platform.window.invalidate_all();
+}
+
+}  // namespace
+
+std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length) {
+    if (editor.state.macro_recording) record_macro_step(editor, code, data, length);
+    if (code < 0 || code >= action_code_count) return 0;
+    EditorState& s = editor.state;
+    const auto action = static_cast<ActionCode>(code);
+    switch (action) {
+        case ActionCode::new_document: new_document(editor, true); break;
+        case ActionCode::open_path: load_file(editor, path_from_payload(data, length)); break;
+        case ActionCode::save: return s.file_path && save_file(editor) ? 1 : 0;
+        case ActionCode::save_direct: return s.file_path && save_file_direct(editor) ? 1 : 0;
+        case ActionCode::save_as_path: return save_as(editor, data, length, false);
+        case ActionCode::save_direct_as_path: return save_as(editor, data, length, true);
+        case ActionCode::undo: undo(editor); break;
+        case ActionCode::redo: redo(editor); break;
+        case ActionCode::delete_forward: delete_forward(editor); break;
+        case ActionCode::select_all: select_all(editor); break;
+        case ActionCode::go_to_line: go_to_line(editor, data, length); break;
+        case ActionCode::toggle_white_space: toggle_white_space(editor); break;
+        case ActionCode::tab:
+        case ActionCode::shift_tab:
+            if (s.sel_start_line == s.sel_end_line) {
+                const std::uint8_t tab = byte_tab;
+                insert_payload(editor, &tab, 1);
+            }
+            break;
+        case ActionCode::type_text: type_text(editor, data, length); break;
+        case ActionCode::backspace: backspace(editor); break;
+        case ActionCode::new_line: insert_new_line(editor, false, false); break;
+        case ActionCode::open_line_above: insert_new_line(editor, true, false); break;
+        case ActionCode::open_line_below: insert_new_line(editor, true, true); break;
+        case ActionCode::toggle_insert_mode: set_insert_mode(editor, editor.settings.insert_mode ? 0 : 1); break;
+        case ActionCode::insert_bytes: insert_payload(editor, data, length); break;
+        default:
+            if (code >= static_cast<std::int32_t>(ActionCode::left) &&
+                code <= static_cast<std::int32_t>(ActionCode::shift_line_start)) {
+                move_caret_action(editor, action);
+            }
+            break;
+    }
+    return 0;
+}
+
+}  // namespace lumaret

@@ -1,0 +1,352 @@
+#include "editing/mutation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editor.h"
+#include "common/memory.h"
+#include "document/document.h"
+#include "document/positions.h"
+#include "editing/undo.h"
+#include "view/caret.h"
+#include "view/caret_motion.h"
+#include "view/geometry.h"
+#include "view/scroll.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+constexpr std::int64_t max_length = INT32_MAX;
+
+// The smallest power of two not below n (0 for 0); n itself when that power
+// would not fit a line's 32-bit capacity.
+std::int32_t rounded_capacity(std::int64_t n) {
+    if (n <= 0) return 0;
+    std::int64_t p = 1;
+    while (p < n) p <<= 1;
+    return static_cast<std::int32_t>(p > max_length ? n : p);
+}
+
+std::int32_t lines_capacity_for(std::int32_t count) {
+    std::int64_t p = 1;
+    while (p < count) p <<= 1;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(p, max_length));
+}
+
+Line& line_at(Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
+
+// The x of a column in the edit window.
+int column_x(const Editor& editor, std::int32_t column) {
+    return (column - get_hscroll_pos(editor)) * editor.font.cell_width + text_area_left;
+}
+
+int line_top(const Editor& editor, std::int32_t line) {
+    return (line - get_vscroll_pos(editor)) * editor.font.cell_height;
+}
+
+// Repaints a line from a column to the right edge and, when lines came or
+// went, everything below it.
+void invalidate_after(Editor& editor, std::int32_t line, std::int32_t column, bool lines_changed) {
+    WindowPort& window = editor.platform.window;
+    const Size client = window.edit_client_size();
+    const int top = line_top(editor, line);
+    const int height = editor.font.cell_height;
+    if (lines_changed && top + height < client.height) {
+        window.invalidate({0, std::max(top + height, 0), client.width, client.height});
+    }
+    const Rect row{std::max(column_x(editor, column), 0), top, client.width, top + height};
+    if (!row.empty() && row.bottom > 0 && row.top < client.height) window.invalidate(row);
+}
+
+void hide_caret_for_edit(Editor& editor) {
+    if (!editor.state.caret_visible) return;
+    editor.state.caret_visible = false;
+    editor.platform.window.invalidate(get_caret_rect(editor));
+}
+
+void raise_column_extent(Editor& editor, const Line& line) {
+    const std::int64_t width = visual_width(line.data, text_length(line), editor.settings.tab_size) + 1;
+    if (width > editor.state.column_extent) {
+        editor.state.column_extent = static_cast<std::int32_t>(std::min(width, max_length));
+    }
+}
+
+// What a deletion of the selection will do, with the one buffer it may need
+// taken in advance.
+struct DeletePlan {
+    bool active = false;
+    std::int32_t start_line = 0;  // S
+    std::int32_t start_offset = 0;  // j
+    std::int32_t end_line = 0;  // E
+    std::int32_t end_offset = 0;  // l
+    std::int32_t new_length = 0;
+    std::int32_t capacity = 0;
+    std::uint8_t* buffer = nullptr;  // set when line S must move to a bigger buffer
+};
+
+bool plan_delete(Editor& editor, DeletePlan& plan) {
+    const EditorState& s = editor.state;
+    if (!has_selection(editor)) return true;
+    plan.active = true;
+    plan.start_line = s.sel_start_line;
+    plan.end_line = s.sel_end_line;
+    plan.start_offset = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
+    plan.end_offset = offset_of_column(editor, s.sel_end_col, s.sel_end_line);
+    const std::int64_t length =
+        std::int64_t{plan.start_offset} + line_at(editor, plan.end_line).length - plan.end_offset;
+    if (length > max_length) {
+        report_out_of_memory(editor);
+        return false;
+    }
+    plan.new_length = static_cast<std::int32_t>(length);
+    plan.capacity = rounded_capacity(length);
+    if (line_at(editor, plan.start_line).capacity < plan.capacity) {
+        plan.buffer = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(plan.capacity)));
+        if (plan.buffer == nullptr) return false;
+    }
+    return true;
+}
+
+// Moves a search origin for the removal of the bytes from (S, j) to (E, l).
+void move_origin_for_removal(SearchState& search, const DeletePlan& plan) {
+    const BytePos origin{search.search_origin_offset, search.search_origin_line};
+    const auto after = [](BytePos a, std::int32_t line, std::int32_t offset) {
+        return a.line != line ? a.line > line : a.offset > offset;
+    };
+    if (after(origin, plan.start_line, plan.start_offset) && !after(origin, plan.end_line, plan.end_offset)) {
+        search.search_origin_line = plan.start_line;
+        search.search_origin_offset = plan.start_offset;
+    } else if (origin.line == plan.end_line && origin.offset > plan.end_offset) {
+        search.search_origin_line = plan.start_line;
+        search.search_origin_offset = plan.start_offset + (origin.offset - plan.end_offset);
+    } else if (origin.line > plan.end_line) {
+        search.search_origin_line -= plan.end_line - plan.start_line;
+    }
+}
+
+void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
+    EditorState& s = editor.state;
+    const std::int32_t S = plan.start_line;
+    const std::int32_t E = plan.end_line;
+    const std::int32_t j = plan.start_offset;
+    const std::int32_t l = plan.end_offset;
+    if (keep_search_origin && s.search.has_origin()) move_origin_for_removal(s.search, plan);
+    hide_caret_for_edit(editor);
+    // The caret goes to where the bytes are removed: a start column inside a
+    // tab snaps to the tab, so what follows is inserted where the tab was.
+    const std::int32_t start_column = column_of_offset(editor, j, S);
+    place_caret(editor, start_column, S);
+    if (!keep_search_origin) forget_search_origin(editor);
+    s.sel_anchor_col = s.caret_col;
+    s.sel_anchor_line = s.caret_line;
+    clear_selection(editor);
+
+    Line& start = line_at(editor, S);
+    const Line& end = line_at(editor, E);
+    const std::int32_t tail = end.length - l;
+    if (plan.buffer != nullptr) {
+        if (j > 0) std::memcpy(plan.buffer, start.data, static_cast<std::size_t>(j));
+        if (tail > 0) std::memcpy(plan.buffer + j, end.data + l, static_cast<std::size_t>(tail));
+        editor.platform.heap.release(start.own_buffer);
+        start.own_buffer = start.data = plan.buffer;
+        start.capacity = plan.capacity;
+        plan.buffer = nullptr;
+    } else if (tail > 0) {
+        std::memmove(start.data + j, end.data + l, static_cast<std::size_t>(tail));
+    }
+    start.length = plan.new_length;
+    raise_column_extent(editor, start);
+
+    if (E > S) {
+        for (std::int32_t i = S + 1; i <= E; ++i) editor.pool.release_line_slot(s.lines[i]);
+        std::memmove(&s.lines[S + 1], &s.lines[E + 1], sizeof(Line*) * static_cast<std::size_t>(s.line_count - E - 1));
+        s.line_count -= E - S;
+    }
+    invalidate_after(editor, S, start_column, E > S);
+}
+
+// The new lines of an insert, taken with their buffers before anything
+// changes and chained through Line::next.
+struct InsertPlan {
+    Line* first = nullptr;
+    Line** grown_lines = nullptr;  // a bigger lines array when the line count outgrows it
+    std::int32_t grown_capacity = 0;
+};
+
+void release_insert_plan(Editor& editor, InsertPlan& plan) {
+    for (Line* line = plan.first; line != nullptr;) {
+        Line* next = line->next;
+        editor.pool.release_line_slot(line);
+        line = next;
+    }
+    editor.platform.heap.release(plan.grown_lines);
+    plan = InsertPlan{};
+}
+
+bool reserve_lines(Editor& editor, const std::int64_t* lengths, std::int32_t count, InsertPlan& plan) {
+    Line* last = nullptr;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (lengths[i] > max_length) return false;
+        Line* line = editor.pool.alloc_line_slot();
+        if (line == nullptr) return false;
+        *line = Line{nullptr, nullptr, nullptr, 0, 0};
+        if (last != nullptr) {
+            last->next = line;
+        } else {
+            plan.first = line;
+        }
+        last = line;
+        if (lengths[i] > 0) {
+            line->own_buffer = static_cast<std::uint8_t*>(editor.platform.heap.allocate(static_cast<std::size_t>(lengths[i])));
+            if (line->own_buffer == nullptr) return false;
+            line->data = line->own_buffer;
+            line->capacity = line->length = static_cast<std::int32_t>(lengths[i]);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool next_char_position(const Editor& editor, BytePos from, BytePos& next) {
+    if (from.offset < line_text_length(editor, from.line)) {
+        next = {from.offset + 1, from.line};
+        return true;
+    }
+    if (from.line + 1 < editor.state.line_count) {
+        next = {0, from.line + 1};
+        return true;
+    }
+    return false;
+}
+
+bool delete_selection(Editor& editor, bool keep_search_origin) {
+    DeletePlan plan;
+    if (!plan_delete(editor, plan)) return false;
+    if (plan.active) apply_delete(editor, plan, keep_search_origin);
+    return true;
+}
+
+bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
+    EditorState& s = editor.state;
+    std::int32_t breaks = 0;
+    for (std::int32_t i = 0; i < count; ++i) breaks += bytes[i] == byte_lf;
+
+    DeletePlan deletion;
+    if (!plan_delete(editor, deletion)) return false;
+    // Where the bytes will go once the selection is gone, and what of the
+    // old line stays before and after them.
+    const std::int32_t at_line = deletion.active ? deletion.start_line : s.caret_line;
+    const std::int32_t at_offset = deletion.active ? deletion.start_offset : offset_of_column(editor, s.caret_col, at_line);
+    const std::int64_t tail = deletion.active ? line_at(editor, deletion.end_line).length - deletion.end_offset
+                                              : line_at(editor, at_line).length - at_offset;
+    const std::int64_t new_count = std::int64_t{s.line_count} - (deletion.end_line - deletion.start_line) + breaks;
+
+    auto* lengths = static_cast<std::int64_t*>(
+        allocate_or_report(editor, sizeof(std::int64_t) * (static_cast<std::size_t>(breaks) + 1)));
+    InsertPlan plan;
+    bool reserved = lengths != nullptr && new_count <= max_length;
+    if (reserved) {
+        std::int32_t segment = 0;
+        std::int64_t segment_start = 0;
+        for (std::int32_t i = 0; i <= count; ++i) {
+            if (i == count || bytes[i] == byte_lf) {
+                lengths[segment++] = (i < count ? i + 1 : i) - segment_start;
+                segment_start = i + 1;
+            }
+        }
+        lengths[0] += at_offset;
+        lengths[breaks] += tail;
+        reserved = reserve_lines(editor, lengths, breaks + 1, plan);
+        if (reserved && new_count > s.line_capacity) {
+            plan.grown_capacity = lines_capacity_for(static_cast<std::int32_t>(new_count));
+            plan.grown_lines = static_cast<Line**>(
+                editor.platform.heap.allocate(sizeof(Line*) * static_cast<std::size_t>(plan.grown_capacity)));
+            reserved = plan.grown_lines != nullptr;
+        }
+        if (!reserved && lengths != nullptr) report_out_of_memory(editor);
+    }
+    editor.platform.heap.release(lengths);
+    if (!reserved || (options.record_undo && !push_undo_record(editor, count, false, true))) {
+        release_insert_plan(editor, plan);
+        editor.platform.heap.release(deletion.buffer);
+        return false;
+    }
+
+    const bool origin_moves = options.keep_search_origin && s.search.has_origin() &&
+                              (at_line != s.search.search_origin_line ? at_line < s.search.search_origin_line
+                                                                      : at_offset < s.search.search_origin_offset);
+    if (deletion.active) apply_delete(editor, deletion, options.keep_search_origin);
+    hide_caret_for_edit(editor);
+
+    const std::int32_t L = s.caret_line;
+    s.sel_anchor_col = s.caret_col;
+    s.sel_anchor_line = L;
+    const std::int32_t k = at_offset;
+    Line* old_line = s.lines[L];
+    const std::int32_t after_old = s.line_count - L - 1;
+    if (plan.grown_lines != nullptr) {
+        std::memcpy(plan.grown_lines, s.lines, sizeof(Line*) * static_cast<std::size_t>(L));
+        std::memcpy(&plan.grown_lines[L + 1 + breaks], &s.lines[L + 1], sizeof(Line*) * static_cast<std::size_t>(after_old));
+        editor.platform.heap.release(s.lines);
+        s.lines = plan.grown_lines;
+        s.line_capacity = plan.grown_capacity;
+    } else {
+        std::memmove(&s.lines[L + 1 + breaks], &s.lines[L + 1], sizeof(Line*) * static_cast<std::size_t>(after_old));
+    }
+    s.line_count += breaks;
+
+    // Fill the new lines: the old line's head, the segments, the old tail.
+    std::int32_t end_offset = 0;
+    std::int32_t at = 0;
+    Line* line = plan.first;
+    for (std::int32_t index = 0; index <= breaks; ++index, line = line->next) {
+        std::int32_t filled = 0;
+        if (index == 0 && k > 0) {
+            std::memcpy(line->data, old_line->data, static_cast<std::size_t>(k));
+            filled = k;
+        }
+        std::int32_t stop = at;
+        while (stop < count && bytes[stop] != byte_lf) ++stop;
+        if (stop < count) ++stop;
+        if (stop > at) std::memcpy(line->data + filled, bytes + at, static_cast<std::size_t>(stop - at));
+        filled += stop - at;
+        at = stop;
+        if (index == breaks) {
+            end_offset = filled;
+            if (old_line->length > k) {
+                std::memcpy(line->data + filled, old_line->data + k, static_cast<std::size_t>(old_line->length - k));
+            }
+        }
+        s.lines[L + index] = line;
+        raise_column_extent(editor, *line);
+    }
+    for (Line* l = plan.first; l != nullptr;) {
+        Line* next = l->next;
+        l->next = nullptr;
+        l = next;
+    }
+    editor.pool.release_line_slot(old_line);
+
+    invalidate_after(editor, L, column_of_offset(editor, k, L), breaks > 0);
+    if (origin_moves) {
+        SearchState& search = s.search;
+        if (search.search_origin_line == L) {
+            search.search_origin_line = L + breaks;
+            search.search_origin_offset += end_offset - k;
+        } else {
+            search.search_origin_line += breaks;
+        }
+    }
+    move_caret(editor, column_of_offset(editor, end_offset, L + breaks), L + breaks,
+               {.reset_anchor = !options.select_inserted, .forget_search_origin = !options.keep_search_origin,
+                .notify = options.notify});
+    if (!s.modified) {
+        s.modified = true;
+        update_title(editor);
+    }
+    return true;
+}
+
+}  // namespace lumaret

@@ -1,0 +1,42 @@
+// The two primitives every change of the document's bytes goes through. Both
+// keep the caret, anchor, line table, line buffers, widest-line measure and
+// search state consistent and repaint only what changed.
+//
+// Buffer policy: a line that insert_bytes rewrites gets a fresh buffer of
+// exactly its length; a line that delete_selection shortens is changed in
+// place while its capacity reaches the smallest power of two not below its
+// new length, else it moves to a buffer of that size. The loaded file's bytes
+// are never written. Every allocation is made before anything changes, so
+// running out of memory leaves the document as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "document/line.h"
+
+namespace lumaret {
+
+class Editor;
+
+// Removes the selected bytes and joins the lines they span; the caret ends at
+// the selection's start. With keep_search_origin the search origin moves with
+// the text, else the search is forgotten. False after the out-of-memory box.
+bool delete_selection(Editor& editor, bool keep_search_origin);
+
+struct InsertOptions {
+    bool record_undo;         // push an undo record covering the selection and the insert
+    bool select_inserted;     // leave the inserted bytes selected
+    bool notify;              // the final caret move refreshes the status and scrolls
+    bool keep_search_origin;  // move the search origin with the text instead of forgetting it
+};
+
+// Puts bytes at the caret in place of the selection, splitting lines at every
+// LF; the caret ends right after them and `modified` is set. With no bytes it
+// only deletes the selection. False after the out-of-memory box.
+bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options);
+
+// (offset + 1) within the line's text, else offset 0 of the next line;
+// false at the end of the last line's text.
+bool next_char_position(const Editor& editor, BytePos from, BytePos& next);
+
+}  // namespace lumaret

@@ -1,0 +1,201 @@
+#include "editing/undo.h"
+
+#include <algorithm>
+#include <new>
+
+#include "app/editor.h"
+#include "common/memory.h"
+#include "document/document.h"
+#include "document/positions.h"
+#include "editing/mutation.h"
+#include "view/caret_motion.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+void append(RecordList& list, UndoRecord* record) {
+    record->prev = list.last;
+    record->next = nullptr;
+    if (list.last != nullptr) {
+        list.last->next = record;
+    } else {
+        list.first = record;
+    }
+    list.last = record;
+}
+
+void unlink(RecordList& list, UndoRecord* record) {
+    (record->prev != nullptr ? record->prev->next : list.first) = record->next;
+    (record->next != nullptr ? record->next->prev : list.last) = record->prev;
+}
+
+void free_record(Editor& editor, UndoRecord* record) {
+    editor.platform.heap.release(record->removed_bytes);
+    editor.platform.heap.release(record);
+}
+
+void free_list(Editor& editor, RecordList& list) {
+    for (UndoRecord* record = list.first; record != nullptr;) {
+        UndoRecord* next = record->next;
+        free_record(editor, record);
+        record = next;
+    }
+    list = RecordList{};
+}
+
+// A record holding the current caret, anchor and selection.
+UndoRecord* new_record(Editor& editor) {
+    void* memory = allocate_or_report(editor, sizeof(UndoRecord));
+    if (memory == nullptr) return nullptr;
+    const EditorState& s = editor.state;
+    return new (memory) UndoRecord{nullptr, 0, {}, {s.sel_anchor_col, s.sel_anchor_line}, s.caret(),
+                                   s.sel_start(), s.sel_end(), 0, {}, false, false, false, false, nullptr, nullptr};
+}
+
+// Puts the caret at a position without a selection, forgetting the search.
+void collapse_at(Editor& editor, TextPos position) {
+    EditorState& s = editor.state;
+    place_caret(editor, position.col, std::clamp(position.line, 0, s.line_count - 1));
+    forget_search_origin(editor);
+    s.sel_anchor_col = s.caret_col;
+    s.sel_anchor_line = s.caret_line;
+    clear_selection(editor);
+}
+
+// Replaces the bytes a record inserted with the bytes it removed, and returns
+// the mirror record that turns it back; null when memory ran out.
+UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
+    UndoRecord* mirror = new_record(editor);
+    if (mirror == nullptr) return nullptr;
+    const TextPos end = advance_position(editor, record.insert_pos, record.inserted_length);
+    mirror->inserted_length = record.removed_length;
+    mirror->insert_pos = record.restore_pos;
+    set_selection(editor, record.insert_pos.col, record.insert_pos.line, end.col, end.line);
+    mirror->restore_pos = record.insert_pos;
+    if (has_selection(editor)) {
+        const ByteBlock removed = copy_selection(editor);
+        if (removed.data == nullptr) {
+            free_record(editor, mirror);
+            return nullptr;
+        }
+        mirror->removed_bytes = removed.data;
+        mirror->removed_length = static_cast<std::int32_t>(removed.size);
+    }
+    mirror->saved_mark = record.saved_mark;
+    if (!delete_selection(editor, false)) {
+        free_record(editor, mirror);
+        return nullptr;
+    }
+    collapse_at(editor, record.restore_pos);
+    insert_bytes(editor, record.removed_bytes, record.removed_length,
+                 {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false});
+    return mirror;
+}
+
+void finish_step(Editor& editor) {
+    ensure_caret_visible(editor);
+    update_status_position(editor);
+}
+
+void clear_modified(Editor& editor) {
+    if (!editor.state.modified) return;
+    editor.state.modified = false;
+    update_title(editor);
+}
+
+}  // namespace
+
+bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_with_next, bool capture_selection) {
+    UndoRecord* record = new_record(editor);
+    if (record == nullptr) return false;
+    if (capture_selection && has_selection(editor)) {
+        const ByteBlock removed = copy_selection(editor);
+        if (removed.data == nullptr) {
+            free_record(editor, record);
+            return false;
+        }
+        record->removed_bytes = removed.data;
+        record->removed_length = static_cast<std::int32_t>(removed.size);
+        record->restore_pos = record->insert_pos = editor.state.sel_start();
+    } else {
+        record->restore_pos = record->insert_pos = {caret_char_column(editor), editor.state.caret_line};
+    }
+    record->inserted_length = inserted_length;
+    record->group_with_next = group_with_next;
+    append(editor.state.history.undo_list, record);
+    free_list(editor, editor.state.history.redo_list);
+    return true;
+}
+
+void undo(Editor& editor) {
+    UndoHistory& history = editor.state.history;
+    if (history.undo_list.empty()) {
+        editor.platform.messages.beep();
+    } else {
+        bool first_pass = true;
+        while (UndoRecord* record = history.undo_list.last) {
+            if (!first_pass) history.redo_list.last->group_with_next = true;
+            UndoRecord* mirror = reverse(editor, *record);
+            if (mirror == nullptr) break;
+            append(history.redo_list, mirror);
+            EditorState& s = editor.state;
+            place_caret(editor, record->caret_before.col, std::clamp(record->caret_before.line, 0, s.line_count - 1));
+            forget_search_origin(editor);
+            s.sel_anchor_col = record->anchor_before.col;
+            s.sel_anchor_line = record->anchor_before.line;
+            set_selection(editor, record->sel_start_before.col, record->sel_start_before.line,
+                          record->sel_end_before.col, record->sel_end_before.line);
+            unlink(history.undo_list, record);
+            free_record(editor, record);
+            first_pass = false;
+            if (history.undo_list.empty() || !history.undo_list.last->group_with_next) break;
+        }
+        finish_step(editor);
+    }
+    const UndoRecord* newest = history.undo_list.last;
+    if (newest != nullptr ? newest->saved_mark : !history.saved_mark_present) clear_modified(editor);
+}
+
+void redo(Editor& editor) {
+    UndoHistory& history = editor.state.history;
+    if (!history.redo_list.empty()) {
+        bool first_pass = true;
+        while (RedoRecord* record = history.redo_list.last) {
+            if (!first_pass) history.undo_list.last->group_with_next = true;
+            UndoRecord* mirror = reverse(editor, *record);
+            if (mirror == nullptr) break;
+            append(history.undo_list, mirror);
+            unlink(history.redo_list, record);
+            free_record(editor, record);
+            first_pass = false;
+            if (history.redo_list.empty() || !history.redo_list.last->group_with_next) break;
+        }
+        finish_step(editor);
+    }
+    const UndoRecord* newest = history.undo_list.last;
+    if (newest != nullptr && newest->saved_mark) clear_modified(editor);
+}
+
+void note_saved_state(Editor& editor) {
+    UndoHistory& history = editor.state.history;
+    if (history.saved_mark_present) {
+        for (RecordList* list : {&history.undo_list, &history.redo_list}) {
+            for (UndoRecord* record = list->first; record != nullptr; record = record->next) record->saved_mark = false;
+        }
+    }
+    if (!history.undo_list.empty()) {
+        history.undo_list.last->saved_mark = true;
+        history.saved_mark_present = true;
+    } else {
+        history.saved_mark_present = false;
+    }
+}
+
+void clear_history(Editor& editor) {
+    free_list(editor, editor.state.history.undo_list);
+    free_list(editor, editor.state.history.redo_list);
+    editor.state.history.saved_mark_present = false;
+}
+
+}  // namespace lumaret

@@ -1,0 +1,219 @@
+// Editing commands as pictures: the document before (with "|" for the caret
+// and "[" for the selection's anchor), the command, and the document after;
+// then undo gives back the picture before and redo the bytes after.
+#include <gtest/gtest.h>
+
+#include "editing/executor.h"
+#include "editing/mutation.h"
+#include "editing/undo.h"
+#include "support/picture.h"
+
+namespace lumaret {
+namespace {
+
+using testing::EditorFixture;
+using testing::TempDir;
+
+std::string without_markers(std::string picture) {
+    std::erase(picture, '|');
+    std::erase(picture, '[');
+    return picture;
+}
+
+struct Case {
+    const char* name;
+    std::string before;
+    ActionCode code;
+    std::string payload;
+    std::string after;
+    bool overwrite = false;
+};
+
+class Editing : public ::testing::Test {
+protected:
+    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    std::int32_t run(ActionCode code, const std::string& payload = "") {
+        return execute_action(editor(), code, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                              static_cast<std::int32_t>(payload.size()));
+    }
+    void type(const std::string& text) {
+        for (char c : text) run(ActionCode::type_text, std::string(1, c));
+    }
+    std::string picture() const { return testing::picture_of(fixture.editor); }
+    Editor& editor() { return fixture.editor; }
+    EditorState& state() { return fixture.editor.state; }
+
+    TempDir dir;
+    EditorFixture fixture;
+};
+
+TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
+    const Case cases[] = {
+        {"type", "ab|cd", ActionCode::type_text, "x", "abx|cd"},
+        {"type over a selection", "a[bc|d", ActionCode::type_text, "x", "ax|d"},
+        {"overwrite", "a|bc", ActionCode::type_text, "x", "ax|c", true},
+        {"overwrite keeps the line break", "ab|\r\ncd", ActionCode::type_text, "x", "abx|\r\ncd", true},
+        {"overwrite replaces a tab", "|\tb", ActionCode::type_text, "x", "x|b", true},
+        {"delete joins a CR LF line", "ab|\r\ncd", ActionCode::delete_forward, "", "ab|cd"},
+        {"delete a selection over lines", "l0\nli[ne2\nx\ny\nlin|e5\r\nend", ActionCode::delete_forward, "",
+         "l0\nli|e5\r\nend"},
+        {"backspace a line break", "ab\r\n|cd", ActionCode::backspace, "", "ab|cd"},
+        {"backspace one byte of two", "\xC3\xA9|", ActionCode::backspace, "", "\xC3|"},
+        {"insert bytes over lines", "ab|cd\n", ActionCode::insert_bytes, "x\ny", "abx\ny|cd\n"},
+        {"a lone CR is text", "a|b", ActionCode::insert_bytes, "\r", "a\r|b"},
+        {"enter copies leading tabs", "\t\tab|cd\n", ActionCode::new_line, "", "\t\tab\r\n\t\t|cd\n"},
+        {"enter does not copy spaces", "  ab|", ActionCode::new_line, "", "  ab\r\n|"},
+        {"enter replaces a selection", "\tx[yz|w", ActionCode::new_line, "", "\tx\r\n\t|w"},
+        {"open a line below", "\tab|c\nnext", ActionCode::open_line_below, "", "\tabc\r\n\t|\nnext"},
+        {"open a line above", "one\n\tt|wo", ActionCode::open_line_above, "", "one\r\n|\n\ttwo"},
+        {"open a line above the first", "\tab|c", ActionCode::open_line_above, "", "\t|\r\n\tabc"},
+        {"tab within a line", "a[b|c", ActionCode::tab, "", "a\t|c"},
+        {"shift+tab within a line", "a|c", ActionCode::shift_tab, "", "a\t|c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor().settings.insert_mode = c.overwrite ? 0 : 1;
+        load(c.before);
+        run(c.code, c.payload);
+        EXPECT_EQ(picture(), c.after);
+        EXPECT_TRUE(state().modified);
+        run(ActionCode::undo);
+        EXPECT_EQ(picture(), c.before);
+        EXPECT_FALSE(state().modified);
+        run(ActionCode::redo);
+        EXPECT_EQ(testing::document_bytes(editor()), without_markers(c.after));
+        EXPECT_TRUE(state().modified);
+    }
+}
+
+TEST_F(Editing, CommandsThatFindNothingToDoChangeNothing) {
+    const Case cases[] = {
+        {"delete at the end", "ab\r\ncd|", ActionCode::delete_forward, "", "ab\r\ncd|"},
+        {"backspace at the start", "|ab", ActionCode::backspace, "", "|ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.before);
+        run(c.code, c.payload);
+        EXPECT_EQ(picture(), c.after);
+        EXPECT_FALSE(state().modified);
+        EXPECT_TRUE(state().history.undo_list.empty());
+    }
+}
+
+TEST_F(Editing, CaretMovesCollapseOrExtend) {
+    const Case cases[] = {
+        {"left at the start", "[ab|", ActionCode::left, "", "|ab"},
+        {"left at the very start", "|ab", ActionCode::left, "", "|ab"},
+        {"shift+left at the very start", "|ab", ActionCode::shift_left, "", "|ab"},
+        {"left over a line break", "ab\r\n|cd", ActionCode::left, "", "ab|\r\ncd"},
+        {"right with a selection", "|ab[c", ActionCode::right, "", "ab|c"},
+        {"right over a line break", "ab|\r\ncd", ActionCode::right, "", "ab\r\n|cd"},
+        {"right at the end", "a[b|", ActionCode::shift_right, "", "a[b|"},
+        {"shift+end of document", "ab|cd\nef", ActionCode::shift_document_end, "", "ab[cd\nef|"},
+        {"home", "ab\ncd|", ActionCode::line_start, "", "ab\n|cd"},
+        {"shift+home of document", "ab\ncd|", ActionCode::shift_document_start, "", "|ab\ncd["},
+        {"end", "|ab\ncd", ActionCode::line_end, "", "ab|\ncd"},
+        {"up from the first line", "a|b\ncd", ActionCode::up, "", "a|b\ncd"},
+        {"down from the last line", "ab\nc|d", ActionCode::down, "", "ab\nc|d"},
+        {"up with a selection", "ab\ncd\n[e|f", ActionCode::up, "", "ab\nc|d\nef"},
+        {"down with a selection", "a|b[\ncd\nef", ActionCode::down, "", "ab\nc|d\nef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.before);
+        run(c.code, c.payload);
+        EXPECT_EQ(picture(), c.after);
+    }
+}
+
+TEST_F(Editing, UpAndDownKeepTheVisualColumnAcrossShortLines) {
+    load("abcdef|\n\nxyzuvw");
+    run(ActionCode::down);
+    EXPECT_EQ(picture(), "abcdef\n|\nxyzuvw");
+    run(ActionCode::down);
+    EXPECT_EQ(picture(), "abcdef\n\nxyzuvw|");
+    EXPECT_EQ(fixture.fake.window.status[2], "Col 7");
+    run(ActionCode::up);
+    run(ActionCode::up);
+    EXPECT_EQ(picture(), "abcdef|\n\nxyzuvw");
+}
+
+TEST_F(Editing, GoToLineClampsToTheDocument) {
+    load("a\nb|\nc");
+    for (const auto& [line, picture_after] : {std::pair{0, "|a\nb\nc"}, {2, "a\nb\n|c"}, {99, "a\nb\n|c"}, {-5, "|a\nb\nc"}}) {
+        const std::int32_t payload = line;
+        execute_action(editor(), ActionCode::go_to_line, reinterpret_cast<const std::uint8_t*>(&payload), 4);
+        EXPECT_EQ(picture(), picture_after);
+    }
+}
+
+TEST_F(Editing, ARunOfTypingUndoesAsOne) {
+    load("x|");
+    type("abc");
+    EXPECT_EQ(picture(), "xabc|");
+    run(ActionCode::undo);
+    EXPECT_EQ(picture(), "x|");
+    run(ActionCode::redo);
+    EXPECT_EQ(picture(), "xabc|");
+
+    // Coming back to exactly the position after the last character joins the
+    // run; records remade by redo are no longer typing and start afresh.
+    load("x|");
+    type("ab");
+    run(ActionCode::left);
+    run(ActionCode::right);
+    type("c");
+    run(ActionCode::undo);
+    EXPECT_EQ(picture(), "x|");
+
+    // Typing elsewhere starts a new group.
+    load("x|y");
+    type("a");
+    run(ActionCode::right);
+    type("b");
+    run(ActionCode::undo);
+    EXPECT_EQ(picture(), "xay|");
+    // A character of two bytes never joins the run before it.
+    load("|");
+    type("a");
+    run(ActionCode::type_text, "\xC3\xA9");
+    run(ActionCode::undo);
+    EXPECT_EQ(picture(), "a|");
+}
+
+TEST_F(Editing, TheSavedStateComesBackByUndoAndRedo) {
+    load("text|");
+    state().file_path = dir.wide_path("saved.txt");
+    type("a");
+    ASSERT_EQ(run(ActionCode::save), 1);
+    EXPECT_FALSE(state().modified);
+    run(ActionCode::undo);
+    EXPECT_TRUE(state().modified);
+    run(ActionCode::redo);
+    EXPECT_FALSE(state().modified);
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("saved.txt")) + " - Lumaret");
+
+    // A new edit after undoing past the save discards the saved state for good.
+    run(ActionCode::undo);
+    type(" more");
+    while (!state().history.undo_list.empty()) run(ActionCode::undo);
+    EXPECT_TRUE(state().modified);
+}
+
+TEST_F(Editing, UndoingToTheLoadedStateClearsModified) {
+    load("|");
+    type("ab");
+    run(ActionCode::undo);
+    EXPECT_FALSE(state().modified);
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("document.txt")) + " - Lumaret");
+    EXPECT_EQ(fixture.fake.messages.beeps, 0);
+    run(ActionCode::undo);
+    EXPECT_EQ(fixture.fake.messages.beeps, 1);
+    run(ActionCode::redo);
+    run(ActionCode::redo);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab");
+}
+
+}  // namespace
+}  // namespace lumaret

@@ -1,0 +1,93 @@
+#include "editing/executor.h"
+
+#include <gtest/gtest.h>
+
+#include "support/picture.h"
+
+namespace lumaret {
+namespace {
+
+using testing::EditorFixture;
+using testing::TempDir;
+
+std::string wide_payload(const WideString& path) {
+    std::string bytes;
+    for (char16_t unit : path + u'\0') {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+class Executor : public ::testing::Test {
+protected:
+    std::int32_t run(ActionCode code, const std::string& payload = "") {
+        return execute_action(fixture.editor, code, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                              static_cast<std::int32_t>(payload.size()));
+    }
+    TempDir dir;
+    EditorFixture fixture;
+};
+
+TEST_F(Executor, UnknownCodesDoNothingButAreRecorded) {
+    fixture.editor.state.macro_recording = true;
+    EXPECT_EQ(execute_action(fixture.editor, 99, reinterpret_cast<const std::uint8_t*>("zz"), 2), 0);
+    EXPECT_EQ(execute_action(fixture.editor, -1, nullptr, 0), 0);
+    ASSERT_EQ(fixture.editor.macro.steps.size(), 2u);
+    EXPECT_EQ(fixture.editor.macro.steps[0].code, 99);
+    EXPECT_EQ(fixture.editor.macro.steps[0].data, (std::vector<std::uint8_t>{'z', 'z'}));
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "");
+}
+
+TEST_F(Executor, SaveCodesReportWhetherTheyWrote) {
+    EXPECT_EQ(run(ActionCode::save), 0);  // untitled: nothing
+    run(ActionCode::type_text, "hi");
+    EXPECT_EQ(run(ActionCode::save_as_path, wide_payload(dir.wide_path("out.txt"))), 1);
+    EXPECT_EQ(testing::read_file(dir.path("out.txt")), "hi");
+    EXPECT_EQ(run(ActionCode::save_direct), 1);
+
+    // A failed save under a new name keeps the new name.
+    const WideString bad = dir.wide_path("missing-folder\\x.txt");
+    EXPECT_EQ(run(ActionCode::save_as_path, wide_payload(bad)), 0);
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(bad) + " - Lumaret");
+    EXPECT_EQ(fixture.fake.messages.shown.back().text, "Failed to save file: x.txt (3)");
+
+    testing::write_file(dir.path("other.txt"), "other");
+    run(ActionCode::open_path, wide_payload(dir.wide_path("other.txt")));
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "other");
+}
+
+TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line\n";
+    testing::load_picture(fixture, dir, "|" + text);
+    fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 10);
+    run(ActionCode::page_down);
+    EXPECT_EQ(fixture.editor.state.caret_line, 10);
+    EXPECT_EQ(fixture.fake.window.status[1], "Ln 11");
+    run(ActionCode::view_bottom);
+    EXPECT_EQ(fixture.editor.state.caret_line, 19);
+    run(ActionCode::view_top);
+    EXPECT_EQ(fixture.editor.state.caret_line, 10);
+    EXPECT_EQ(fixture.fake.window.status[1], "Ln 20");  // moving up does not refresh the status
+    run(ActionCode::page_up);
+    EXPECT_EQ(fixture.editor.state.caret_line, 0);
+
+    // With a one-line page, the bottom of the view is the line after the top.
+    fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 1);
+    run(ActionCode::view_bottom);
+    EXPECT_EQ(fixture.editor.state.caret_line, 1);
+}
+
+TEST_F(Executor, WhiteSpaceAndInsertModeToggle) {
+    run(ActionCode::toggle_white_space);
+    EXPECT_EQ(fixture.editor.settings.view_white_space, 1);
+    run(ActionCode::toggle_insert_mode);
+    EXPECT_EQ(fixture.editor.settings.insert_mode, 0);
+    EXPECT_EQ(fixture.fake.window.status[5], "OVR");
+    run(ActionCode::toggle_insert_mode);
+    EXPECT_EQ(fixture.fake.window.status[5], "INS");
+}
+
+}  // namespace
+}  // namespace lumaret
