@@ -32,6 +32,14 @@ struct TextPos {
     }
 };
 
+// A position as edits see it: a byte offset on a line.
+struct BytePos {
+    std::int32_t offset = 0;
+    std::int32_t line = 0;
+
+    friend bool operator==(const BytePos&, const BytePos&) = default;
+};
+
 inline constexpr std::uint8_t byte_tab = 0x09;
 inline constexpr std::uint8_t byte_lf = 0x0A;
 inline constexpr std::uint8_t byte_cr = 0x0D;
