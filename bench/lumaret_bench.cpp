@@ -17,7 +17,8 @@ struct BenchPlatform {
     PosixFiles files;
     ConsoleMessages messages;
     NoWindow window;
-    Platform platform{heap, files, messages, window};
+    NoClock clock;
+    Platform platform{heap, files, messages, window, clock};
 };
 
 template <typename Action>

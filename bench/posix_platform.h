@@ -53,6 +53,11 @@ public:
     bool run_save_as_dialog() override { return false; }
 };
 
+class NoClock : public Clock {
+public:
+    std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
+};
+
 // Paths pass through as UTF-8 bytes one to one for ASCII names.
 WideString path_from(const char* text);
 

@@ -11,7 +11,9 @@
 #include "editing/editing_actions.h"
 #include "editing/macro.h"
 #include "editing/mutation.h"
+#include "editing/transforms.h"
 #include "editing/undo.h"
+#include "editing/word_actions.h"
 #include "view/caret_motion.h"
 #include "view/scroll.h"
 #include "view/selection.h"
@@ -159,13 +161,28 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
         case ActionCode::select_all: select_all(editor); break;
         case ActionCode::go_to_line: go_to_line(editor, data, length); break;
         case ActionCode::toggle_white_space: toggle_white_space(editor); break;
+        case ActionCode::delete_line: delete_line(editor); break;
+        case ActionCode::make_uppercase: make_case(editor, CaseChange::upper); break;
+        case ActionCode::make_lowercase: make_case(editor, CaseChange::lower); break;
+        case ActionCode::increment_integer: step_selected_integer(editor, IntegerStep::increment); break;
+        case ActionCode::decrement_integer: step_selected_integer(editor, IntegerStep::decrement); break;
         case ActionCode::tab:
         case ActionCode::shift_tab:
             if (s.sel_start_line == s.sel_end_line) {
                 const std::uint8_t tab = byte_tab;
                 insert_payload(editor, &tab, 1);
+            } else {
+                change_line_indent(editor, action == ActionCode::shift_tab);
             }
             break;
+        case ActionCode::increase_indent: change_line_indent(editor, false); break;
+        case ActionCode::decrease_indent: change_line_indent(editor, true); break;
+        case ActionCode::word_left: move_by_word(editor, WordDirection::left, false); break;
+        case ActionCode::shift_word_left: move_by_word(editor, WordDirection::left, true); break;
+        case ActionCode::word_right: move_by_word(editor, WordDirection::right, false); break;
+        case ActionCode::shift_word_right: move_by_word(editor, WordDirection::right, true); break;
+        case ActionCode::delete_word_left: delete_word_left(editor); break;
+        case ActionCode::insert_time_and_date: insert_time_and_date(editor); break;
         case ActionCode::type_text: type_text(editor, data, length); break;
         case ActionCode::backspace: backspace(editor); break;
         case ActionCode::new_line: insert_new_line(editor, false, false); break;

@@ -1,6 +1,7 @@
 // Everything the core asks of the system, gathered for one editor.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/message_box.h"
@@ -13,6 +14,7 @@ struct Platform {
     Files& files;
     MessageBoxPort& messages;
     WindowPort& window;
+    Clock& clock;
 };
 
 }  // namespace lumaret

@@ -27,6 +27,7 @@ struct Case {
     std::string payload;
     std::string after;
     bool overwrite = false;
+    std::string undone = "";  // the picture after undo, when it is not `before`
 };
 
 class Editing : public ::testing::Test {
@@ -69,6 +70,29 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         {"open a line above the first", "\tab|c", ActionCode::open_line_above, "", "\t|\r\n\tabc"},
         {"tab within a line", "a[b|c", ActionCode::tab, "", "a\t|c"},
         {"shift+tab within a line", "a|c", ActionCode::shift_tab, "", "a\t|c"},
+        {"uppercase leaves high bytes", "[ab\xE9c|", ActionCode::make_uppercase, "", "[AB\xE9C|"},
+        {"lowercase", "x[AbC|", ActionCode::make_lowercase, "", "x[abc|"},
+        {"increment 9", "[9|", ActionCode::increment_integer, "", "[10|"},
+        {"increment -1", "[-1|", ActionCode::increment_integer, "", "[0|"},
+        {"increment hex", "[0x1F|", ActionCode::increment_integer, "", "[32|"},
+        {"increment replaces trailing letters", "[12abc|", ActionCode::increment_integer, "", "[13|"},
+        {"increment letters", "[abc|", ActionCode::increment_integer, "", "[1|"},
+        {"decrement 0", "[0|", ActionCode::decrement_integer, "", "[-1|"},
+        {"indent lines, an empty one too", "[a\n\nb|", ActionCode::increase_indent, "", "[\ta\n\t\n\tb|"},
+        {"tab indents up to a selection end at column 0", "x[a\nb\nc\n|d", ActionCode::tab, "",
+         "\tx[a\n\tb\n\tc\n|d"},
+        // Without a selection no grouping record keeps the caret: undo leaves
+        // it where the TAB went in.
+        {"indent the caret line", "a|b\nc", ActionCode::increase_indent, "", "\ta|b\nc", false, "|ab\nc"},
+        {"outdent", "[\ta\n\tb|\n\tc", ActionCode::shift_tab, "", "[a\nb|\n\tc"},
+        {"delete a middle line", "a\nb|b\nc", ActionCode::delete_line, "", "a\n|c"},
+        {"delete the last line keeps it", "a\nb|b", ActionCode::delete_line, "", "a\n|"},
+        {"delete line after a selection", "a[a\nbb\nc|c\nd", ActionCode::delete_line, "", "|d"},
+        {"delete word left inside a word", "foo b|ar", ActionCode::delete_word_left, "", "foo |ar"},
+        {"delete word left at a word end", "foo bar|", ActionCode::delete_word_left, "", "foo |"},
+        {"delete word left over a space", "foo |bar", ActionCode::delete_word_left, "", "|bar"},
+        {"delete word left after a selection", "foo b[a|r", ActionCode::delete_word_left, "", "foo |r"},
+        {"time and date", "|x", ActionCode::insert_time_and_date, "", "14:05:09 15/12/2026|x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +102,7 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         EXPECT_EQ(picture(), c.after);
         EXPECT_TRUE(state().modified);
         run(ActionCode::undo);
-        EXPECT_EQ(picture(), c.before);
+        EXPECT_EQ(picture(), c.undone.empty() ? c.before : c.undone);
         EXPECT_FALSE(state().modified);
         run(ActionCode::redo);
         EXPECT_EQ(testing::document_bytes(editor()), without_markers(c.after));
@@ -90,6 +114,11 @@ TEST_F(Editing, CommandsThatFindNothingToDoChangeNothing) {
     const Case cases[] = {
         {"delete at the end", "ab\r\ncd|", ActionCode::delete_forward, "", "ab\r\ncd|"},
         {"backspace at the start", "|ab", ActionCode::backspace, "", "|ab"},
+        {"outdent lines without tabs", "[  a\n  b|", ActionCode::decrease_indent, "", "[  a\n  b|"},
+        {"delete an empty last line", "a\n|", ActionCode::delete_line, "", "a\n|"},
+        {"delete word left at the start", "|ab", ActionCode::delete_word_left, "", "|ab"},
+        {"case of nothing selected", "a|b", ActionCode::make_uppercase, "", "a|b"},
+        {"increment nothing selected", "1|2", ActionCode::increment_integer, "", "1|2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +147,10 @@ TEST_F(Editing, CaretMovesCollapseOrExtend) {
         {"down from the last line", "ab\nc|d", ActionCode::down, "", "ab\nc|d"},
         {"up with a selection", "ab\ncd\n[e|f", ActionCode::up, "", "ab\nc|d\nef"},
         {"down with a selection", "a|b[\ncd\nef", ActionCode::down, "", "ab\nc|d\nef"},
+        {"word left", "foo |bar", ActionCode::word_left, "", "|foo bar"},
+        {"shift+word right", "|foo bar", ActionCode::shift_word_right, "", "[foo |bar"},
+        {"word right to the next line", "foo|\n  bar", ActionCode::word_right, "", "foo\n  |bar"},
+        {"word left at the start collapses", "|ab[c", ActionCode::word_left, "", "|abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

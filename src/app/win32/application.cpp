@@ -23,7 +23,7 @@ void look_up(HMODULE module, const char* name, Function& function) {
 
 Application::Application(HINSTANCE instance)
     : instance_(instance),
-      editor_(Platform{heap_, files_, messages_, window_port_}),
+      editor_(Platform{heap_, files_, messages_, window_port_, clock_}),
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_} {
     window_port_.attach(editor_);

@@ -8,6 +8,7 @@
 #include "app/win32/shell_windows.h"
 #include "app/win32/win32_window_port.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_heap.h"
 #include "platform/win32/win32_message_box.h"
@@ -43,6 +44,7 @@ private:
     Win32Files files_;
     Win32MessageBox messages_;
     Win32WindowPort window_port_{windows_};
+    Win32Clock clock_;
     Editor editor_;
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};

@@ -126,12 +126,20 @@ private:
     Bar horizontal_;
 };
 
+// Tells the time and date it is given.
+class ScriptedClock : public Clock {
+public:
+    std::optional<TimeAndDate> local_time_and_date() override { return now; }
+    std::optional<TimeAndDate> now = TimeAndDate{u"14:05:09", u"15/12/2026"};
+};
+
 struct FakePlatform {
     FakeHeap heap;
     PosixFiles files;
     RecordingMessages messages;
     RecordingWindow window;
-    Platform platform{heap, files, messages, window};
+    ScriptedClock clock;
+    Platform platform{heap, files, messages, window, clock};
 };
 
 // A fresh editor with an empty untitled document on its own fake platform.

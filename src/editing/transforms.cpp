@@ -1,0 +1,112 @@
+#include "editing/transforms.h"
+
+#include "app/editor.h"
+#include "common/utf8.h"
+#include "document/positions.h"
+#include "editing/mutation.h"
+#include "editing/undo.h"
+#include "view/caret_motion.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+constexpr InsertOptions keep_selected{.record_undo = true, .select_inserted = true, .notify = true,
+                                      .keep_search_origin = false};
+constexpr InsertOptions plain_edit{.record_undo = true, .select_inserted = false, .notify = true,
+                                   .keep_search_origin = false};
+constexpr InsertOptions quiet_edit{.record_undo = true, .select_inserted = false, .notify = false,
+                                   .keep_search_origin = false};
+// Time and date texts are cut where a fixed buffer of this size would end.
+constexpr std::size_t max_formatted_bytes = 1040;
+
+bool starts_with_tab(const Editor& editor, std::int32_t line) {
+    const Line& l = *editor.state.lines[line];
+    return l.length > 0 && l.data[0] == byte_tab;
+}
+
+}  // namespace
+
+void make_case(Editor& editor, CaseChange change) {
+    const ByteBlock text = copy_selection(editor);
+    if (text.data == nullptr) return;
+    change_case(text.data, text.size, change);
+    insert_bytes(editor, text.data, static_cast<std::int32_t>(text.size), keep_selected);
+    editor.platform.heap.release(text.data);
+}
+
+void step_selected_integer(Editor& editor, IntegerStep step) {
+    const ByteBlock text = copy_selection(editor);
+    if (text.data == nullptr) return;
+    const DecimalBytes result = stepped_integer_text(text.data, text.size, step);
+    editor.platform.heap.release(text.data);
+    insert_bytes(editor, result.bytes.data(), result.size, keep_selected);
+}
+
+void change_line_indent(Editor& editor, bool outdent) {
+    EditorState& s = editor.state;
+    const bool selection = has_selection(editor);
+    const std::int32_t first = selection ? s.sel_start_line : s.caret_line;
+    std::int32_t last = selection ? s.sel_end_line : s.caret_line;
+    if (selection && s.sel_end_col == 0 && last > first) --last;
+    const std::int32_t caret_line = s.caret_line;
+    const std::int32_t anchor_line = s.sel_anchor_line;
+    std::int32_t caret = offset_of_column(editor, s.caret_col, caret_line);
+    std::int32_t anchor = offset_of_column(editor, s.sel_anchor_col, anchor_line);
+
+    if (outdent) {
+        bool any = false;
+        for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(editor, line);
+        if (!any) return;
+    }
+    if (selection) {
+        if (!push_undo_record(editor, 0, true, false)) return;
+        clear_selection(editor);
+    }
+    const std::uint8_t tab = byte_tab;
+    for (std::int32_t line = first; line <= last; ++line) {
+        if (line != first && !s.history.undo_list.empty()) s.history.undo_list.last->group_with_next = true;
+        move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+        if (!outdent) {
+            if (!insert_bytes(editor, &tab, 1, quiet_edit)) return;
+            continue;
+        }
+        if (starts_with_tab(editor, line)) {
+            set_selection(editor, 0, line, column_of_offset(editor, 1, line), line);
+            if (line == caret_line && caret > 0) --caret;
+            if (line == anchor_line && anchor > 0) --anchor;
+        }
+        if (!insert_bytes(editor, nullptr, 0, quiet_edit)) return;
+    }
+    if (!outdent) {
+        if (caret > 0) ++caret;
+        if (anchor > 0) ++anchor;
+    }
+    move_caret(editor, column_of_offset(editor, anchor, anchor_line), anchor_line,
+               {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+    move_caret(editor, column_of_offset(editor, caret, caret_line), caret_line,
+               {.reset_anchor = false, .forget_search_origin = true, .notify = true});
+}
+
+void delete_line(Editor& editor) {
+    EditorState& s = editor.state;
+    if (!has_selection(editor) && s.caret_line == s.line_count - 1 && s.lines[s.caret_line]->length == 0) return;
+    if (!push_undo_record(editor, 0, true, true)) return;
+    if (!delete_selection(editor, false)) return;
+    set_selection(editor, 0, s.caret_line, 0, s.caret_line + 1);
+    insert_bytes(editor, nullptr, 0, plain_edit);
+}
+
+void insert_time_and_date(Editor& editor) {
+    const std::optional<TimeAndDate> now = editor.platform.clock.local_time_and_date();
+    if (!now) return;
+    std::string time = wide_to_utf8(now->time);
+    std::string date = wide_to_utf8(now->date);
+    time.resize(std::min(time.size(), max_formatted_bytes));
+    date.resize(std::min(date.size(), max_formatted_bytes));
+    const std::string text = time + " " + date;
+    insert_bytes(editor, reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::int32_t>(text.size()),
+                 plain_edit);
+}
+
+}  // namespace lumaret

@@ -1,0 +1,25 @@
+// Commands that rewrite text rather than type it. Each is built from the
+// mutation primitives and undo records, so each undoes in one step.
+#pragma once
+
+#include "editing/byte_transforms.h"
+
+namespace lumaret {
+
+class Editor;
+
+// ASCII upper or lower case of the selection, which stays selected.
+void make_case(Editor& editor, CaseChange change);
+// Replaces the selection by the integer it starts with, plus or minus one,
+// in decimal; the result stays selected so the command repeats at once.
+void step_selected_integer(Editor& editor, IntegerStep step);
+// Adds or removes one leading TAB on the caret's line or the selected lines
+// (a selection ending at column 0 leaves that line out), keeping the same
+// text selected.
+void change_line_indent(Editor& editor, bool outdent);
+// Deletes the selection, then the caret's whole line with its line break.
+void delete_line(Editor& editor);
+// Inserts the local time, a space and the short date, as UTF-8.
+void insert_time_and_date(Editor& editor);
+
+}  // namespace lumaret

@@ -1,0 +1,35 @@
+#include "editing/word_actions.h"
+
+#include "app/editor.h"
+#include "document/positions.h"
+#include "editing/mutation.h"
+#include "editing/undo.h"
+#include "editing/words.h"
+#include "view/caret_motion.h"
+#include "view/selection.h"
+
+namespace lumaret {
+
+void move_by_word(Editor& editor, WordDirection direction, bool extend) {
+    const BytePos from{caret_offset(editor), editor.state.caret_line};
+    const WordMove to = direction == WordDirection::left ? word_left(editor, from) : word_right(editor, from);
+    move_caret_to_byte(editor, to.pos.offset, to.pos.line,
+                       {.reset_anchor = !extend, .forget_search_origin = true, .notify = true});
+}
+
+void delete_word_left(Editor& editor) {
+    bool deleted = false;
+    if (has_selection(editor)) {
+        if (!push_undo_record(editor, 0, true, true) || !delete_selection(editor, false)) return;
+        deleted = true;
+    }
+    const WordMove to = word_left(editor, {caret_offset(editor), editor.state.caret_line});
+    if (!to.moved && !deleted) return;
+    if (!deleted && !push_undo_record(editor, 0, true, true)) return;
+    set_selection(editor, caret_char_column(editor), editor.state.caret_line,
+                  column_of_offset(editor, to.pos.offset, to.pos.line), to.pos.line);
+    insert_bytes(editor, nullptr, 0,
+                 {.record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false});
+}
+
+}  // namespace lumaret

@@ -1,0 +1,22 @@
+// The current local time, formatted as the user's locale writes it.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+struct TimeAndDate {
+    WideString time;  // the locale's time format
+    WideString date;  // the locale's short date format
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Nothing when either cannot be formatted.
+    virtual std::optional<TimeAndDate> local_time_and_date() = 0;
+};
+
+}  // namespace lumaret

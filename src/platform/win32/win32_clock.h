@@ -1,0 +1,13 @@
+// The local time in the user's locale formats.
+#pragma once
+
+#include "platform/clock.h"
+
+namespace lumaret::win32 {
+
+class Win32Clock : public Clock {
+public:
+    std::optional<TimeAndDate> local_time_and_date() override;
+};
+
+}  // namespace lumaret::win32
