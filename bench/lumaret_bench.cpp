@@ -18,7 +18,9 @@ struct BenchPlatform {
     ConsoleMessages messages;
     NoWindow window;
     NoClock clock;
-    Platform platform{heap, files, messages, window, clock};
+    NoClipboard clipboard;
+    Latin1CodePages code_pages;
+    Platform platform{heap, files, messages, window, clock, clipboard, code_pages};
 };
 
 template <typename Action>

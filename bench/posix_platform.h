@@ -58,6 +58,31 @@ public:
     std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
 };
 
+class NoClipboard : public ClipboardPort {
+public:
+    bool open() override { return false; }
+    void close() override {}
+    void empty() override {}
+    bool set_unicode_text(const WideString&) override { return false; }
+    bool set_private_block(const std::vector<std::uint8_t>&) override { return false; }
+    std::optional<std::vector<std::uint8_t>> private_block() override { return std::nullopt; }
+    std::optional<WideString> unicode_text() override { return std::nullopt; }
+    bool offers_text() override { return false; }
+};
+
+// Latin-1, which is all the benchmark's texts need.
+class Latin1CodePages : public CodePages {
+public:
+    WideString to_wide(const std::uint8_t* bytes, std::size_t count, std::int32_t) override {
+        return WideString(bytes, bytes + count);
+    }
+    std::string to_bytes(const WideString& text, std::int32_t) override {
+        std::string out;
+        for (char16_t c : text) out += static_cast<char>(c < 0x100 ? c : '?');
+        return out;
+    }
+};
+
 // Paths pass through as UTF-8 bytes one to one for ASCII names.
 WideString path_from(const char* text);
 

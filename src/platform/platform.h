@@ -1,7 +1,9 @@
 // Everything the core asks of the system, gathered for one editor.
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/code_pages.h"
 #include "platform/files.h"
 #include "platform/heap.h"
 #include "platform/message_box.h"
@@ -15,6 +17,8 @@ struct Platform {
     MessageBoxPort& messages;
     WindowPort& window;
     Clock& clock;
+    ClipboardPort& clipboard;
+    CodePages& code_pages;
 };
 
 }  // namespace lumaret

@@ -199,7 +199,7 @@ TEST(LoaderLimits, FilesOverTwoGibibytesOpenWhenTheirLinesFit) {
     const std::uint64_t size = (std::uint64_t{1} << 31) + 1000;
     testing::FakePlatform fake;
     GeneratedFiles files(size, 1 << 20);
-    Platform platform{fake.heap, files, fake.messages, fake.window, fake.clock};
+    Platform platform{fake.heap, files, fake.messages, fake.window, fake.clock, fake.clipboard, fake.code_pages};
     Editor editor(platform);
     load_file(editor, u"C:\\big.log");
     EXPECT_TRUE(fake.messages.shown.empty());
@@ -210,7 +210,7 @@ TEST(LoaderLimits, FilesOverTwoGibibytesOpenWhenTheirLinesFit) {
 TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
     testing::FakePlatform fake;
     GeneratedFiles files((std::uint64_t{1} << 31) + 10, 0);
-    Platform platform{fake.heap, files, fake.messages, fake.window, fake.clock};
+    Platform platform{fake.heap, files, fake.messages, fake.window, fake.clock, fake.clipboard, fake.code_pages};
     Editor editor(platform);
     load_file(editor, u"C:\\logs\\one-line.bin");
     ASSERT_EQ(fake.messages.shown.size(), 1u);

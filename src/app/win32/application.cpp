@@ -23,7 +23,7 @@ void look_up(HMODULE module, const char* name, Function& function) {
 
 Application::Application(HINSTANCE instance)
     : instance_(instance),
-      editor_(Platform{heap_, files_, messages_, window_port_, clock_}),
+      editor_(Platform{heap_, files_, messages_, window_port_, clock_, clipboard_, code_pages_}),
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_} {
     window_port_.attach(editor_);
@@ -50,8 +50,10 @@ bool Application::start(const WideString& command_line, int show_command) {
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
     atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);
+    clipboard_.register_private_format();
     if (!create_main_window(main_context_, show_command)) return false;
     messages_.main_window = windows_.main_window;
+    clipboard_.set_owner(windows_.main_window);
     open_from_command_line(editor_, command_line);
     return true;
 }

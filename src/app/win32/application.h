@@ -8,7 +8,9 @@
 #include "app/win32/shell_windows.h"
 #include "app/win32/win32_window_port.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_code_pages.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_heap.h"
 #include "platform/win32/win32_message_box.h"
@@ -45,6 +47,8 @@ private:
     Win32MessageBox messages_;
     Win32WindowPort window_port_{windows_};
     Win32Clock clock_;
+    Win32Clipboard clipboard_;
+    Win32CodePages code_pages_;
     Editor editor_;
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};

@@ -12,6 +12,7 @@
 
 #include "app/editor.h"
 #include "platform/platform.h"
+#include "support/fake_clipboard.h"
 
 namespace lumaret::testing {
 
@@ -139,7 +140,9 @@ struct FakePlatform {
     RecordingMessages messages;
     RecordingWindow window;
     ScriptedClock clock;
-    Platform platform{heap, files, messages, window, clock};
+    InMemoryClipboard clipboard;
+    IconvCodePages code_pages;
+    Platform platform{heap, files, messages, window, clock, clipboard, code_pages};
 };
 
 // A fresh editor with an empty untitled document on its own fake platform.

@@ -1,0 +1,32 @@
+// The Windows clipboard with CF_UNICODETEXT and the registered "LUMARET" format.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/clipboard.h"
+
+namespace lumaret::win32 {
+
+class Win32Clipboard : public ClipboardPort {
+public:
+    // Registers the private format; called once at start-up.
+    void register_private_format();
+    void set_owner(HWND owner) { owner_ = owner; }
+
+    bool open() override;
+    void close() override;
+    void empty() override;
+    bool set_unicode_text(const WideString& text) override;
+    bool set_private_block(const std::vector<std::uint8_t>& block) override;
+    std::optional<std::vector<std::uint8_t>> private_block() override;
+    std::optional<WideString> unicode_text() override;
+    bool offers_text() override;
+
+    UINT private_format() const { return private_format_; }
+
+private:
+    HWND owner_ = nullptr;
+    UINT private_format_ = 0;
+};
+
+}  // namespace lumaret::win32

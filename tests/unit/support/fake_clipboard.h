@@ -1,0 +1,37 @@
+// An in-memory clipboard with the two formats, and code pages through iconv.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/code_pages.h"
+
+namespace lumaret::testing {
+
+class InMemoryClipboard : public ClipboardPort {
+public:
+    bool open() override;
+    void close() override { is_open = false; }
+    void empty() override;
+    bool set_unicode_text(const WideString& text) override;
+    bool set_private_block(const std::vector<std::uint8_t>& block) override;
+    std::optional<std::vector<std::uint8_t>> private_block() override { return private_data; }
+    std::optional<WideString> unicode_text() override { return unicode; }
+    bool offers_text() override { return unicode.has_value() || private_data.has_value(); }
+
+    std::optional<WideString> unicode;
+    std::optional<std::vector<std::uint8_t>> private_data;
+    bool held_by_another_program = false;
+    bool is_open = false;
+    int opens = 0;
+};
+
+// Code page 0 stands for Windows-1252, the usual ANSI code page.
+class IconvCodePages : public CodePages {
+public:
+    WideString to_wide(const std::uint8_t* bytes, std::size_t count, std::int32_t code_page) override;
+    std::string to_bytes(const WideString& text, std::int32_t code_page) override;
+};
+
+}  // namespace lumaret::testing
