@@ -33,6 +33,8 @@ public:
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                MessageIcon icon, MessageOwner owner) override;
     void beep() override {}
+    std::intptr_t focused_window() override { return 0; }
+    void restore_focus(std::intptr_t) override {}
     int shown = 0;
 };
 

@@ -46,6 +46,7 @@ struct EditorState : LineTable {
     bool macro_recording = false;
 
     SearchState search;
+    SearchTexts search_texts;
     UndoHistory history;
 
     TextPos caret() const { return {caret_col, caret_line}; }

@@ -14,6 +14,7 @@
 #include "editing/transforms.h"
 #include "editing/undo.h"
 #include "editing/word_actions.h"
+#include "find/search.h"
 #include "view/caret_motion.h"
 #include "view/scroll.h"
 #include "view/selection.h"
@@ -183,6 +184,16 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
         case ActionCode::shift_word_right: move_by_word(editor, WordDirection::right, true); break;
         case ActionCode::delete_word_left: delete_word_left(editor); break;
         case ActionCode::insert_time_and_date: insert_time_and_date(editor); break;
+        case ActionCode::replace: replace_command(editor, false); break;
+        case ActionCode::replace_all: replace_command(editor, true); break;
+        case ActionCode::find_previous: find_command(editor, -1); break;
+        case ActionCode::find_next: find_command(editor, 1); break;
+        case ActionCode::set_find_text: set_find_text(editor, data, length); break;
+        case ActionCode::set_replace_text: set_replace_text(editor, data, length); break;
+        case ActionCode::match_case_on: set_match_case(editor, true); break;
+        case ActionCode::match_case_off: set_match_case(editor, false); break;
+        case ActionCode::whole_word_on: set_match_whole_word(editor, true); break;
+        case ActionCode::whole_word_off: set_match_whole_word(editor, false); break;
         case ActionCode::type_text: type_text(editor, data, length); break;
         case ActionCode::backspace: backspace(editor); break;
         case ActionCode::new_line: insert_new_line(editor, false, false); break;

@@ -1,6 +1,8 @@
 // Modal message boxes.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 namespace lumaret {
@@ -19,6 +21,9 @@ public:
                                        MessageOwner owner) = 0;
     // The default system sound.
     virtual void beep() = 0;
+    // The window that has the keyboard focus, to give it back after a box.
+    virtual std::intptr_t focused_window() = 0;
+    virtual void restore_focus(std::intptr_t window) = 0;
 };
 
 }  // namespace lumaret

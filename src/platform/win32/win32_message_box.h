@@ -12,6 +12,8 @@ public:
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                MessageIcon icon, MessageOwner owner) override;
     void beep() override { MessageBeep(0xFFFFFFFF); }
+    std::intptr_t focused_window() override { return reinterpret_cast<std::intptr_t>(GetFocus()); }
+    void restore_focus(std::intptr_t window) override { SetFocus(reinterpret_cast<HWND>(window)); }
 
     HWND main_window = nullptr;
     HWND find_window = nullptr;

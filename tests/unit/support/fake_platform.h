@@ -81,7 +81,10 @@ public:
     MessageChoice show_message(const WideString& text, const WideString& caption,
                                MessageButtons buttons, MessageIcon icon, MessageOwner owner) override;
     void beep() override { ++beeps; }
+    std::intptr_t focused_window() override { return focus; }
+    void restore_focus(std::intptr_t window) override { focus = window; }
     int beeps = 0;
+    std::intptr_t focus = 7;
     std::vector<ShownMessage> shown;
     std::deque<MessageChoice> answers;  // given in order; ok/cancel when none is left
 };

@@ -1,0 +1,288 @@
+#include "find/search.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/editor.h"
+#include "common/text.h"
+#include "document/positions.h"
+#include "editing/mutation.h"
+#include "editing/undo.h"
+#include "editing/words.h"
+#include "view/caret_motion.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+std::uint8_t fold(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte; }
+
+const Line& line_at(const Editor& editor, std::int32_t line) { return *editor.state.lines[line]; }
+
+bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find, bool match_case) {
+    if (match_case) return std::memcmp(text, find.data(), find.size()) == 0;
+    for (std::size_t i = 0; i < find.size(); ++i) {
+        if (fold(text[i]) != fold(find[i])) return false;
+    }
+    return true;
+}
+
+// Whether the find bytes start at offset `start` of a line, whole word
+// included when asked.
+bool matches_from(const Editor& editor, std::int32_t line, std::int64_t start) {
+    const SearchTexts& texts = editor.state.search_texts;
+    const std::vector<std::uint8_t>& find = *texts.find_string;
+    const Line& l = line_at(editor, line);
+    const auto length = static_cast<std::int64_t>(find.size());
+    if (start < 0 || start + length > l.length) return false;
+    if (!bytes_match(l.data + start, find, texts.match_case)) return false;
+    return !texts.match_whole_word ||
+           is_whole_word(editor, line, static_cast<std::int32_t>(start), static_cast<std::int32_t>(length));
+}
+
+// The next offset in [from, to) of a line where the first find byte stands
+// (either case when folding), or `to`.
+std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t from, std::int32_t to) {
+    const SearchTexts& texts = editor.state.search_texts;
+    if (from >= to) return to;
+    const std::uint8_t first = (*texts.find_string)[0];
+    const std::uint8_t lower = texts.match_case ? first : fold(first);
+    const std::uint8_t upper = lower >= 'a' && lower <= 'z' && !texts.match_case ? lower - 0x20 : lower;
+    const auto span = static_cast<std::size_t>(to - from);
+    const void* a = std::memchr(line.data + from, lower, span);
+    const void* b = upper != lower ? std::memchr(line.data + from, upper, span) : nullptr;
+    const void* hit = a == nullptr ? b : (b == nullptr ? a : std::min(a, b));
+    return hit == nullptr ? to : static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - line.data);
+}
+
+void select_match(Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
+    move_caret_to_byte(editor, start, line, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
+    move_caret_to_byte(editor, end, line, {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
+}
+
+void report_wrap(Editor& editor, bool silent) {
+    SearchState& search = editor.state.search;
+    MessageBoxPort& messages = editor.platform.messages;
+    const std::intptr_t focus = messages.focused_window();
+    if (!silent) {
+        WideString text;
+        if (search.match_count != 0) {
+            text = u"Find reached the starting point of the search.";
+        } else {
+            const std::vector<std::uint8_t>& find = *editor.state.search_texts.find_string;
+            text = limit_text(u"The following text was not found:\n\n" +
+                              editor.platform.code_pages.to_wide(find.data(), find.size(), editor.settings.font_cp) +
+                              u"\n");
+        }
+        messages.show_message(text, u"Lumaret", MessageButtons::ok, MessageIcon::information, MessageOwner::find_window);
+    }
+    messages.restore_focus(focus);
+    search.last_match_offset = -1;
+    search.last_match_line = 0;
+    search.match_count = 0;
+}
+
+void note_match(Editor& editor, std::int32_t line, std::int32_t offset) {
+    SearchState& search = editor.state.search;
+    search.match_count = search.has_last_match() ? search.match_count + 1 : 1;
+    search.last_match_offset = offset;
+    search.last_match_line = line;
+}
+
+// The start of a search: the caret, or the selection's end (forwards) or start.
+BytePos selection_start_point(const Editor& editor, std::int32_t direction) {
+    const EditorState& s = editor.state;
+    if (!has_selection(editor)) return {caret_offset(editor), s.caret_line};
+    if (direction > 0) return {offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line};
+    return {offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
+}
+
+bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
+    const SearchState& search = editor.state.search;
+    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const std::int32_t last_line = editor.state.line_count - 1;
+    std::int32_t from = test_first ? p.offset : p.offset + 1;
+    for (std::int32_t line = p.line;;) {
+        const Line& l = line_at(editor, line);
+        // Positions run from 0 to the line's length; the origin ends the walk.
+        const bool origin_here = search.search_origin_line == line && search.search_origin_offset >= from &&
+                                 !(line == p.line && from == p.offset && test_first);
+        const std::int32_t to = origin_here ? search.search_origin_offset : l.length + 1;
+        for (std::int32_t at = from; at < to; ++at) {
+            at = next_candidate(editor, l, at, std::min(to, l.length - find_length + 1));
+            if (at >= std::min(to, l.length - find_length + 1)) break;
+            if (matches_from(editor, line, at)) {
+                note_match(editor, line, at);
+                select_match(editor, line, at, at + find_length, after_replace);
+                return true;
+            }
+        }
+        if (origin_here) {
+            report_wrap(editor, silent);
+            return false;
+        }
+        line = line == last_line ? 0 : line + 1;
+        from = 0;
+        if (search.search_origin_line == line && search.search_origin_offset == 0) {
+            report_wrap(editor, silent);
+            return false;
+        }
+    }
+}
+
+bool search_backwards(Editor& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
+    const SearchState& search = editor.state.search;
+    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const std::int32_t last_line = editor.state.line_count - 1;
+    bool test = test_first;
+    for (;;) {
+        if (test && matches_from(editor, p.line, std::int64_t{p.offset} - find_length)) {
+            note_match(editor, p.line, p.offset);
+            select_match(editor, p.line, p.offset - find_length, p.offset, after_replace);
+            return true;
+        }
+        test = true;
+        if (--p.offset < 0) {
+            p.line = p.line == 0 ? last_line : p.line - 1;
+            p.offset = line_at(editor, p.line).length;
+        }
+        if (p.offset == search.search_origin_offset && p.line == search.search_origin_line) {
+            report_wrap(editor, silent);
+            return false;
+        }
+    }
+}
+
+bool has_find_text(const Editor& editor) {
+    const auto& find = editor.state.search_texts.find_string;
+    return find.has_value() && !find->empty();
+}
+
+}  // namespace
+
+bool match_at(const Editor& editor, BytePos at) {
+    const SearchTexts& texts = editor.state.search_texts;
+    if (!texts.find_string) return false;
+    const Line& l = line_at(editor, at.line);
+    const auto length = static_cast<std::int64_t>(texts.find_string->size());
+    return at.offset >= 0 && at.offset + length <= l.length && bytes_match(l.data + at.offset, *texts.find_string, texts.match_case);
+}
+
+bool is_whole_word(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t length) {
+    const Line& l = line_at(editor, line);
+    if (start > 0 && is_word_byte(l.data[start - 1])) return false;
+    const std::int64_t end = std::int64_t{start} + length;
+    return end >= l.length || !is_word_byte(l.data[end]);
+}
+
+bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool silent) {
+    // An empty find text would match everywhere and never advance.
+    if (!has_find_text(editor)) return false;
+    SearchState& search = editor.state.search;
+    BytePos start;
+    bool skip = false;
+    if (search.search_direction != 0 && search.search_direction != direction) {
+        forget_search_origin(editor);
+        start = selection_start_point(editor, direction);
+    } else if (search.has_last_match()) {
+        start = {search.last_match_offset, search.last_match_line};
+        skip = true;
+    } else if (search.has_origin()) {
+        start = {search.search_origin_offset, search.search_origin_line};
+    } else {
+        start = selection_start_point(editor, direction);
+    }
+    if (!search.has_origin()) {
+        search.search_origin_offset = start.offset;
+        search.search_origin_line = start.line;
+        search.search_direction = direction;
+    }
+    bool test_first = !skip;
+    if (skip && after_replace && has_selection(editor)) {
+        // Continue right after (or before) the text the replace put in; that
+        // position has not been tested yet.
+        const EditorState& s = editor.state;
+        start.offset = direction > 0 ? offset_of_column(editor, s.sel_end_col, start.line)
+                                     : offset_of_column(editor, s.sel_start_col, start.line);
+        if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
+            report_wrap(editor, silent);
+            return false;
+        }
+        test_first = true;
+    } else if (skip && after_replace) {
+        test_first = true;
+    }
+    return direction > 0 ? search_forwards(editor, start, test_first, after_replace, silent)
+                         : search_backwards(editor, start, test_first, after_replace, silent);
+}
+
+void find_command(Editor& editor, std::int32_t direction) {
+    if (!has_find_text(editor)) return;
+    find_next(editor, direction, false, false);
+}
+
+void replace_command(Editor& editor, bool all) {
+    EditorState& s = editor.state;
+    if (!has_find_text(editor)) return;
+    const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
+    const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
+    std::int32_t count = 0;
+    for (;;) {
+        if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
+            const std::int32_t start = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
+            const std::int32_t line = s.sel_start_line;
+            if (match_at(editor, {start, line}) &&
+                (!s.search_texts.match_whole_word || is_whole_word(editor, line, start, static_cast<std::int32_t>(find_length)))) {
+                if (count > 0 && !s.history.undo_list.empty()) s.history.undo_list.last->group_with_next = true;
+                if (!s.search.has_origin()) {
+                    s.search.search_origin_offset = start;
+                    s.search.search_origin_line = line;
+                    s.search.search_direction = 1;
+                }
+                if (!s.search.has_last_match()) {
+                    s.search.last_match_offset = start;
+                    s.search.last_match_line = line;
+                    s.search.match_count = 1;
+                }
+                if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
+                                  {.record_undo = true, .select_inserted = true, .notify = false, .keep_search_origin = true})) {
+                    break;
+                }
+                ++count;
+            }
+        }
+        const bool found = find_next(editor, 1, true, all && count > 0);
+        if (!found) {
+            s.search.search_origin_offset = -1;
+            break;
+        }
+        if (!all) break;
+    }
+    ensure_caret_visible(editor);
+    if (all && count > 0) {
+        editor.platform.messages.show_message(decimal_text(count) + u" occurrence(s) replaced.", u"Lumaret",
+                                              MessageButtons::ok, MessageIcon::information, MessageOwner::find_window);
+    }
+}
+
+void set_find_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length) {
+    editor.state.search_texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+    forget_search_origin(editor);
+}
+
+void set_replace_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length) {
+    editor.state.search_texts.replace_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+    forget_search_origin(editor);
+}
+
+void set_match_case(Editor& editor, bool on) {
+    editor.state.search_texts.match_case = on;
+    forget_search_origin(editor);
+}
+
+void set_match_whole_word(Editor& editor, bool on) {
+    editor.state.search_texts.match_whole_word = on;
+    forget_search_origin(editor);
+}
+
+}  // namespace lumaret

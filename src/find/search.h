@@ -1,0 +1,33 @@
+// Find and replace over the document's bytes, within lines, with match case
+// and whole word, remembering where a search began so that going once around
+// the document stops there and says so.
+#pragma once
+
+#include <cstdint>
+
+#include "document/line.h"
+
+namespace lumaret {
+
+class Editor;
+
+// Searches from the current position (+1 forwards, -1 backwards) and selects
+// the match. after_replace continues right after the text a replace put in;
+// silent suppresses the messages when the search gets back to its origin.
+bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool silent);
+
+// Whether the find bytes stand at `at` (forwards) by the match-case rule.
+bool match_at(const Editor& editor, BytePos at);
+// Whether the bytes around [start, start + length) of a line are not word bytes.
+bool is_whole_word(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t length);
+
+// The commands: Find Next/Previous, Replace/Replace All, and the settings
+// the find window sends; each setting forgets the search origin.
+void find_command(Editor& editor, std::int32_t direction);
+void replace_command(Editor& editor, bool all);
+void set_find_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length);
+void set_replace_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length);
+void set_match_case(Editor& editor, bool on);
+void set_match_whole_word(Editor& editor, bool on);
+
+}  // namespace lumaret
