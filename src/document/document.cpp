@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "document/positions.h"
 #include "document/writer.h"
+#include "view/layout.h"
 
 namespace lumaret {
 
@@ -89,6 +90,7 @@ void new_document(Editor& editor, bool ask_to_save) {
     update_title(editor);
     update_status_position(editor);
     editor.platform.window.invalidate_all();
+    layout_main_window(editor);
 }
 
 void release_document(Editor& editor) { reset_document(editor); }

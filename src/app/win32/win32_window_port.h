@@ -20,6 +20,13 @@ public:
     void set_status_text(int part, const WideString& text) override;
     void invalidate(const Rect& area) override;
     void invalidate_all() override;
+    bool is_minimised() override;
+    Size main_client_size() override;
+    Size system_scroll_bar_sizes() override;
+    void set_status_parts(const int (&right_edges)[6]) override;
+    int status_bar_height() override;
+    void place_edit_window(const Rect& area) override;
+    void set_scroll_range(ScrollAxis axis, int max, int page) override;
     bool has_scroll_bar(ScrollAxis axis) override;
     bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
     void write_scroll_pos(ScrollAxis axis, int pos) override;
