@@ -7,11 +7,22 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/editor.h"
 #include "platform/platform.h"
+
+namespace lumaret {
+
+// Readable values in failure messages.
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "{" << r.left << "," << r.top << " - " << r.right << "," << r.bottom << "}";
+}
+inline void PrintTo(const TextPos& p, std::ostream* out) { *out << "(col " << p.col << ", line " << p.line << ")"; }
+
+}  // namespace lumaret
 
 namespace lumaret::testing {
 
