@@ -55,7 +55,6 @@ public:
     void stop_caret_timer() override {}
     void scroll_pixels(int, int) override {}
     Size edit_client_size() override { return {1024, 768}; }
-    int main_client_height() override { return 800; }
     bool run_save_as_dialog() override { return false; }
 };
 

@@ -31,6 +31,8 @@ public:
 
     // The main window is iconic: its children are not laid out then.
     virtual bool is_minimised() = 0;
+    // The main window's client area, whose height also bounds the rows that
+    // repaints of text ranges visit.
     virtual Size main_client_size() = 0;
     // The system's width of a vertical scroll bar and height of a horizontal one.
     virtual Size system_scroll_bar_sizes() = 0;
@@ -57,8 +59,6 @@ public:
     // without erasing.
     virtual void scroll_pixels(int dx, int dy) = 0;
     virtual Size edit_client_size() = 0;
-    // The main window's client height, which limits repaints of text rows.
-    virtual int main_client_height() = 0;
 
     // (Re)starts or stops the edit window's caret blink timer, which ticks at
     // the system's caret blink time.

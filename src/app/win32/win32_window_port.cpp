@@ -51,9 +51,7 @@ Size Win32WindowPort::system_scroll_bar_sizes() {
 
 void Win32WindowPort::set_status_parts(const int (&right_edges)[6]) {
     if (windows_.status_bar == nullptr) return;
-    int edges[6];
-    for (int i = 0; i < 6; ++i) edges[i] = right_edges[i];
-    SendMessageW(windows_.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(edges));
+    SendMessageW(windows_.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(right_edges));
     SendMessageW(windows_.status_bar, WM_SIZE, 0, 0);
 }
 
@@ -116,12 +114,6 @@ Size Win32WindowPort::edit_client_size() {
     RECT client{};
     if (windows_.edit_window != nullptr) GetClientRect(windows_.edit_window, &client);
     return {client.right, client.bottom};
-}
-
-int Win32WindowPort::main_client_height() {
-    RECT client{};
-    if (windows_.main_window != nullptr) GetClientRect(windows_.main_window, &client);
-    return client.bottom;
 }
 
 void Win32WindowPort::start_caret_timer() {

@@ -32,7 +32,6 @@ public:
     void write_scroll_pos(ScrollAxis axis, int pos) override;
     void scroll_pixels(int dx, int dy) override;
     Size edit_client_size() override;
-    int main_client_height() override;
     void start_caret_timer() override;
     void stop_caret_timer() override;
     bool run_save_as_dialog() override;

@@ -118,7 +118,6 @@ public:
     void stop_caret_timer() override { caret_timer_running = false; }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
-    int main_client_height() override { return main_client.height; }
     bool run_save_as_dialog() override;
 
     // What the user does with the thumb: the bar reports this tracking position.
