@@ -44,6 +44,13 @@ public:
     void set_status_text(int, const WideString&) override {}
     void invalidate(const Rect&) override {}
     void invalidate_all() override {}
+    bool is_minimised() override { return false; }
+    Size main_client_size() override { return {1024, 800}; }
+    Size system_scroll_bar_sizes() override { return {17, 17}; }
+    void set_status_parts(const int (&)[6]) override {}
+    int status_bar_height() override { return 32; }
+    void place_edit_window(const Rect&) override {}
+    void set_scroll_range(ScrollAxis, int, int) override {}
     bool has_scroll_bar(ScrollAxis) override { return false; }
     bool read_scroll_bar(ScrollAxis, ScrollBarState&) override { return false; }
     void write_scroll_pos(ScrollAxis, int) override {}
@@ -51,7 +58,6 @@ public:
     void stop_caret_timer() override {}
     void scroll_pixels(int, int) override {}
     Size edit_client_size() override { return {1024, 768}; }
-    int main_client_height() override { return 800; }
     bool run_save_as_dialog() override { return false; }
 };
 

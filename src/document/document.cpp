@@ -6,6 +6,7 @@
 #include "document/positions.h"
 #include "document/writer.h"
 #include "editing/undo.h"
+#include "view/layout.h"
 
 namespace lumaret {
 
@@ -91,6 +92,7 @@ void new_document(Editor& editor, bool ask_to_save) {
     update_title(editor);
     update_status_position(editor);
     editor.platform.window.invalidate_all();
+    layout_main_window(editor);
 }
 
 void release_document(Editor& editor) { reset_document(editor); }

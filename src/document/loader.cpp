@@ -7,6 +7,7 @@
 #include "common/memory.h"
 #include "common/text.h"
 #include "document/document.h"
+#include "view/layout.h"
 
 namespace lumaret {
 namespace {
@@ -153,6 +154,7 @@ void load_file(Editor& editor, const WideString& path) {
             update_title(editor);
             update_status_position(editor);
             editor.platform.window.invalidate_all();
+            layout_main_window(editor);
             break;
         case LoadFailure::file_error:
             report_open_error(editor, path, outcome.error);

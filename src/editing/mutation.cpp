@@ -11,6 +11,7 @@
 #include "view/caret.h"
 #include "view/caret_motion.h"
 #include "view/geometry.h"
+#include "view/layout.h"
 #include "view/scroll.h"
 #include "view/selection.h"
 
@@ -330,6 +331,7 @@ bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count,
     editor.pool.release_line_slot(old_line);
 
     invalidate_after(editor, L, column_of_offset(editor, k, L), breaks > 0);
+    layout_main_window(editor);
     if (origin_moves) {
         SearchState& search = s.search;
         if (search.search_origin_line == L) {

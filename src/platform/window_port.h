@@ -29,6 +29,26 @@ public:
     virtual void invalidate(const Rect& area) = 0;
     virtual void invalidate_all() = 0;
 
+    // The main window is iconic: its children are not laid out then.
+    virtual bool is_minimised() = 0;
+    // The main window's client area, whose height also bounds the rows that
+    // repaints of text ranges visit.
+    virtual Size main_client_size() = 0;
+    // The system's width of a vertical scroll bar and height of a horizontal one.
+    virtual Size system_scroll_bar_sizes() = 0;
+    // Sets the status bar's six parts by their right edges, then has the bar
+    // fit itself to the main window again.
+    virtual void set_status_parts(const int (&right_edges)[6]) = 0;
+    // The status bar's height as a window, border included.
+    virtual int status_bar_height() = 0;
+    // Moves and sizes the edit window in the main window's client area,
+    // keeping its z-order and not activating it.
+    virtual void place_edit_window(const Rect& area) = 0;
+
+    // Sets a bar's range to 0 .. max and its page, redrawing it. The bar shows
+    // only while page < max + 1 positions, and it clamps its position into
+    // 0 .. max - max(page, 1) + 1 as the system's bars do.
+    virtual void set_scroll_range(ScrollAxis axis, int max, int page) = 0;
     // Whether the edit window currently shows that bar.
     virtual bool has_scroll_bar(ScrollAxis axis) = 0;
     // False when the bar cannot be read.
@@ -39,8 +59,6 @@ public:
     // without erasing.
     virtual void scroll_pixels(int dx, int dy) = 0;
     virtual Size edit_client_size() = 0;
-    // The main window's client height, which limits repaints of text rows.
-    virtual int main_client_height() = 0;
 
     // (Re)starts or stops the edit window's caret blink timer, which ticks at
     // the system's caret blink time.

@@ -46,4 +46,36 @@ void set_scroll_pos(Editor& editor, ScrollAxis axis, int pos) {
 void set_vscroll_pos(Editor& editor, int pos) { set_scroll_pos(editor, ScrollAxis::vertical, pos); }
 void set_hscroll_pos(Editor& editor, int pos) { set_scroll_pos(editor, ScrollAxis::horizontal, pos); }
 
+namespace {
+
+void on_scroll(Editor& editor, ScrollAxis axis, ScrollRequest request) {
+    WindowPort& window = editor.platform.window;
+    const int pos = read_pos(editor, axis);
+    ScrollBarState bar;
+    int target = pos;
+    switch (request) {
+        case ScrollRequest::line_up: target = pos - 1; break;
+        case ScrollRequest::line_down: target = pos + 1; break;
+        case ScrollRequest::page_up: target = pos - read_page(editor, axis); break;
+        case ScrollRequest::page_down: target = pos + read_page(editor, axis); break;
+        case ScrollRequest::thumb_position:
+        case ScrollRequest::thumb_track:
+            if (window.read_scroll_bar(axis, bar)) target = bar.track_pos;
+            break;
+        case ScrollRequest::top: target = 0; break;
+        case ScrollRequest::bottom:
+            target = window.has_scroll_bar(axis) && window.read_scroll_bar(axis, bar) ? bar.max : 0;
+            break;
+        case ScrollRequest::end_scroll: break;
+    }
+    set_scroll_pos(editor, axis, target);
+}
+
+}  // namespace
+
+void on_vertical_scroll(Editor& editor, ScrollRequest request) { on_scroll(editor, ScrollAxis::vertical, request); }
+void on_horizontal_scroll(Editor& editor, ScrollRequest request) {
+    on_scroll(editor, ScrollAxis::horizontal, request);
+}
+
 }  // namespace lumaret

@@ -16,4 +16,22 @@ int get_hscroll_page(const Editor& editor);
 void set_vscroll_pos(Editor& editor, int pos);
 void set_hscroll_pos(Editor& editor, int pos);
 
+// What the user asked of a scroll bar. On the horizontal bar "up" is left and
+// "down" is right.
+enum class ScrollRequest {
+    line_up,
+    line_down,
+    page_up,
+    page_down,
+    thumb_position,  // the thumb was dropped: go where the bar's tracking position says
+    thumb_track,     // the thumb is being dragged: follow it at once
+    top,
+    bottom,
+    end_scroll,
+};
+
+// Scrolls as the request asks; the bar clamps, so "bottom" shows the last page.
+void on_vertical_scroll(Editor& editor, ScrollRequest request);
+void on_horizontal_scroll(Editor& editor, ScrollRequest request);
+
 }  // namespace lumaret

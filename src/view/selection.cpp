@@ -33,7 +33,7 @@ void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t 
     const int hpos = get_hscroll_pos(editor);
     const int width = editor.font.cell_width;
     const int height = editor.font.cell_height;
-    const int bottom_limit = editor.platform.window.main_client_height();
+    const int bottom_limit = editor.platform.window.main_client_size().height;
     const Size client = editor.platform.window.edit_client_size();
     end_line = std::min(end_line, editor.state.line_count - 1);
     for (std::int32_t line = std::max(start_line, vpos); line <= end_line; ++line) {

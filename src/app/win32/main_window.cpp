@@ -9,6 +9,7 @@
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
 #include "view/caret.h"
+#include "view/layout.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -60,7 +61,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             }
             break;
         case WM_SIZE:
-            layout_children(context->windows);
+            layout_main_window(context->editor);
             if (normal_state(window)) {
                 RECT rect;
                 GetWindowRect(window, &rect);
@@ -128,20 +129,6 @@ bool register_main_window_class(HINSTANCE instance) {
 
 }  // namespace
 
-void layout_children(const ShellWindows& windows) {
-    if (windows.main_window == nullptr || windows.status_bar == nullptr || IsIconic(windows.main_window)) return;
-    RECT client;
-    GetClientRect(windows.main_window, &client);
-    const int right = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    const int parts[6] = {right - 260, right - 190, right - 120, right - 50, right - 30, right};
-    SendMessageW(windows.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(parts));
-    SendMessageW(windows.status_bar, WM_SIZE, 0, 0);
-    RECT status;
-    GetWindowRect(windows.status_bar, &status);
-    SetWindowPos(windows.edit_window, nullptr, 0, 0, client.right, client.bottom - (status.bottom - status.top),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 bool create_main_window(MainWindowContext& context, int show_command) {
     if (!register_main_window_class(context.instance)) return false;
     HMENU menu = create_menu_bar();
@@ -156,7 +143,7 @@ bool create_main_window(MainWindowContext& context, int show_command) {
         return false;
     }
     Editor& editor = context.editor;
-    layout_children(context.windows);
+    layout_main_window(editor);
     editor.platform.window.set_status_text(5, editor.settings.insert_mode ? u"INS" : u"OVR");
     update_title(editor);
     update_status_position(editor);

@@ -27,7 +27,5 @@ struct MainWindowContext {
 // Creates and shows the main window with its children; false when it cannot
 // be created.
 bool create_main_window(MainWindowContext& context, int show_command);
-// Sizes the status bar's parts and the edit window to the main window.
-void layout_children(const ShellWindows& windows);
 
 }  // namespace lumaret::win32

@@ -35,6 +35,51 @@ void Win32WindowPort::invalidate_all() {
     if (windows_.edit_window != nullptr) InvalidateRect(windows_.edit_window, nullptr, FALSE);
 }
 
+bool Win32WindowPort::is_minimised() {
+    return windows_.main_window == nullptr || IsIconic(windows_.main_window);
+}
+
+Size Win32WindowPort::main_client_size() {
+    RECT client{};
+    if (windows_.main_window != nullptr) GetClientRect(windows_.main_window, &client);
+    return {client.right, client.bottom};
+}
+
+Size Win32WindowPort::system_scroll_bar_sizes() {
+    return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+}
+
+void Win32WindowPort::set_status_parts(const int (&right_edges)[6]) {
+    if (windows_.status_bar == nullptr) return;
+    SendMessageW(windows_.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(right_edges));
+    SendMessageW(windows_.status_bar, WM_SIZE, 0, 0);
+}
+
+int Win32WindowPort::status_bar_height() {
+    RECT rect{};
+    if (windows_.status_bar != nullptr) GetWindowRect(windows_.status_bar, &rect);
+    return rect.bottom - rect.top;
+}
+
+void Win32WindowPort::place_edit_window(const Rect& area) {
+    if (windows_.edit_window == nullptr) return;
+    SetWindowPos(windows_.edit_window, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Without SIF_DISABLENOSCROLL the system hides a bar whose page covers its
+// whole range and shows it again when it does not.
+void Win32WindowPort::set_scroll_range(ScrollAxis axis, int max, int page) {
+    if (windows_.edit_window == nullptr) return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = max;
+    info.nPage = static_cast<UINT>(page < 0 ? 0 : page);
+    SetScrollInfo(windows_.edit_window, bar_of(axis), &info, TRUE);
+}
+
 bool Win32WindowPort::has_scroll_bar(ScrollAxis axis) {
     if (windows_.edit_window == nullptr) return false;
     const LONG_PTR style = GetWindowLongPtrW(windows_.edit_window, GWL_STYLE);
@@ -69,12 +114,6 @@ Size Win32WindowPort::edit_client_size() {
     RECT client{};
     if (windows_.edit_window != nullptr) GetClientRect(windows_.edit_window, &client);
     return {client.right, client.bottom};
-}
-
-int Win32WindowPort::main_client_height() {
-    RECT client{};
-    if (windows_.main_window != nullptr) GetClientRect(windows_.main_window, &client);
-    return client.bottom;
 }
 
 void Win32WindowPort::start_caret_timer() {

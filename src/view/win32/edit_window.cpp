@@ -3,6 +3,7 @@
 #include "resource_ids.h"
 #include "view/caret.h"
 #include "view/paint.h"
+#include "view/scroll.h"
 #include "view/win32/gdi_canvas.h"
 
 namespace lumaret::win32 {
@@ -15,6 +16,22 @@ void on_paint(HWND window, EditView& view) {
     const RECT& area = paint.area();
     GdiCanvas canvas(paint.dc(), view.atlas.memory_dc(), view.editor.font.cell_width, view.editor.font.cell_height);
     paint_edit_view(view.editor, canvas, Rect{area.left, area.top, area.right, area.bottom});
+}
+
+// The horizontal codes share the vertical ones' values (SB_LINELEFT is
+// SB_LINEUP, SB_LEFT is SB_TOP, ...).
+ScrollRequest scroll_request_of(WPARAM wparam) {
+    switch (LOWORD(wparam)) {
+        case SB_LINEUP: return ScrollRequest::line_up;
+        case SB_LINEDOWN: return ScrollRequest::line_down;
+        case SB_PAGEUP: return ScrollRequest::page_up;
+        case SB_PAGEDOWN: return ScrollRequest::page_down;
+        case SB_THUMBPOSITION: return ScrollRequest::thumb_position;
+        case SB_THUMBTRACK: return ScrollRequest::thumb_track;
+        case SB_TOP: return ScrollRequest::top;
+        case SB_BOTTOM: return ScrollRequest::bottom;
+        default: return ScrollRequest::end_scroll;
+    }
 }
 
 LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -30,6 +47,12 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_VSCROLL:
+            on_vertical_scroll(view->editor, scroll_request_of(wparam));
+            break;
+        case WM_HSCROLL:
+            on_horizontal_scroll(view->editor, scroll_request_of(wparam));
+            break;
         case WM_SETFOCUS:
             caret_focus_gained(view->editor);
             break;

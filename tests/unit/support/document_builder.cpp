@@ -12,4 +12,13 @@ void load_bytes(EditorFixture& fixture, const TempDir& dir, const std::string& b
     ASSERT_TRUE(fixture.fake.messages.shown.empty()) << fixture.fake.messages.shown.front().text;
 }
 
+std::string block_text(int count, int width, char fill) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += "\r\n";
+        text.append(static_cast<std::size_t>(width), fill);
+    }
+    return text;
+}
+
 }  // namespace lumaret::testing

@@ -11,4 +11,8 @@ namespace lumaret::testing {
 void load_bytes(EditorFixture& fixture, const TempDir& dir, const std::string& bytes,
                 const std::string& name = "document.txt");
 
+// `count` lines of `width` times `fill`, joined by CR LF with no terminator
+// after the last, so the document has exactly `count` lines.
+std::string block_text(int count, int width, char fill = 'x');
+
 }  // namespace lumaret::testing

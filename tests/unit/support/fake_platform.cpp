@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -249,6 +250,10 @@ void RecordingWindow::set_status_text(int part, const WideString& text) { status
 void RecordingWindow::invalidate(const Rect& area) { invalidated.push_back(area); }
 void RecordingWindow::invalidate_all() { ++full_invalidations; }
 
+void RecordingWindow::set_status_parts(const int (&right_edges)[6]) {
+    status_parts.assign(std::begin(right_edges), std::end(right_edges));
+}
+
 bool RecordingWindow::has_scroll_bar(ScrollAxis axis) { return bar(axis).shown; }
 
 bool RecordingWindow::read_scroll_bar(ScrollAxis axis, ScrollBarState& state) {
@@ -256,20 +261,29 @@ bool RecordingWindow::read_scroll_bar(ScrollAxis axis, ScrollBarState& state) {
     return true;
 }
 
+// A Win32 bar keeps its position within min .. max - max(page, 1) + 1.
 void RecordingWindow::write_scroll_pos(ScrollAxis axis, int pos) {
     ScrollBarState& s = bar(axis).state;
-    const int page = s.page > 0 ? s.page : 1;
-    const int highest = std::max(s.min, s.max - page + 1);
+    const int highest = std::max(s.min, s.max - std::max(s.page, 1) + 1);
     s.pos = std::clamp(pos, s.min, highest);
 }
 
+// As SetScrollInfo with SIF_RANGE | SIF_PAGE: an empty range becomes 0 .. 0,
+// the page is cut to the range, and the bar hides when it cannot scroll.
 void RecordingWindow::set_scroll_range(ScrollAxis axis, int max, int page) {
     Bar& b = bar(axis);
     b.state.min = 0;
-    b.state.max = max;
-    b.state.page = page;
-    b.shown = page < max + 1;
+    b.state.max = std::max(max, 0);
+    b.state.page = std::clamp(page, 0, b.state.max + 1);
+    b.shown = std::max(b.state.page, 1) < b.state.max + 1;
     write_scroll_pos(axis, b.state.pos);
+}
+
+Size RecordingWindow::edit_client_size() {
+    Size size{edit_window.right - edit_window.left, edit_window.bottom - edit_window.top};
+    if (vertical_.shown) size.width -= scroll_bar_sizes.width;
+    if (horizontal_.shown) size.height -= scroll_bar_sizes.height;
+    return {std::max(size.width, 0), std::max(size.height, 0)};
 }
 
 bool RecordingWindow::run_save_as_dialog() { return save_as ? save_as() : false; }

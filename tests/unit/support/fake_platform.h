@@ -7,12 +7,23 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/editor.h"
 #include "platform/platform.h"
 #include "support/fake_clipboard.h"
+
+namespace lumaret {
+
+// Readable values in failure messages.
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "{" << r.left << "," << r.top << " - " << r.right << "," << r.bottom << "}";
+}
+inline void PrintTo(const TextPos& p, std::ostream* out) { *out << "(col " << p.col << ", line " << p.line << ")"; }
+
+}  // namespace lumaret
 
 namespace lumaret::testing {
 
@@ -89,6 +100,9 @@ public:
     std::deque<MessageChoice> answers;  // given in order; ok/cancel when none is left
 };
 
+// A main window with a status bar and an edit window. The edit window's
+// client area is where layout placed it less the bars it shows; the bars keep
+// range, page and position and clamp them as Win32's do.
 class RecordingWindow : public WindowPort {
 public:
     RecordingWindow();
@@ -96,29 +110,40 @@ public:
     void set_status_text(int part, const WideString& text) override;
     void invalidate(const Rect& area) override;
     void invalidate_all() override;
+    bool is_minimised() override { return minimised; }
+    Size main_client_size() override { return main_client; }
+    Size system_scroll_bar_sizes() override { return scroll_bar_sizes; }
+    void set_status_parts(const int (&right_edges)[6]) override;
+    int status_bar_height() override { return status_height; }
+    void place_edit_window(const Rect& area) override { edit_window = area; }
+    void set_scroll_range(ScrollAxis axis, int max, int page) override;
     bool has_scroll_bar(ScrollAxis axis) override;
     bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
     void write_scroll_pos(ScrollAxis axis, int pos) override;
     void start_caret_timer() override { ++caret_timer_starts; caret_timer_running = true; }
     void stop_caret_timer() override { caret_timer_running = false; }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
-    Size edit_client_size() override { return client; }
-    int main_client_height() override { return client.height + 22; }
+    Size edit_client_size() override;
     bool run_save_as_dialog() override;
 
-    // Sets a bar's range and page and shows it while the page is smaller than
-    // the range, clamping the position as a Win32 scroll bar does.
-    void set_scroll_range(ScrollAxis axis, int max, int page);
+    // What the user does with the thumb: the bar reports this tracking position.
+    void set_track_pos(ScrollAxis axis, int pos) { bar(axis).state.track_pos = pos; }
 
     std::string title;
     std::map<int, std::string> status;
+    std::vector<int> status_parts;  // right edges, as last set
     std::vector<Rect> invalidated;
     int full_invalidations = 0;
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
     std::function<bool()> save_as;
     std::vector<std::pair<int, int>> scrolled;
-    Size client{8 * 80 + 2, 16 * 25};  // the edit window's client area
+    bool minimised = false;
+    Size scroll_bar_sizes{17, 17};
+    int status_height = 22;
+    // 80 columns and 25 lines of 8 x 16 cells, the status bar below.
+    Size main_client{8 * 80 + 2, 16 * 25 + 22};
+    Rect edit_window{0, 0, 8 * 80 + 2, 16 * 25};
 
 private:
     struct Bar {

@@ -1,0 +1,86 @@
+#include "view/layout.h"
+
+#include <algorithm>
+
+#include "app/editor.h"
+#include "document/positions.h"
+#include "view/geometry.h"
+#include "view/scroll.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+// The size grip and the fixed parts sit at the right: the parts end this far
+// left of the main window's client width less a vertical bar's width.
+constexpr int status_part_offsets[6] = {260, 190, 120, 50, 30, 0};
+
+void layout_status_bar(Editor& editor) {
+    WindowPort& window = editor.platform.window;
+    const int right = window.main_client_size().width - window.system_scroll_bar_sizes().width;
+    int edges[6];
+    for (int i = 0; i < 6; ++i) edges[i] = right - status_part_offsets[i];
+    window.set_status_parts(edges);
+}
+
+struct TextArea {
+    int width;
+    int height;
+};
+
+// The text area the bars leave. A bar that one dimension forces can force the
+// other, since each takes room from the other dimension.
+TextArea text_area_with_bars(const Editor& editor) {
+    WindowPort& window = editor.platform.window;
+    const Size client = window.edit_client_size();
+    const Size bars = window.system_scroll_bar_sizes();
+    TextArea area{client.width - text_area_left, client.height};
+    if (window.has_scroll_bar(ScrollAxis::vertical)) area.width += bars.width;
+    if (window.has_scroll_bar(ScrollAxis::horizontal)) area.height += bars.height;
+
+    const std::int64_t text_height = std::int64_t{editor.font.cell_height} * editor.state.line_count;
+    const std::int64_t text_width = std::int64_t{editor.font.cell_width} * editor.state.column_extent;
+    if (text_height > area.height || text_width > area.width) {
+        const bool need_vertical = text_height > area.height;
+        if (need_vertical) area.width -= bars.width;
+        const bool need_horizontal = text_width > area.width;
+        if (need_horizontal) area.height -= bars.height;
+        if (!need_vertical && text_height > area.height) area.width -= bars.width;
+        if (!need_horizontal && text_width > area.width) area.height -= bars.height;
+    }
+    return area;
+}
+
+}  // namespace
+
+void layout_main_window(Editor& editor) {
+    WindowPort& window = editor.platform.window;
+    if (window.is_minimised()) return;
+    layout_status_bar(editor);
+    const Size main_client = window.main_client_size();
+    window.place_edit_window({0, 0, main_client.width, main_client.height - window.status_bar_height()});
+
+    const TextArea area = text_area_with_bars(editor);
+    const int old_vpos = get_vscroll_pos(editor);
+    const int old_hpos = get_hscroll_pos(editor);
+    // A text area smaller than one cell gives a page of 0, which the bars read as 1.
+    window.set_scroll_range(ScrollAxis::vertical, editor.state.line_count - 1,
+                            std::max(area.height / editor.font.cell_height, 0));
+    window.set_scroll_range(ScrollAxis::horizontal, editor.state.column_extent - 1,
+                            std::max(area.width / editor.font.cell_width, 0));
+    const int dx = (old_hpos - get_hscroll_pos(editor)) * editor.font.cell_width;
+    const int dy = (old_vpos - get_vscroll_pos(editor)) * editor.font.cell_height;
+    if (dx != 0 || dy != 0) window.scroll_pixels(dx, dy);
+}
+
+void recount_line_widths(Editor& editor) {
+    EditorState& s = editor.state;
+    std::int32_t extent = 0;
+    for (std::int32_t line = 0; line < s.line_count; ++line) extent = std::max(extent, line_width(editor, line) + 2);
+    s.column_extent = extent;
+    clear_selection(editor);
+    layout_main_window(editor);
+    editor.platform.window.invalidate_all();
+}
+
+}  // namespace lumaret

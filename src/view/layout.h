@@ -1,0 +1,18 @@
+// The main window's children and the scroll bars' ranges and pages, kept in
+// step with the window size, the line count and the column extent.
+#pragma once
+
+namespace lumaret {
+
+class Editor;
+
+// Sizes the status bar's parts and the edit window to the main window, then
+// shows the scroll bars the text needs with their ranges and pages. Called on
+// every size change and whenever the line count or the column extent changed.
+void layout_main_window(Editor& editor);
+
+// Measures every line again (after the tab size or the font changed), clears
+// the selection, lays out and repaints the whole view.
+void recount_line_widths(Editor& editor);
+
+}  // namespace lumaret
