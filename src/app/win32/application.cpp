@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include "app/command_line.h"
+#include "app/win32/pretranslate.h"
 #include "document/document.h"
 #include "platform/win32/wide.h"
 
@@ -61,6 +62,7 @@ bool Application::start(const WideString& command_line, int show_command) {
 int Application::run_message_loop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (pretranslate_message(windows_, message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -3,9 +3,13 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "app/commands.h"
+#include "app/win32/file_dialogs.h"
+#include "app/win32/menus.h"
 #include "app/window_placement.h"
 #include "document/document.h"
 #include "document/loader.h"
+#include "editing/executor.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
 #include "view/caret.h"
@@ -31,6 +35,37 @@ void on_create(HWND window, MainWindowContext& context) {
         create_edit_window(window, context.instance, themed ? 0 : WS_EX_CLIENTEDGE, context.edit_view);
     SetFocus(context.windows.edit_window);
     DragAcceptFiles(window, TRUE);
+}
+
+void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
+    Editor& editor = context.editor;
+    if (const auto action = action_of_command(id)) {
+        execute_action(editor, *action);
+        return;
+    }
+    const bool titled = editor.state.file_path.has_value();
+    switch (id) {
+        case command::open: open_dialog(editor, window); break;
+        case command::save:
+            if (titled) {
+                execute_action(editor, ActionCode::save);
+            } else {
+                save_as_dialog(editor, window, false);
+            }
+            break;
+        case command::save_direct:
+            if (titled) {
+                execute_action(editor, ActionCode::save_direct);
+            } else {
+                save_as_dialog(editor, window, true);
+            }
+            break;
+        case command::save_as: save_as_dialog(editor, window, false); break;
+        case command::exit:
+            if (confirm_discard_changes(editor)) PostQuitMessage(0);
+            break;
+        default: break;
+    }
 }
 
 void on_drop_files(MainWindowContext& context, HDROP drop) {
@@ -83,6 +118,13 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_CLOSE:
             if (confirm_discard_changes(context->editor)) PostQuitMessage(0);
             return 0;
+        case WM_COMMAND:
+            on_command(window, *context, LOWORD(wparam));
+            break;
+        case WM_INITMENUPOPUP:
+            build_menu_popup(window, reinterpret_cast<HMENU>(wparam), LOWORD(lparam), context->editor,
+                             context->editor.platform.clipboard.offers_text());
+            break;
         case WM_DROPFILES:
             on_drop_files(*context, reinterpret_cast<HDROP>(wparam));
             break;

@@ -9,6 +9,7 @@ struct ShellWindows {
     HWND main_window = nullptr;
     HWND status_bar = nullptr;
     HWND edit_window = nullptr;
+    HWND find_window = nullptr;  // while the find window exists
 };
 
 }  // namespace lumaret::win32

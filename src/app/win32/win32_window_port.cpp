@@ -1,10 +1,9 @@
 #include "app/win32/win32_window_port.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include "app/editor.h"
-#include "document/writer.h"
+#include "app/win32/file_dialogs.h"
 #include "platform/win32/wide.h"
 #include "view/win32/edit_window.h"
 
@@ -124,25 +123,6 @@ void Win32WindowPort::stop_caret_timer() {
     if (windows_.edit_window != nullptr) KillTimer(windows_.edit_window, caret_blink_timer);
 }
 
-bool Win32WindowPort::run_save_as_dialog() {
-    wchar_t path[MAX_PATH] = L"";
-    if (editor_->state.file_path) {
-        lstrcpynW(path, wide_ptr(*editor_->state.file_path), MAX_PATH);
-    }
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = windows_.main_window;
-    dialog.lpstrFilter = L"All Files (*.*)\0*.*\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrTitle = L"Save As";
-    dialog.lpstrDefExt = L"txt";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
-                   OFN_ENABLESIZING;
-    if (!GetSaveFileNameW(&dialog)) return false;
-    editor_->state.file_path = from_wide(path);
-    return save_file(*editor_);
-}
+bool Win32WindowPort::run_save_as_dialog() { return save_as_dialog(*editor_, windows_.main_window, false); }
 
 }  // namespace lumaret::win32

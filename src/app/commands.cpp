@@ -1,0 +1,124 @@
+#include "app/commands.h"
+
+#include "app/editor.h"
+
+namespace lumaret {
+namespace {
+
+MenuEntry item(std::uint16_t id, const char16_t* text, bool enabled = true, bool checked = false) {
+    return {MenuEntry::Kind::item, id, text, enabled, checked, {}};
+}
+MenuEntry separator() { return {MenuEntry::Kind::separator, 0, u"", true, false, {}}; }
+
+}  // namespace
+
+std::optional<ActionCode> action_of_command(std::uint16_t id) {
+    using enum ActionCode;
+    switch (id) {
+        case command::new_file: return new_document;
+        case command::undo: return undo;
+        case command::redo: return redo;
+        case command::cut: return cut;
+        case command::copy: return copy;
+        case command::paste: return paste;
+        case command::cycle_clipboard_ring: return cycle_clipboard_ring;
+        case command::delete_forward: return delete_forward;
+        case command::delete_line: return delete_line;
+        case command::select_all: return select_all;
+        case command::find_previous: return find_previous;
+        case command::find_next: return find_next;
+        case command::make_uppercase: return make_uppercase;
+        case command::make_lowercase: return make_lowercase;
+        case command::increment_integer: return increment_integer;
+        case command::decrement_integer: return decrement_integer;
+        case command::view_white_space: return toggle_white_space;
+        case command::increase_indent: return increase_indent;
+        case command::decrease_indent: return decrease_indent;
+        case 1050: return tab;
+        case 1051: return shift_tab;
+        case 1074: return line_end;
+        case 1075: return shift_line_end;
+        case 1076: return document_end;
+        case 1077: return shift_document_end;
+        case 1078: return line_start;
+        case 1079: return shift_line_start;
+        case 1080: return document_start;
+        case 1081: return shift_document_start;
+        case 1082: return backspace;
+        case 1083: return delete_word_left;
+        case 1084: return new_line;
+        case 1085: return open_line_above;
+        case 1086: return open_line_below;
+        case 1087: return toggle_insert_mode;
+        case 1088: return insert_time_and_date;
+        default: break;
+    }
+    // The arrow and page keys map in order onto the moves from Left to Shift+caret to bottom of view.
+    if (id >= 1052 && id <= 1073) return static_cast<ActionCode>(static_cast<std::int32_t>(left) + (id - 1052));
+    return std::nullopt;
+}
+
+std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text) {
+    const EditorState& s = editor.state;
+    switch (index) {
+        case 0:
+            return {item(command::new_file, u"&New\tCtrl+N"), item(command::open, u"&Open...\tCtrl+O"),
+                    item(command::save, u"&Save\tCtrl+S"), item(command::save_direct, u"Save Direct"),
+                    item(command::save_as, u"Save &As..."), separator(), item(command::exit, u"E&xit")};
+        case 1: {
+            MenuEntry advanced{MenuEntry::Kind::submenu, 0, u"&Advanced", true, false, {}};
+            advanced.children = {
+                item(command::make_lowercase, u"Make Lowercase\tCtrl+U"),
+                item(command::make_uppercase, u"Make Uppercase\tCtrl+Shift+U"),
+                item(command::increment_integer, u"Increment Integer\tCtrl+I"),
+                item(command::decrement_integer, u"Decrement Integer\tCtrl+Shift+I"),
+                item(command::view_white_space, u"View White Space", true, editor.settings.view_white_space != 0),
+                item(command::increase_indent, u"Increase Line Indent"),
+                item(command::decrease_indent, u"Decrease Line Indent"),
+                item(command::edit_hex, u"Edit &Hex..."),
+                item(command::edit_utf8, u"Edit &UTF-8..."),
+                item(command::edit_utf16, u"&Edit UTF-16..."),
+            };
+            return {item(command::undo, u"&Undo\tCtrl+Z", !s.history.undo_list.empty()),
+                    item(command::redo, u"&Redo\tCtrl+Shift+Z", !s.history.redo_list.empty()),
+                    separator(),
+                    item(command::cut, u"Cu&t\tCtrl+X"),
+                    item(command::copy, u"&Copy\tCtrl+C"),
+                    item(command::paste, u"&Paste\tCtrl+V", clipboard_offers_text),
+                    item(command::cycle_clipboard_ring, u"C&ycle Clipboard Ring\tCtrl+Shift+Ins"),
+                    item(command::delete_forward, u"&Delete\tDel"),
+                    item(command::delete_line, u"&Delete Line\tCtrl+Y"),
+                    separator(),
+                    item(command::select_all, u"Select &All\tCtrl+A"),
+                    separator(),
+                    item(command::find, u"&Find\tCtrl+F"),
+                    item(command::find_next, u"Find &Next\tF3"),
+                    item(command::replace, u"&Replace\tCtrl+H"),
+                    item(command::go_to_line, u"&Goto\tCtrl+G"),
+                    separator(),
+                    advanced};
+        }
+        case 2:
+            return {item(command::play_macro, u"Play Macro\tCtrl+Shift+P", !editor.macro.steps.empty() && !s.macro_recording),
+                    item(command::record_macro,
+                         s.macro_recording ? u"&Stop Recording Macro\tCtrl+Shift+R" : u"&Record Macro\tCtrl+Shift+R"),
+                    separator(), item(command::options, u"&Options...")};
+        case 3:
+            return {item(command::about, u"&About\tCtrl+F1")};
+        default:
+            return {};
+    }
+}
+
+std::vector<MenuEntry> context_menu_entries(const Editor& editor, bool clipboard_offers_text) {
+    return {item(command::undo, u"&Undo", !editor.state.history.undo_list.empty()),
+            separator(),
+            item(command::cut, u"Cu&t"),
+            item(command::copy, u"&Copy"),
+            item(command::paste, u"&Paste", clipboard_offers_text),
+            item(command::delete_forward, u"&Delete"),
+            separator(),
+            item(command::select_all, u"Select &All")};
+}
+
+}  // namespace lumaret
