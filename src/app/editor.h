@@ -4,6 +4,7 @@
 
 #include "document/editor_state.h"
 #include "document/line_pool.h"
+#include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -29,6 +30,7 @@ public:
     LinePool pool;
     FontMetrics font;
     Macro macro;
+    ClipRing clip_ring{platform.heap};
 };
 
 }  // namespace lumaret

@@ -8,6 +8,7 @@
 #include "document/loader.h"
 #include "document/positions.h"
 #include "document/writer.h"
+#include "editing/clipboard.h"
 #include "editing/editing_actions.h"
 #include "editing/macro.h"
 #include "editing/mutation.h"
@@ -158,6 +159,10 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
         case ActionCode::save_direct_as_path: return save_as(editor, data, length, true);
         case ActionCode::undo: undo(editor); break;
         case ActionCode::redo: redo(editor); break;
+        case ActionCode::cut: cut(editor); break;
+        case ActionCode::copy: copy_to_clipboard(editor); break;
+        case ActionCode::paste: paste_from_clipboard(editor, false); break;
+        case ActionCode::cycle_clipboard_ring: cycle_clipboard_ring(editor); break;
         case ActionCode::delete_forward: delete_forward(editor); break;
         case ActionCode::select_all: select_all(editor); break;
         case ActionCode::go_to_line: go_to_line(editor, data, length); break;

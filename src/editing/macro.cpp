@@ -1,13 +1,47 @@
 #include "editing/macro.h"
 
+#include <new>
+
 #include "app/editor.h"
+#include "common/memory.h"
+#include "editing/executor.h"
 
 namespace lumaret {
 
 void record_macro_step(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length) {
-    MacroStep step{code, {}};
-    if (data != nullptr && length > 0) step.data.assign(data, data + length);
-    editor.macro.steps.push_back(std::move(step));
+    try {
+        MacroStep step{code, {}};
+        if (data != nullptr && length > 0) step.data.assign(data, data + length);
+        editor.macro.steps.push_back(std::move(step));
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory(editor);
+    }
+}
+
+void toggle_macro_recording(Editor& editor) {
+    EditorState& s = editor.state;
+    if (s.macro_recording) {
+        editor.platform.window.set_status_text(0, u"");
+        s.macro_recording = false;
+        return;
+    }
+    editor.macro.steps.clear();
+    editor.platform.window.set_status_text(0, u"Recording...");
+    s.macro_recording = true;
+}
+
+void play_macro(Editor& editor) {
+    if (editor.state.macro_recording) return;
+    // Recording is off, and no action turns it on, so the steps cannot
+    // change under the loop.
+    for (const MacroStep& step : editor.macro.steps) {
+        execute_action(editor, step.code, step.data.empty() ? nullptr : step.data.data(),
+                       static_cast<std::int32_t>(step.data.size()));
+    }
+}
+
+bool can_play_macro(const Editor& editor) {
+    return !editor.state.macro_recording && !editor.macro.steps.empty();
 }
 
 }  // namespace lumaret

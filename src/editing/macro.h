@@ -1,4 +1,6 @@
-// The keyboard macro: the executor calls made while recording.
+// The keyboard macro: the executor calls made while recording, played back
+// through the executor again. It lives for the process; a new document keeps
+// it.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +16,19 @@ struct MacroStep {
 };
 
 struct Macro {
-    std::vector<MacroStep> steps;
+    std::vector<MacroStep> steps;  // in recording order
 };
 
-// Appends a call to the macro being recorded.
+// Appends a call to the macro being recorded, whatever its code, with a copy
+// of the payload so that the caller may reuse its buffer.
 void record_macro_step(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length);
+// Starts a recording, which discards the macro, or stops one, which keeps
+// what was recorded; the status bar says "Recording..." meanwhile.
+void toggle_macro_recording(Editor& editor);
+// Executes every step in order; the steps stay, so the macro plays any
+// number of times. Does nothing while recording.
+void play_macro(Editor& editor);
+// Whether Play Macro has something to do.
+bool can_play_macro(const Editor& editor);
 
 }  // namespace lumaret
