@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/loader.h"
 #include "editing/executor.h"
+#include "editing/macro.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
 #include "view/caret.h"
@@ -64,6 +65,8 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         case command::exit:
             if (confirm_discard_changes(editor)) PostQuitMessage(0);
             break;
+        case command::record_macro: toggle_macro_recording(editor); break;
+        case command::play_macro: play_macro(editor); break;
         default: break;
     }
 }
