@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace lumaret::bench {
@@ -100,7 +101,25 @@ ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
     return std::rename(narrow(from).c_str(), narrow(to).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
+ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
+    std::error_code error;
+    std::filesystem::copy_file(narrow(from), narrow(to), std::filesystem::copy_options::overwrite_existing, error);
+    return error ? from_errno(error.value()) : 0;
+}
+
+ErrorCode PosixFiles::remove(const WideString& path) {
+    return ::unlink(narrow(path).c_str()) == 0 ? 0 : from_errno(errno);
+}
+
 std::optional<WideString> PosixFiles::find_first(const WideString&) { return std::nullopt; }
+
+WideString PosixFiles::executable_directory() {
+    std::error_code error;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::size_t slash = program.rfind('/');
+    if (error || slash == std::string::npos) return {};
+    return path_from(program.substr(0, slash + 1).c_str());
+}
 
 MessageChoice ConsoleMessages::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                             MessageIcon, MessageOwner) {

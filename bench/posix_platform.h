@@ -24,7 +24,10 @@ public:
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
+    ErrorCode copy(const WideString& from, const WideString& to) override;
+    ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
+    WideString executable_directory() override;
 };
 
 // Message boxes go to standard error; nothing is answered but OK or Cancel.

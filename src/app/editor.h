@@ -1,5 +1,6 @@
 // The one object that owns the program's state: the document, the editing
-// state and the settings, together with the port they talk to the system by.
+// state, the settings and the histories, together with the port they talk to
+// the system by.
 #pragma once
 
 #include "document/editor_state.h"
@@ -7,6 +8,7 @@
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/platform.h"
+#include "settings/history.h"
 #include "settings/settings.h"
 
 namespace lumaret {
@@ -26,6 +28,7 @@ public:
 
     Platform platform;
     Settings settings;
+    Histories histories;
     EditorState state;
     LinePool pool;
     FontMetrics font;

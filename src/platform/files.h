@@ -38,10 +38,17 @@ public:
 
     // Moves a file over an existing one in one step where the system can.
     virtual ErrorCode replace(const WideString& from, const WideString& to) = 0;
+    // Copies a file over another, which may exist; the source stays.
+    virtual ErrorCode copy(const WideString& from, const WideString& to) = 0;
+    virtual ErrorCode remove(const WideString& path) = 0;
 
     // The on-disk name (no folder) of the first entry matching a name or a
     // wildcard pattern; nothing when there is none.
     virtual std::optional<WideString> find_first(const WideString& pattern) = 0;
+
+    // The folder of the running program, ending in a path separator so that a
+    // file name can follow it; empty when the system cannot tell.
+    virtual WideString executable_directory() = 0;
 };
 
 }  // namespace lumaret

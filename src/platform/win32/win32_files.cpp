@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
@@ -67,12 +69,34 @@ ErrorCode Win32Files::replace(const WideString& from, const WideString& to) {
     return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
 }
 
+ErrorCode Win32Files::copy(const WideString& from, const WideString& to) {
+    return CopyFileW(wide_ptr(from), wide_ptr(to), FALSE) ? ERROR_SUCCESS : GetLastError();
+}
+
+ErrorCode Win32Files::remove(const WideString& path) {
+    return DeleteFileW(wide_ptr(path)) ? ERROR_SUCCESS : GetLastError();
+}
+
 std::optional<WideString> Win32Files::find_first(const WideString& pattern) {
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(wide_ptr(pattern), &found);
     if (search == INVALID_HANDLE_VALUE) return std::nullopt;
     FindClose(search);
     return from_wide(found.cFileName);
+}
+
+WideString Win32Files::executable_directory() {
+    // A MAX_PATH buffer would cut the path of a program installed deeper than
+    // that, and a cut path names some other folder; the long form has no such
+    // limit.
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return {};
+    WideString folder(reinterpret_cast<const char16_t*>(path.data()), length);
+    const std::size_t separator = folder.find_last_of(u"\\/");
+    if (separator == WideString::npos) return {};
+    folder.resize(separator + 1);
+    return folder;
 }
 
 }  // namespace lumaret::win32

@@ -215,6 +215,22 @@ ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
 }
 
 // Matches names without regard to case, as Windows file systems do.
+ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
+    log.push_back("copy " + disk_path(from) + " " + disk_path(to));
+    if (fail_copy != 0) return fail_copy;
+    std::error_code error;
+    std::filesystem::copy_file(disk_path(from), disk_path(to), std::filesystem::copy_options::overwrite_existing,
+                               error);
+    return error ? from_errno(error.value()) : 0;
+}
+
+ErrorCode PosixFiles::remove(const WideString& path) {
+    log.push_back("remove " + disk_path(path));
+    return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
+}
+
+WideString PosixFiles::executable_directory() { return program_folder; }
+
 std::optional<WideString> PosixFiles::find_first(const WideString& pattern) {
     const std::string path = disk_path(pattern);
     const std::size_t slash = path.rfind('/');

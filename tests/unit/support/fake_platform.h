@@ -67,7 +67,10 @@ public:
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
+    ErrorCode copy(const WideString& from, const WideString& to) override;
+    ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
+    WideString executable_directory() override;
 
     // Every call, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
@@ -77,6 +80,8 @@ public:
     std::int64_t read_budget = -1;
     bool short_read = false;    // read returns success with fewer bytes than asked
     ErrorCode fail_replace = 0;
+    ErrorCode fail_copy = 0;
+    WideString program_folder;  // what executable_directory() answers
 };
 
 struct ShownMessage {

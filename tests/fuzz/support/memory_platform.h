@@ -1,0 +1,110 @@
+// The port in memory for fuzz targets: files are strings in a map, so a run
+// touches no disk, and everything with a window or a clipboard is absent.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace lumaret::fuzzing {
+
+class MallocHeap : public Heap {
+public:
+    void* allocate(std::size_t bytes) override;
+    void release(void* block) override;
+    std::uint8_t* commit_block(std::uint64_t bytes, ErrorCode& error) override;
+    void release_block(std::uint8_t* block, std::uint64_t bytes) override;
+};
+
+// One folder of files; handles index the open files.
+class MemoryFiles : public Files {
+public:
+    OpenResult open_for_reading(const WideString& path) override;
+    OpenResult create_for_writing(const WideString& path) override;
+    ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
+    ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
+    ErrorCode flush(FileHandle) override { return error_code::success; }
+    void close(FileHandle file) override;
+    ErrorCode replace(const WideString& from, const WideString& to) override;
+    ErrorCode copy(const WideString& from, const WideString& to) override;
+    ErrorCode remove(const WideString& path) override;
+    std::optional<WideString> find_first(const WideString& pattern) override;
+    WideString executable_directory() override { return program_folder; }
+
+    std::map<WideString, std::string> contents;
+    WideString program_folder = u"C:\\Program\\";
+
+private:
+    struct Open {
+        WideString path;
+        std::size_t position = 0;
+    };
+    std::map<FileHandle, Open> open_;
+    FileHandle next_handle_ = 1;
+};
+
+class SilentMessages : public MessageBoxPort {
+public:
+    MessageChoice show_message(const WideString&, const WideString&, MessageButtons buttons, MessageIcon,
+                               MessageOwner) override {
+        return buttons == MessageButtons::ok ? MessageChoice::ok : MessageChoice::cancel;
+    }
+    void beep() override {}
+};
+
+class NoWindow : public WindowPort {
+public:
+    void set_title(const WideString&) override {}
+    void set_status_text(int, const WideString&) override {}
+    void invalidate(const Rect&) override {}
+    void invalidate_all() override {}
+    bool has_scroll_bar(ScrollAxis) override { return false; }
+    bool read_scroll_bar(ScrollAxis, ScrollBarState&) override { return false; }
+    void write_scroll_pos(ScrollAxis, int) override {}
+    void start_caret_timer() override {}
+    void stop_caret_timer() override {}
+    void scroll_pixels(int, int) override {}
+    Size edit_client_size() override { return {640, 400}; }
+    int main_client_height() override { return 422; }
+    bool run_save_as_dialog() override { return false; }
+};
+
+class NoClock : public Clock {
+public:
+    std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
+};
+
+class NoClipboard : public ClipboardPort {
+public:
+    bool open() override { return false; }
+    void close() override {}
+    void empty() override {}
+    bool set_unicode_text(const WideString&) override { return false; }
+    bool set_private_block(const std::vector<std::uint8_t>&) override { return false; }
+    std::optional<std::vector<std::uint8_t>> private_block() override { return std::nullopt; }
+    std::optional<WideString> unicode_text() override { return std::nullopt; }
+    bool offers_text() override { return false; }
+};
+
+// UTF-8 as code page 65001 and Latin-1 for every other code page: enough to
+// send history texts through both a multi-byte and a single-byte conversion.
+class SimpleCodePages : public CodePages {
+public:
+    WideString to_wide(const std::uint8_t* bytes, std::size_t count, std::int32_t code_page) override;
+    std::string to_bytes(const WideString& text, std::int32_t code_page) override;
+};
+
+struct MemoryPlatform {
+    MallocHeap heap;
+    MemoryFiles files;
+    SilentMessages messages;
+    NoWindow window;
+    NoClock clock;
+    NoClipboard clipboard;
+    SimpleCodePages code_pages;
+    Platform platform{heap, files, messages, window, clock, clipboard, code_pages};
+};
+
+}  // namespace lumaret::fuzzing
