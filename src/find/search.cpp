@@ -9,6 +9,7 @@
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "editing/words.h"
+#include "settings/history.h"
 #include "view/caret_motion.h"
 #include "view/selection.h"
 
@@ -218,12 +219,17 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
 
 void find_command(Editor& editor, std::int32_t direction) {
     if (!has_find_text(editor)) return;
+    const std::vector<std::uint8_t>& find = *editor.state.search_texts.find_string;
+    add_find_history(editor, {reinterpret_cast<const char*>(find.data()), find.size()});
     find_next(editor, direction, false, false);
 }
 
 void replace_command(Editor& editor, bool all) {
     EditorState& s = editor.state;
     if (!has_find_text(editor)) return;
+    if (const auto& text = s.search_texts.replace_string) {
+        add_replace_history(editor, {reinterpret_cast<const char*>(text->data()), text->size()});
+    }
     const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
@@ -278,6 +284,13 @@ void set_replace_text(Editor& editor, const std::uint8_t* bytes, std::int32_t le
 void set_match_case(Editor& editor, bool on) {
     editor.state.search_texts.match_case = on;
     forget_search_origin(editor);
+}
+
+void seed_find_text(Editor& editor) {
+    const auto& history = editor.histories.find_history;
+    if (history.empty()) return;
+    const std::string& newest = history.back().text;
+    editor.state.search_texts.find_string = std::vector<std::uint8_t>(newest.begin(), newest.end());
 }
 
 void set_match_whole_word(Editor& editor, bool on) {

@@ -29,5 +29,7 @@ void set_find_text(Editor& editor, const std::uint8_t* bytes, std::int32_t lengt
 void set_replace_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length);
 void set_match_case(Editor& editor, bool on);
 void set_match_whole_word(Editor& editor, bool on);
+// At start-up the find text is the newest find-history entry, if any.
+void seed_find_text(Editor& editor);
 
 }  // namespace lumaret

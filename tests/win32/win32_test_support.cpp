@@ -157,6 +157,7 @@ FontBits built_in_font() {
 }
 
 RunningApp::RunningApp(const std::wstring& command_line) : app_(GetModuleHandleW(nullptr)) {
+    app_.set_settings_folder(from_wide((settings_folder_.path(L"") ).c_str()));
     started_ = app_.start(from_wide(command_line.c_str()), SW_SHOWNORMAL);
     pump_messages();
 }

@@ -73,6 +73,7 @@ public:
     bool started() const { return started_; }
 
 private:
+    TempFolder settings_folder_;  // so runs do not share a settings file
     Application app_;
     bool started_ = false;
 };

@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/win32/pretranslate.h"
 #include "document/document.h"
+#include "find/search.h"
+#include "settings/settings_file.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
@@ -48,6 +50,8 @@ bool Application::start(const WideString& command_line, int show_command) {
     ole_initialised_ = SUCCEEDED(OleInitialize(nullptr));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    load_settings(editor_);
+    seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
     atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);
@@ -71,6 +75,7 @@ int Application::run_message_loop() {
 
 void Application::shutdown() {
     if (windows_.main_window != nullptr) {
+        save_settings(editor_);
         DestroyWindow(windows_.main_window);
         windows_ = ShellWindows{};
         messages_.main_window = nullptr;

@@ -35,6 +35,8 @@ public:
     void shutdown();
 
     Editor& editor() { return editor_; }
+    // Where "lumaret.ini" is read and written instead of the program's folder.
+    void set_settings_folder(WideString folder) { files_.set_executable_directory(std::move(folder)); }
     const ShellWindows& windows() const { return windows_; }
 
 private:

@@ -86,6 +86,7 @@ std::optional<WideString> Win32Files::find_first(const WideString& pattern) {
 }
 
 WideString Win32Files::executable_directory() {
+    if (directory_override_) return *directory_override_;
     // A MAX_PATH buffer would cut the path of a program installed deeper than
     // that, and a cut path names some other folder; the long form has no such
     // limit.

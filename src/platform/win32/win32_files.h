@@ -20,6 +20,13 @@ public:
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
+
+    // Tests run the program inside their own executable: they keep its
+    // settings in a folder of their own.
+    void set_executable_directory(WideString folder) { directory_override_ = std::move(folder); }
+
+private:
+    std::optional<WideString> directory_override_;
 };
 
 }  // namespace lumaret::win32
