@@ -7,6 +7,8 @@
 #include "document/document.h"
 #include "document/loader.h"
 #include "document/writer.h"
+#include "editing/executor.h"
+#include "find/search.h"
 #include "posix_platform.h"
 
 namespace lumaret::bench {
@@ -39,8 +41,17 @@ bool load(Editor& editor, BenchPlatform& bench, const char* file) {
     });
 }
 
+std::int32_t run(Editor& editor, ActionCode code, const char* text = "") {
+    return execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(text),
+                          static_cast<std::int32_t>(std::strlen(text)));
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: lumaret-bench load FILE\n       lumaret-bench save FILE OUT\n");
+    std::fprintf(stderr,
+                 "usage: lumaret-bench load FILE\n"
+                 "       lumaret-bench save FILE OUT\n"
+                 "       lumaret-bench find FILE TEXT\n"
+                 "       lumaret-bench replace-all FILE FIND REPL\n");
     return 2;
 }
 
@@ -61,6 +72,20 @@ int main(int argc, char** argv) {
         if (!load(editor, bench, argv[2])) return 1;
         editor.state.file_path = path_from(argv[3]);
         return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "find") == 0 && argc == 4) {
+        if (!load(editor, bench, argv[2])) return 1;
+        run(editor, ActionCode::set_find_text, argv[3]);
+        return timed("find", [&] { return find_next(editor, 1, false, true); }) ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "replace-all") == 0 && argc == 5) {
+        if (!load(editor, bench, argv[2])) return 1;
+        run(editor, ActionCode::set_find_text, argv[3]);
+        run(editor, ActionCode::set_replace_text, argv[4]);
+        timed("replace_all", [&] { return run(editor, ActionCode::replace_all) == 0; });
+        timed("undo", [&] { return run(editor, ActionCode::undo) == 0; });
+        timed("redo", [&] { return run(editor, ActionCode::redo) == 0; });
+        return 0;
     }
     return usage();
 }
