@@ -35,6 +35,9 @@ TEST(FirstWindow, StartsUntitledWithItsWindowsAndStatus) {
     EXPECT_EQ(status_text(w.status_bar, 3), L"Ch 1");
     EXPECT_EQ(status_text(w.status_bar, 5), L"INS");
     EXPECT_EQ(running.app().editor().state.line_count, 1);
+    LOGFONTW dialog_font{};
+    ASSERT_NE(running.app().dialog_font(), nullptr);
+    EXPECT_NE(GetObjectW(running.app().dialog_font(), sizeof dialog_font, &dialog_font), 0);
 
     // The edit window fills the client area above the status bar.
     RECT client, edit, status;

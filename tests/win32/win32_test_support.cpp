@@ -2,20 +2,41 @@
 
 #include <commctrl.h>
 
+#include "app/win32/pretranslate.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
 
 namespace lumaret::win32::testing {
 
-void pump_messages(DWORD quiet_ms) {
+void pump_messages(DWORD quiet_ms, const ShellWindows* windows) {
     for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (windows != nullptr && pretranslate_message(*windows, message)) continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, quiet_ms, QS_ALLINPUT) == WAIT_TIMEOUT) return;
     }
+}
+
+void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD vk : held) add(vk, false);
+    add(key, false);
+    add(key, true);
+    for (auto vk = std::rbegin(held); vk != std::rend(held); ++vk) add(*vk, true);
+    SetForegroundWindow(windows.main_window);
+    SetFocus(windows.edit_window);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    pump_messages(50, &windows);
 }
 
 std::wstring widen(const std::string& text) {

@@ -12,8 +12,13 @@
 namespace lumaret::win32::testing {
 
 // Dispatches every waiting message, then waits a little for more, until the
-// queue stays empty for `quiet_ms`.
-void pump_messages(DWORD quiet_ms = 50);
+// queue stays empty for `quiet_ms`. With `windows`, messages first pass the
+// program's shortcut filter as in its own message loop.
+void pump_messages(DWORD quiet_ms = 50, const ShellWindows* windows = nullptr);
+
+// Presses and releases a key with modifiers held (VK_SHIFT, VK_CONTROL, ...)
+// through the system's input queue, then runs the program's loop.
+void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held = {});
 
 std::wstring widen(const std::string& text);
 std::wstring corpus_path(const std::string& relative);  // e.g. "nfo\\a.nfo"

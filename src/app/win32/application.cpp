@@ -4,6 +4,7 @@
 #include <ole2.h>
 
 #include "app/command_line.h"
+#include "app/win32/dialog_font.h"
 #include "app/win32/pretranslate.h"
 #include "document/document.h"
 #include "find/search.h"
@@ -50,6 +51,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     ole_initialised_ = SUCCEEDED(OleInitialize(nullptr));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
+    dialog_font_.reset(probe_dialog_font(instance_));
     load_settings(editor_);
     seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;
@@ -81,6 +83,7 @@ void Application::shutdown() {
         messages_.main_window = nullptr;
     }
     release_document(editor_);
+    dialog_font_.reset();
     atlas_.release();
     if (ole_initialised_) {
         OleUninitialize();

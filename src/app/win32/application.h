@@ -38,6 +38,7 @@ public:
     // Where "lumaret.ini" is read and written instead of the program's folder.
     void set_settings_folder(WideString folder) { files_.set_executable_directory(std::move(folder)); }
     const ShellWindows& windows() const { return windows_; }
+    HFONT dialog_font() const { return static_cast<HFONT>(dialog_font_.get()); }
 
 private:
     void resolve_optional_entry_points();
@@ -55,6 +56,7 @@ private:
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};
     MainWindowContext main_context_;
+    GdiObject dialog_font_;  // the system's dialog font, for hand-built controls
     Module uxtheme_;
     Module user32_;
     bool ole_initialised_ = false;

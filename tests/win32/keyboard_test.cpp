@@ -1,0 +1,59 @@
+// Keys pressed through the system's input queue reach the editor through the
+// message loop's shortcut filter, with the modifiers as they are held.
+#include <gtest/gtest.h>
+
+#include "win32_test_support.h"
+
+namespace lumaret::win32 {
+namespace {
+
+using namespace testing;
+
+std::string document_of(Application& app) {
+    std::string bytes;
+    const EditorState& s = app.editor().state;
+    for (std::int32_t i = 0; i < s.line_count; ++i) {
+        if (s.lines[i]->length > 0) bytes.append(reinterpret_cast<const char*>(s.lines[i]->data), s.lines[i]->length);
+    }
+    return bytes;
+}
+
+TEST(Keyboard, ShortcutsDriveTheEditor) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"keys.txt");
+    {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "one two\nthree", 13, &written, nullptr);
+        CloseHandle(file);
+    }
+    RunningApp running(L"lumaret.exe \"" + path + L"\"");
+    const ShellWindows& w = running.windows();
+    EditorState& s = running.app().editor().state;
+
+    press_key(w, VK_END, {VK_CONTROL});
+    EXPECT_EQ(s.caret_line, 1);
+    EXPECT_EQ(s.caret_col, 5);
+    press_key(w, VK_LEFT, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(s.caret_col, 0);
+    EXPECT_EQ(s.sel_end_col, 5);
+    press_key(w, VK_LEFT, {VK_CONTROL, VK_MENU});  // no row has Ctrl+Alt
+    EXPECT_EQ(s.caret_col, 0);
+    EXPECT_EQ(s.sel_end_col, 5);
+
+    press_key(w, VK_RETURN, {VK_SHIFT});  // Shift+Enter is Enter
+    EXPECT_EQ(document_of(running.app()), "one two\n\r\n");
+    EXPECT_EQ(window_text(w.main_window), path + L"* - Lumaret");
+    press_key(w, VK_BACK, {VK_MENU});  // Alt+Backspace is Undo
+    EXPECT_EQ(document_of(running.app()), "one two\nthree");
+    EXPECT_EQ(window_text(w.main_window), path + L" - Lumaret");
+
+    press_key(w, VK_DOWN);
+    press_key(w, VK_INSERT);
+    EXPECT_EQ(status_text(w.status_bar, 5), L"OVR");
+    press_key(w, VK_INSERT);
+    EXPECT_EQ(status_text(w.status_bar, 5), L"INS");
+}
+
+}  // namespace
+}  // namespace lumaret::win32
