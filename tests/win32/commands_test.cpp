@@ -1,0 +1,153 @@
+// Every shortcut row sends its command; menus, the save question and the
+// clipboard work through the real windows.
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/shortcuts.h"
+#include "platform/win32/wide.h"
+#include "win32_test_support.h"
+
+namespace lumaret::win32 {
+namespace {
+
+using namespace testing;
+
+std::vector<WORD> modifier_keys(std::uint8_t modifiers) {
+    std::vector<WORD> keys;
+    if (modifiers & modifier::ctrl) keys.push_back(VK_CONTROL);
+    if (modifiers & modifier::shift) keys.push_back(VK_SHIFT);
+    if (modifiers & modifier::alt) keys.push_back(VK_MENU);
+    return keys;
+}
+
+// Records the main window's commands instead of carrying them out.
+std::vector<WORD>* recorded_commands = nullptr;
+WNDPROC original_procedure = nullptr;
+
+LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND && recorded_commands != nullptr) {
+        recorded_commands->push_back(LOWORD(wparam));
+        return 0;
+    }
+    return CallWindowProcW(original_procedure, window, message, wparam, lparam);
+}
+
+void press(const ShellWindows& windows, WORD key, const std::vector<WORD>& held) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD vk : held) add(vk, false);
+    add(key, false);
+    add(key, true);
+    for (auto vk = held.rbegin(); vk != held.rend(); ++vk) add(*vk, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    pump_messages(30, &windows);
+}
+
+TEST(Commands, EveryShortcutRowSendsItsCommand) {
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    std::vector<WORD> commands;
+    recorded_commands = &commands;
+    original_procedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recording_procedure)));
+    SetForegroundWindow(w.main_window);
+    for (const ShortcutEntry& row : shortcut_table()) {
+        SetFocus(w.edit_window);
+        commands.clear();
+        press(w, row.key, modifier_keys(row.modifiers));
+        ASSERT_EQ(commands.size(), 1u) << "key " << int(row.key) << " modifiers " << int(row.modifiers);
+        EXPECT_EQ(commands[0], row.command) << "key " << int(row.key) << " modifiers " << int(row.modifiers);
+    }
+    // With the focus in another window only the global rows apply.
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, w.main_window, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetFocus(other);
+    commands.clear();
+    press(w, 'A', {VK_CONTROL});
+    press(w, VK_F3, {});
+    EXPECT_EQ(commands, (std::vector<WORD>{command::find_next}));
+    DestroyWindow(other);
+    SetWindowLongPtrW(w.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_procedure));
+    recorded_commands = nullptr;
+}
+
+TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"q.txt");
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    editor.state.file_path = from_wide(path.c_str());
+    SetFocus(w.edit_window);
+    press(w, VK_RETURN, {});
+    ASSERT_TRUE(editor.state.modified);
+
+    struct Case {
+        int answer;
+        bool document_kept;
+        bool saved;
+    };
+    for (const Case& c : {Case{IDCANCEL, true, false}, Case{IDYES, false, true}}) {
+        if (!c.document_kept) {
+            SetFocus(w.edit_window);
+        }
+        const auto boxes = answering_message_boxes(c.answer, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, L"lumaret");
+        EXPECT_EQ(boxes[0].text, L"The text in the " + path + L" file has changed.\n\nDo you want to save the changes?");
+        EXPECT_EQ(editor.state.file_path.has_value(), c.document_kept);
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, c.saved);
+    }
+    EXPECT_EQ(window_text(w.main_window), L"Untitled - Lumaret");
+
+    press(w, VK_RETURN, {});
+    const auto boxes = answering_message_boxes(IDNO, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find(L"Untitled"), std::wstring::npos);
+    EXPECT_FALSE(editor.state.modified);
+}
+
+TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    SetFocus(w.edit_window);
+
+    // Unicode text from another program pastes as code page 437 bytes.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const wchar_t text[] = L"\u00e9\u2591x";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    memcpy(GlobalLock(block), text, sizeof text);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+    press(w, 'V', {VK_CONTROL});
+    ASSERT_EQ(editor.state.lines[0]->length, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(editor.state.lines[0]->data), 3), "\x82\xB0x");
+
+    // Copying puts both formats there: the exact bytes and their Unicode text.
+    press(w, 'A', {VK_CONTROL});
+    press(w, 'C', {VK_CONTROL});
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const UINT private_format = RegisterClipboardFormatW(L"LUMARET");
+    HANDLE exact = GetClipboardData(private_format);
+    ASSERT_NE(exact, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(exact));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 7), std::string("\x03\x00\x00\x00\x82\xB0x", 7));
+    GlobalUnlock(exact);
+    HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(unicode, nullptr);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(unicode))), L"\u00e9\u2591x");
+    GlobalUnlock(unicode);
+    CloseClipboard();
+}
+
+}  // namespace
+}  // namespace lumaret::win32
