@@ -59,6 +59,8 @@ public:
     void write_scroll_pos(ScrollAxis, int) override {}
     void start_caret_timer() override {}
     void stop_caret_timer() override {}
+    int wheel_scroll_lines() override { return 3; }
+    int wheel_scroll_chars() override { return 3; }
     void scroll_pixels(int, int) override {}
     Size edit_client_size() override { return {1024, 768}; }
     bool run_save_as_dialog() override { return false; }

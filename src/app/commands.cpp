@@ -110,15 +110,4 @@ std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipbo
     }
 }
 
-std::vector<MenuEntry> context_menu_entries(const Editor& editor, bool clipboard_offers_text) {
-    return {item(command::undo, u"&Undo", !editor.state.history.undo_list.empty()),
-            separator(),
-            item(command::cut, u"Cu&t"),
-            item(command::copy, u"&Copy"),
-            item(command::paste, u"&Paste", clipboard_offers_text),
-            item(command::delete_forward, u"&Delete"),
-            separator(),
-            item(command::select_all, u"Select &All")};
-}
-
 }  // namespace lumaret

@@ -43,7 +43,4 @@ struct MenuEntry {
 // they are right now.
 std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text);
 
-// The edit window's context menu.
-std::vector<MenuEntry> context_menu_entries(const Editor& editor, bool clipboard_offers_text);
-
 }  // namespace lumaret

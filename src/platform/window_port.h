@@ -65,6 +65,12 @@ public:
     virtual void start_caret_timer() = 0;
     virtual void stop_caret_timer() = 0;
 
+    // The user's wheel settings: lines per notch of the vertical wheel
+    // (-1 when a notch means a page) and characters per notch of the
+    // horizontal one.
+    virtual int wheel_scroll_lines() = 0;
+    virtual int wheel_scroll_chars() = 0;
+
     // Runs the Save As dialog and saves under the chosen name; true only when
     // that save succeeded.
     virtual bool run_save_as_dialog() = 0;

@@ -27,6 +27,7 @@ bool normal_state(HWND window) { return !IsIconic(window) && !IsZoomed(window); 
 
 void on_create(HWND window, MainWindowContext& context) {
     context.windows.main_window = window;
+    context.edit_view.main_window = window;
     context.windows.status_bar =
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP,
                         0, 0, 0, 0, window, nullptr, context.instance, nullptr);

@@ -123,6 +123,19 @@ void Win32WindowPort::stop_caret_timer() {
     if (windows_.edit_window != nullptr) KillTimer(windows_.edit_window, caret_blink_timer);
 }
 
+// The system keeps "a page per notch" as UINT_MAX, which reads as -1 here.
+int Win32WindowPort::wheel_scroll_lines() {
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) return 3;
+    return static_cast<int>(lines);
+}
+
+int Win32WindowPort::wheel_scroll_chars() {
+    UINT chars = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) return 3;
+    return static_cast<int>(chars);
+}
+
 bool Win32WindowPort::run_save_as_dialog() { return save_as_dialog(*editor_, windows_.main_window, false); }
 
 }  // namespace lumaret::win32

@@ -34,6 +34,8 @@ public:
     Size edit_client_size() override;
     void start_caret_timer() override;
     void stop_caret_timer() override;
+    int wheel_scroll_lines() override;
+    int wheel_scroll_chars() override;
     bool run_save_as_dialog() override;
 
 private:

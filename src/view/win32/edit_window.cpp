@@ -4,6 +4,7 @@
 #include "view/caret.h"
 #include "view/paint.h"
 #include "view/scroll.h"
+#include "view/win32/edit_input.h"
 #include "view/win32/gdi_canvas.h"
 
 namespace lumaret::win32 {
@@ -61,6 +62,39 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             break;
         case WM_TIMER:
             if (wparam == caret_blink_timer) caret_blink(view->editor);
+            break;
+        case WM_CHAR:
+            if (on_char(*view, wparam)) return 0;
+            break;
+        case WM_LBUTTONDOWN:
+            on_left_button_down(window, *view, wparam, lparam);
+            break;
+        case WM_LBUTTONDBLCLK:
+            on_left_double_click(window, *view, lparam);
+            break;
+        case WM_RBUTTONDOWN:
+            on_right_button_down(*view, lparam);
+            break;
+        case WM_CONTEXTMENU:
+            on_context_menu(window, *view, lparam);
+            return 0;
+        case WM_MBUTTONDOWN:
+            on_middle_button_down(window, *view);
+            break;
+        case WM_MBUTTONUP:
+            on_middle_button_up(window, *view);
+            break;
+        case WM_MOUSEMOVE:
+            on_mouse_move(window, *view);
+            break;
+        case WM_CAPTURECHANGED:
+            on_capture_changed(window, *view, lparam);
+            break;
+        case WM_MOUSEWHEEL:
+            on_mouse_wheel(*view, wparam);
+            break;
+        case WM_MOUSEHWHEEL:
+            on_horizontal_mouse_wheel(*view, wparam);
             break;
         default:
             break;

@@ -11,10 +11,17 @@ namespace lumaret::win32 {
 inline constexpr wchar_t edit_window_class[] = L"LUMARETEDIT";
 inline constexpr UINT_PTR caret_blink_timer = 1;
 
+// Bits of `mouse_capture_flags`: the capture is held while either is set.
+inline constexpr int capture_for_drag = 1;
+inline constexpr int capture_for_pan = 2;
+
 // What the edit window's procedure works on; passed at creation.
 struct EditView {
     Editor& editor;
     FontAtlas& atlas;
+    HWND main_window = nullptr;  // owns the context menu and receives its commands
+    int mouse_capture_flags = 0;
+    POINT pan_origin{};  // screen position of the pointer when the middle button went down
 };
 
 bool register_edit_window_class(HINSTANCE instance);

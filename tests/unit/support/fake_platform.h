@@ -127,6 +127,8 @@ public:
     void write_scroll_pos(ScrollAxis axis, int pos) override;
     void start_caret_timer() override { ++caret_timer_starts; caret_timer_running = true; }
     void stop_caret_timer() override { caret_timer_running = false; }
+    int wheel_scroll_lines() override { return wheel_lines; }
+    int wheel_scroll_chars() override { return wheel_chars; }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
     bool run_save_as_dialog() override;
@@ -144,6 +146,8 @@ public:
     std::function<bool()> save_as;
     std::vector<std::pair<int, int>> scrolled;
     bool minimised = false;
+    int wheel_lines = 3;  // the system's settings as the user left them
+    int wheel_chars = 3;
     Size scroll_bar_sizes{17, 17};
     int status_height = 22;
     // 80 columns and 25 lines of 8 x 16 cells, the status bar below.

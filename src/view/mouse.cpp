@@ -1,0 +1,141 @@
+#include "view/mouse.h"
+
+#include <algorithm>
+
+#include "app/editor.h"
+#include "document/positions.h"
+#include "editing/words.h"
+#include "view/caret.h"
+#include "view/caret_motion.h"
+#include "view/geometry.h"
+#include "view/scroll.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+constexpr CaretMove collapse_quietly{.reset_anchor = true, .forget_search_origin = true, .notify = false};
+constexpr CaretMove collapse{.reset_anchor = true, .forget_search_origin = true, .notify = true};
+constexpr CaretMove extend{.reset_anchor = false, .forget_search_origin = true, .notify = true};
+
+// One notch of a wheel reports this distance.
+constexpr int wheel_delta = 120;
+
+}  // namespace
+
+TextPos hit_test(const Editor& editor, int x, int y) {
+    const int cell_width = editor.font.cell_width;
+    const int hpos = get_hscroll_pos(editor);
+    const std::int32_t cx = (x - text_area_left) / cell_width;
+    const std::int32_t ry = y / editor.font.cell_height;
+    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.line_count - 1);
+    const std::int32_t width = line_width(editor, line);
+    const std::int32_t target = std::clamp(cx + hpos, 0, width);
+
+    const std::int32_t offset = offset_of_column(editor, target, line);
+    const std::int32_t start = column_of_offset(editor, offset, line);
+    const std::int32_t end =
+        offset < line_text_length(editor, line) ? column_of_offset(editor, offset + 1, line) : start;
+    const int past_start = x - ((start - hpos) * cell_width + text_area_left);
+    const std::int32_t column = cell_width * (end - start) / 2 < past_start ? end : start;
+    return {column, line};
+}
+
+bool clicks_ignored(const Editor& editor) { return editor.state.macro_recording; }
+
+void left_click(Editor& editor, PixelPoint point, bool extend_selection) {
+    const TextPos at = hit_test(editor, point.x, point.y);
+    move_caret(editor, at.col, at.line, extend_selection ? extend : collapse);
+}
+
+DragWord double_click(Editor& editor, PixelPoint point) {
+    const TextPos at = hit_test(editor, point.x, point.y);
+    const std::int32_t offset = offset_of_column(editor, at.col, at.line);
+    const WordRange word = word_range_at(editor, offset, at.line);
+    if (word.start >= word.end) return {word.start, word.end, -1};
+    move_caret_to_byte(editor, word.start, at.line, collapse_quietly);
+    move_caret_to_byte(editor, word.end, at.line, extend);
+    return {word.start, word.end, at.line};
+}
+
+void drag_to(Editor& editor, const DragWord& word, PixelPoint point) {
+    const TextPos at = hit_test(editor, point.x, point.y);
+    if (word.line != -1) {
+        const std::int32_t word_start = column_of_offset(editor, word.start, word.line);
+        const std::int32_t word_end = column_of_offset(editor, word.end, word.line);
+        const TextPos start{word_start, word.line};
+        const TextPos end{word_end, word.line};
+        if (end < at) {
+            move_caret(editor, word_start, word.line, collapse_quietly);
+        } else if (at < start) {
+            move_caret(editor, word_end, word.line, collapse_quietly);
+        } else {
+            move_caret(editor, word_start, word.line, collapse_quietly);
+            move_caret(editor, word_end, word.line, extend);
+            return;
+        }
+    }
+    move_caret(editor, at.col, at.line, extend);
+}
+
+void cancel_drag(Editor& editor) {
+    move_caret(editor, editor.state.sel_anchor_col, editor.state.sel_anchor_line, collapse_quietly);
+}
+
+bool point_in_selection(const Editor& editor, PixelPoint point) {
+    if (!has_selection(editor)) return false;
+    const EditorState& s = editor.state;
+    const int cell_width = editor.font.cell_width;
+    const int cell_height = editor.font.cell_height;
+    const int row = (point.y + get_vscroll_pos(editor) * cell_height) / cell_height;
+    const int px = point.x + get_hscroll_pos(editor) * cell_width - text_area_left;
+    if (row < s.sel_start_line || row > s.sel_end_line) return false;
+    if (row == s.sel_start_line && px < s.sel_start_col * cell_width) return false;
+    if (row == s.sel_end_line && px > s.sel_end_col * cell_width) return false;
+    return true;
+}
+
+void right_click(Editor& editor, PixelPoint point) {
+    if (point_in_selection(editor, point)) return;
+    const TextPos at = hit_test(editor, point.x, point.y);
+    move_caret(editor, at.col, at.line, collapse);
+}
+
+PixelPoint keyboard_menu_point(const Editor& editor) {
+    const Rect caret = get_caret_rect(editor);
+    return {caret.left, caret.bottom};
+}
+
+// Both bars are written before the pixels move, so a diagonal pan scrolls the
+// window once instead of once per axis.
+bool pan_view(Editor& editor, PixelPoint origin, PixelPoint pointer) {
+    if (pointer == origin) return false;
+    WindowPort& window = editor.platform.window;
+    const int old_h = get_hscroll_pos(editor);
+    const int old_v = get_vscroll_pos(editor);
+    if (pointer.x != origin.x) window.write_scroll_pos(ScrollAxis::horizontal, old_h + pointer.x - origin.x);
+    if (pointer.y != origin.y) window.write_scroll_pos(ScrollAxis::vertical, old_v + pointer.y - origin.y);
+    const int new_h = get_hscroll_pos(editor);
+    const int new_v = get_vscroll_pos(editor);
+    if (new_h != old_h || new_v != old_v) {
+        window.scroll_pixels((old_h - new_h) * editor.font.cell_width, (old_v - new_v) * editor.font.cell_height);
+    }
+    return true;
+}
+
+int wheel_step(int setting, int page) {
+    const int step = setting < 1 ? 3 : setting;
+    return std::min(step, page);
+}
+
+void wheel_scroll(Editor& editor, int delta) {
+    const int step = wheel_step(editor.platform.window.wheel_scroll_lines(), get_vscroll_page(editor));
+    set_vscroll_pos(editor, get_vscroll_pos(editor) - delta * step / wheel_delta);
+}
+
+void horizontal_wheel_scroll(Editor& editor, int delta) {
+    const int step = wheel_step(editor.platform.window.wheel_scroll_chars(), get_hscroll_page(editor));
+    set_hscroll_pos(editor, get_hscroll_pos(editor) + delta * step / wheel_delta);
+}
+
+}  // namespace lumaret

@@ -1,0 +1,78 @@
+// The edit window's mouse: which character a point falls on, and what clicks,
+// drags, the middle button and the wheels do to the caret, the selection and
+// the view. The shell owns the capture and runs the drag loop; every decision
+// those make is taken here.
+#pragma once
+
+#include <cstdint>
+
+#include "document/line.h"
+
+namespace lumaret {
+
+class Editor;
+
+// A point in pixels: client coordinates of the edit window unless said otherwise.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// The caret position a point of the edit window's client area asks for: the
+// line under it (clamped to the document) and the nearer edge of the
+// character under it. A point less than a cell above or left of the text
+// area still counts as the first visible row or column.
+TextPos hit_test(const Editor& editor, int x, int y);
+
+// Clicks are not part of a macro, so they are refused while one is recorded
+// rather than letting the recording and its replay disagree.
+bool clicks_ignored(const Editor& editor);
+
+// What a drag keeps selected: a word given as byte offsets of its line, or
+// nothing when line is -1 and the drag goes character by character.
+struct DragWord {
+    std::int32_t start = -1;
+    std::int32_t end = -1;
+    std::int32_t line = -1;
+
+    friend bool operator==(const DragWord&, const DragWord&) = default;
+};
+
+// Puts the caret under the point; with `extend` (Shift held) the selection
+// runs from the existing anchor to it, else the anchor follows the caret.
+void left_click(Editor& editor, PixelPoint point, bool extend);
+// Selects the word under the point with the caret after it and returns it for
+// the drag that follows; where there is no word nothing moves and the drag is
+// character-wise.
+DragWord double_click(Editor& editor, PixelPoint point);
+// One pointer move during a drag. Around a double-clicked word the anchor
+// jumps to the word's far edge, so the word always stays in the selection.
+void drag_to(Editor& editor, const DragWord& word, PixelPoint point);
+// Escape during a drag: the caret goes back to the anchor, nothing selected.
+void cancel_drag(Editor& editor);
+
+// Whether a right click lands on the selection (its edges included), so that
+// the context menu acts on the selection instead of moving the caret.
+bool point_in_selection(const Editor& editor, PixelPoint point);
+// A right click off the selection moves the caret there before the menu opens.
+void right_click(Editor& editor, PixelPoint point);
+// Where the context menu opens when asked from the keyboard: under the caret
+// as it is shown, in client coordinates.
+PixelPoint keyboard_menu_point(const Editor& editor);
+
+// Middle-button panning: the view moves one column and one line per pixel the
+// pointer moved from `origin` (screen coordinates). True when the pointer
+// left the origin, and should be put back there so it seems to stand still.
+bool pan_view(Editor& editor, PixelPoint origin, PixelPoint pointer);
+
+// Lines or columns per wheel notch: the system's setting, 3 when it is below
+// 1 (the page-per-notch setting among them), at most a page.
+int wheel_step(int setting, int page);
+// Wheel turns by `delta` (120 a notch, less on fine-grained wheels). A
+// partial notch is dropped, not carried over to the next turn.
+void wheel_scroll(Editor& editor, int delta);
+void horizontal_wheel_scroll(Editor& editor, int delta);
+
+}  // namespace lumaret
