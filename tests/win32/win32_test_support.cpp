@@ -177,8 +177,16 @@ FontBits built_in_font() {
     return font;
 }
 
-RunningApp::RunningApp(const std::wstring& command_line) : app_(GetModuleHandleW(nullptr)) {
-    app_.set_settings_folder(from_wide((settings_folder_.path(L"") ).c_str()));
+RunningApp::RunningApp(const std::wstring& command_line, const std::string& settings)
+    : app_(GetModuleHandleW(nullptr)) {
+    if (!settings.empty()) {
+        HANDLE file = CreateFileW(settings_folder_.path(L"lumaret.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, settings.data(), static_cast<DWORD>(settings.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    app_.set_settings_folder(from_wide(settings_folder_.path(L"").c_str()));
     started_ = app_.start(from_wide(command_line.c_str()), SW_SHOWNORMAL);
     pump_messages();
 }

@@ -71,7 +71,8 @@ FontBits built_in_font();
 // An application started with a command line, shut down with the test.
 class RunningApp {
 public:
-    explicit RunningApp(const std::wstring& command_line);
+    // `settings` is written to the run's own "lumaret.ini" before start-up.
+    explicit RunningApp(const std::wstring& command_line, const std::string& settings = "");
     ~RunningApp();
     Application& app() { return app_; }
     const ShellWindows& windows() const { return app_.windows(); }
