@@ -20,6 +20,7 @@ endif()
 # The benchmarks measure optimised code, so they get their own copy of the
 # core built without sanitizers rather than the instrumented lumaret_core.
 lumaret_glob(bench_sources ${PROJECT_SOURCE_DIR}/bench)
+list(FILTER bench_sources EXCLUDE REGEX "(^|/)win32/")
 if(bench_sources)
   list(TRANSFORM bench_sources PREPEND ${PROJECT_SOURCE_DIR}/bench/)
   lumaret_library(lumaret_core_bench ${core_sources})

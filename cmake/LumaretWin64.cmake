@@ -67,3 +67,15 @@ if(win32_test_sources)
   add_test(NAME lumaret_win32_tests
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
 endif()
+
+# Timings of the real windows under Wine: painting, scrolling and typing.
+lumaret_glob(win32_bench_sources ${PROJECT_SOURCE_DIR}/bench/win32)
+if(win32_bench_sources)
+  list(TRANSFORM win32_bench_sources PREPEND ${PROJECT_SOURCE_DIR}/bench/win32/)
+  add_executable(lumaret_win32_bench ${win32_bench_sources})
+  lumaret_warnings(lumaret_win32_bench)
+  target_link_options(lumaret_win32_bench PRIVATE ${static_link_options})
+  target_link_libraries(lumaret_win32_bench PRIVATE lumaret_shell lumaret_core ${resource_objects})
+  set_target_properties(lumaret_win32_bench PROPERTIES
+    OUTPUT_NAME lumaret-win32-bench RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endif()

@@ -1,0 +1,97 @@
+// Times the real edit window under Wine on a large generated file: a full
+// repaint of the view, scrolling one page, and the repaint after a keystroke.
+// Prints "NAME SECONDS" with the median of many runs.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/win32/application.h"
+#include "editing/executor.h"
+#include "platform/win32/wide.h"
+
+namespace {
+
+using lumaret::win32::Application;
+
+void pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+template <typename Action>
+void median(const char* name, int runs, Action action) {
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        pump();
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%s %.6f\n", name, seconds[seconds.size() / 2]);
+}
+
+// Lines of 0 to 120 printable bytes ending in CR LF.
+std::wstring write_lines(std::size_t count) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"lumaret-view-bench.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::string chunk;
+    unsigned state = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245 + 12345;
+        const unsigned length = (state >> 16) % 121;
+        for (unsigned j = 0; j < length; ++j) chunk += static_cast<char>(' ' + (state + j * 7) % 95);
+        chunk += "\r\n";
+        if (chunk.size() > (1 << 20)) {
+            DWORD written = 0;
+            WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr);
+            chunk.clear();
+        }
+    }
+    DWORD written = 0;
+    WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr);
+    CloseHandle(file);
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 10'000'000;
+    const std::wstring path = write_lines(lines);
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    if (!app.start(u"lumaret.exe \"" + lumaret::win32::from_wide(path.c_str()) + u"\"", SW_SHOWNORMAL)) return 1;
+    HWND main = app.windows().main_window;
+    HWND edit = app.windows().edit_window;
+    SetWindowPos(main, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    pump();
+
+    median("full_repaint", 60, [&] { RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+    median("page_down_scroll", 60, [&] {
+        SendMessageW(edit, WM_VSCROLL, SB_PAGEDOWN, 0);
+        UpdateWindow(edit);
+    });
+    const auto middle = static_cast<std::int32_t>(lines / 2);
+    lumaret::execute_action(app.editor(), lumaret::ActionCode::go_to_line,
+                            reinterpret_cast<const std::uint8_t*>(&middle), sizeof middle);
+    UpdateWindow(edit);
+    median("keystroke", 200, [&] {
+        SendMessageW(edit, WM_CHAR, L'x', 0);
+        UpdateWindow(edit);
+    });
+    app.shutdown();
+    DeleteFileW(path.c_str());
+    return 0;
+}
