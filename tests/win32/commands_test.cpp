@@ -32,23 +32,6 @@ LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wparam, L
     return CallWindowProcW(original_procedure, window, message, wparam, lparam);
 }
 
-void press(const ShellWindows& windows, WORD key, const std::vector<WORD>& held) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD vk : held) add(vk, false);
-    add(key, false);
-    add(key, true);
-    for (auto vk = held.rbegin(); vk != held.rend(); ++vk) add(*vk, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    pump_messages(30, &windows);
-}
-
 TEST(Commands, EveryShortcutRowSendsItsCommand) {
     RunningApp running(L"lumaret.exe");
     const ShellWindows& w = running.windows();
@@ -60,7 +43,7 @@ TEST(Commands, EveryShortcutRowSendsItsCommand) {
     for (const ShortcutEntry& row : shortcut_table()) {
         SetFocus(w.edit_window);
         commands.clear();
-        press(w, row.key, modifier_keys(row.modifiers));
+        send_key(w, row.key, modifier_keys(row.modifiers));
         ASSERT_EQ(commands.size(), 1u) << "key " << int(row.key) << " modifiers " << int(row.modifiers);
         EXPECT_EQ(commands[0], row.command) << "key " << int(row.key) << " modifiers " << int(row.modifiers);
     }
@@ -69,8 +52,8 @@ TEST(Commands, EveryShortcutRowSendsItsCommand) {
                                  GetModuleHandleW(nullptr), nullptr);
     SetFocus(other);
     commands.clear();
-    press(w, 'A', {VK_CONTROL});
-    press(w, VK_F3, {});
+    send_key(w, 'A', {VK_CONTROL});
+    send_key(w, VK_F3, {});
     EXPECT_EQ(commands, (std::vector<WORD>{command::find_next}));
     DestroyWindow(other);
     SetWindowLongPtrW(w.main_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_procedure));
@@ -85,7 +68,7 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
     Editor& editor = running.app().editor();
     editor.state.file_path = from_wide(path.c_str());
     SetFocus(w.edit_window);
-    press(w, VK_RETURN, {});
+    send_key(w, VK_RETURN, {});
     ASSERT_TRUE(editor.state.modified);
 
     struct Case {
@@ -106,7 +89,7 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
     }
     EXPECT_EQ(window_text(w.main_window), L"Untitled - Lumaret");
 
-    press(w, VK_RETURN, {});
+    send_key(w, VK_RETURN, {});
     const auto boxes = answering_message_boxes(IDNO, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"Untitled"), std::wstring::npos);
@@ -128,13 +111,13 @@ TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {
     GlobalUnlock(block);
     SetClipboardData(CF_UNICODETEXT, block);
     CloseClipboard();
-    press(w, 'V', {VK_CONTROL});
+    send_key(w, 'V', {VK_CONTROL});
     ASSERT_EQ(editor.state.lines[0]->length, 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(editor.state.lines[0]->data), 3), "\x82\xB0x");
 
     // Copying puts both formats there: the exact bytes and their Unicode text.
-    press(w, 'A', {VK_CONTROL});
-    press(w, 'C', {VK_CONTROL});
+    send_key(w, 'A', {VK_CONTROL});
+    send_key(w, 'C', {VK_CONTROL});
     ASSERT_TRUE(OpenClipboard(nullptr));
     const UINT private_format = RegisterClipboardFormatW(L"LUMARET");
     HANDLE exact = GetClipboardData(private_format);

@@ -21,6 +21,12 @@ void pump_messages(DWORD quiet_ms, const ShellWindows* windows) {
 }
 
 void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held) {
+    SetForegroundWindow(windows.main_window);
+    SetFocus(windows.edit_window);
+    send_key(windows, key, held);
+}
+
+void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, bool up) {
         INPUT input{};
@@ -32,9 +38,7 @@ void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD
     for (WORD vk : held) add(vk, false);
     add(key, false);
     add(key, true);
-    for (auto vk = std::rbegin(held); vk != std::rend(held); ++vk) add(*vk, true);
-    SetForegroundWindow(windows.main_window);
-    SetFocus(windows.edit_window);
+    for (auto vk = held.rbegin(); vk != held.rend(); ++vk) add(*vk, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     pump_messages(50, &windows);
 }

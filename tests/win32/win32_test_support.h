@@ -19,6 +19,8 @@ void pump_messages(DWORD quiet_ms = 50, const ShellWindows* windows = nullptr);
 // Presses and releases a key with modifiers held (VK_SHIFT, VK_CONTROL, ...)
 // through the system's input queue, then runs the program's loop.
 void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held = {});
+// The same into whatever window has the focus now.
+void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held);
 
 std::wstring widen(const std::string& text);
 std::wstring corpus_path(const std::string& relative);  // e.g. "nfo\\a.nfo"
