@@ -6,7 +6,6 @@
 #define IDI_LUMARET     102
 #define IDI_DOCUMENT    103
 #define IDB_FONT        104
-/* 106 is held for the About box logo. */
-#define IDB_ABOUT_LOGO  106
+#define IDB_ABOUT_LOGO  106  /* the About box picture, made by make_logo.py */
 
 #endif

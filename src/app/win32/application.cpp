@@ -52,6 +52,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     dialog_font_.reset(probe_dialog_font(instance_));
+    main_context_.dialog_font = dialog_font();
     load_settings(editor_);
     seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;
@@ -84,6 +85,7 @@ void Application::shutdown() {
     }
     release_document(editor_);
     dialog_font_.reset();
+    main_context_.dialog_font = nullptr;
     atlas_.release();
     if (ole_initialised_) {
         OleUninitialize();

@@ -7,6 +7,9 @@
 #include "app/win32/file_dialogs.h"
 #include "app/win32/menus.h"
 #include "app/window_placement.h"
+#include "dialogs/win32/about_box.h"
+#include "dialogs/win32/goto_line_dialog.h"
+#include "dialogs/win32/insert_dialogs.h"
 #include "document/document.h"
 #include "document/loader.h"
 #include "editing/executor.h"
@@ -39,6 +42,10 @@ void on_create(HWND window, MainWindowContext& context) {
     DragAcceptFiles(window, TRUE);
 }
 
+DialogHost dialog_host(HWND window, MainWindowContext& context) {
+    return {context.instance, window, context.dialog_font, context.editor, context.monitor_from_rect};
+}
+
 void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
     Editor& editor = context.editor;
     if (const auto action = action_of_command(id)) {
@@ -68,6 +75,11 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
             break;
         case command::record_macro: toggle_macro_recording(editor); break;
         case command::play_macro: play_macro(editor); break;
+        case command::go_to_line: show_goto_line_dialog(dialog_host(window, context)); break;
+        case command::edit_hex: show_hex_dialog(dialog_host(window, context)); break;
+        case command::edit_utf8: show_utf8_dialog(dialog_host(window, context)); break;
+        case command::edit_utf16: show_utf16_dialog(dialog_host(window, context)); break;
+        case command::about: show_about_box(dialog_host(window, context)); break;
         default: break;
     }
 }

@@ -18,6 +18,7 @@ struct MainWindowContext {
     Editor& editor;
     EditView& edit_view;
     ShellWindows& windows;
+    HFONT dialog_font = nullptr;  // for the controls of hand-built dialogs
     // Optional system entry points, stubs when the system lacks them.
     BOOL(WINAPI* is_app_themed)() = nullptr;
     BOOL(WINAPI* is_theme_active)() = nullptr;

@@ -1,0 +1,91 @@
+#include "dialogs/win32/goto_line_dialog.h"
+
+#include <cstring>
+
+#include "app/editor.h"
+#include "dialogs/goto_line.h"
+#include "editing/executor.h"
+#include "platform/win32/wide.h"
+
+namespace lumaret::win32 {
+namespace {
+
+WideString box_text(HWND box) {
+    const int length = GetWindowTextLengthW(box);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(box, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return from_wide(text.c_str());
+}
+
+void update_goto_ok(HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(GetDlgItem(dialog, goto_number_id)) > 0);
+}
+
+void on_init(HWND dialog, const DialogHost& host) {
+    place_dialog(host, dialog, 256, 98);
+    SetWindowTextW(dialog, L"Go To Line");
+    const Editor& editor = host.editor;
+    create_control(host, dialog, L"STATIC", wide_ptr(goto_line_label(editor.state.line_count)), 0, 0, goto_label_id,
+                   {12, 12, 232, 15});
+    HWND box = create_control(host, dialog, L"EDIT", wide_ptr(goto_line_initial_text(editor.state.caret_line)),
+                              WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, goto_number_id,
+                              {12, 30, 232, 21});
+    create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {88, 63, 75, 23});
+    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, {169, 63, 75, 23});
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SetFocus(box);
+    update_goto_ok(dialog);
+}
+
+void on_ok(HWND dialog, const DialogHost& host) {
+    HWND box = GetDlgItem(dialog, goto_number_id);
+    const auto line = goto_line_index(box_text(box));
+    if (!line) {
+        // Pasted text that is no number: say so and let it be corrected.
+        MessageBeep(MB_ICONWARNING);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        SetFocus(box);
+        return;
+    }
+    std::uint8_t payload[sizeof(std::int32_t)];
+    std::memcpy(payload, &*line, sizeof payload);
+    execute_action(host.editor, ActionCode::go_to_line, payload, sizeof payload);
+    EndDialog(dialog, IDOK);
+}
+
+INT_PTR CALLBACK goto_line_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) {
+        remember_state(dialog, lparam);
+        on_init(dialog, *state_of<DialogHost>(dialog));
+        return FALSE;  // the focus is set
+    }
+    const DialogHost* host = state_of<DialogHost>(dialog);
+    if (host == nullptr) return FALSE;
+    switch (message) {
+        case WM_SETFOCUS:
+            SetFocus(GetDlgItem(dialog, goto_number_id));
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wparam) == goto_number_id && HIWORD(wparam) == EN_CHANGE) {
+                update_goto_ok(dialog);
+            } else if (LOWORD(wparam) == IDOK) {
+                on_ok(dialog, *host);
+            } else if (LOWORD(wparam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+            } else {
+                return FALSE;
+            }
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+void show_goto_line_dialog(const DialogHost& host) {
+    run_modal_dialog(host, goto_line_dialog_proc, const_cast<DialogHost*>(&host));
+}
+
+}  // namespace lumaret::win32

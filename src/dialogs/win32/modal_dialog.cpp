@@ -1,0 +1,89 @@
+#include "dialogs/win32/modal_dialog.h"
+
+#include "dialogs/dialog_placement.h"
+#include "dialogs/dialog_template.h"
+
+namespace lumaret::win32 {
+
+static_assert(modal_dialog_ex_style == (WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT));
+static_assert(modal_dialog_style == (WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION |
+                                     WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK));
+
+HGLOBAL allocate_dialog_template(DWORD ex_style, DWORD style) {
+    HGLOBAL block = GlobalAlloc(GPTR, dialog_template_size);
+    if (block == nullptr) return nullptr;
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    if (bytes == nullptr) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    DialogTemplateBlock header{};
+    build_dialog_template(header, ex_style, style);
+    CopyMemory(bytes, header.data(), header.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+INT_PTR run_modal_dialog(const DialogHost& host, DLGPROC procedure, void* state) {
+    // Without the block there is nothing to run; the command simply does nothing.
+    HGLOBAL block = allocate_dialog_template(modal_dialog_ex_style, modal_dialog_style);
+    if (block == nullptr) return -1;
+    const auto* dialog_template = static_cast<const DLGTEMPLATE*>(GlobalLock(block));
+    const INT_PTR result = DialogBoxIndirectParamW(host.instance, dialog_template, host.owner, procedure,
+                                                   reinterpret_cast<LPARAM>(state));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return result;
+}
+
+void remember_state(HWND dialog, LPARAM state) { SetWindowLongPtrW(dialog, DWLP_USER, state); }
+
+namespace {
+
+Rect from_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+Rect work_area_for(const DialogHost& host, const Rect& window) {
+    const RECT rect{window.left, window.top, window.right, window.bottom};
+    if (host.monitor_from_rect != nullptr) {
+        if (HMONITOR monitor = host.monitor_from_rect(&rect, MONITOR_DEFAULTTOPRIMARY)) {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info)) return from_rect(info.rcWork);
+        }
+    }
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return from_rect(work);
+}
+
+}  // namespace
+
+void place_dialog(const DialogHost& host, HWND dialog, int width, int height) {
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+    HWND parent = GetParent(dialog);
+    RECT owner{};
+    GetWindowRect(parent != nullptr ? parent : host.owner, &owner);
+    const Rect centred = centre_on_owner(from_rect(owner), {frame.right - frame.left, frame.bottom - frame.top});
+    const Rect placed = keep_inside_work_area(centred, work_area_for(host, centred));
+    SetWindowPos(dialog, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text,
+                    DWORD style, DWORD ex_style, int id, Bounds bounds) {
+    HWND control = CreateWindowExW(ex_style, window_class, text,
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style, bounds.x, bounds.y,
+                                   bounds.width, bounds.height, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), host.instance, nullptr);
+    if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(host.font), FALSE);
+    return control;
+}
+
+INT_PTR dialog_result(HWND dialog, LRESULT result) {
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+}  // namespace lumaret::win32

@@ -1,0 +1,58 @@
+// Running the hand-built modal dialogs: the shared in-memory template, the
+// owner they run over, where they open and the controls they create.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/types.h"
+
+namespace lumaret {
+class Editor;
+}
+
+namespace lumaret::win32 {
+
+// What every modal dialog needs from the program.
+struct DialogHost {
+    HINSTANCE instance;
+    HWND owner;
+    HFONT font;  // the system's dialog font, given to every control
+    Editor& editor;
+    // The monitor lookup when the system has one, else null.
+    HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
+};
+
+// A fixed, zeroed global block holding the shared template with these styles;
+// null when it cannot be allocated. The caller frees it.
+HGLOBAL allocate_dialog_template(DWORD ex_style, DWORD style);
+
+// Runs `procedure` modally over the host's owner from a fresh template; the
+// procedure receives `state` with WM_INITDIALOG (see `remember_state`). The
+// dialog's end code, or -1 when it could not run.
+INT_PTR run_modal_dialog(const DialogHost& host, DLGPROC procedure, void* state);
+
+// Keeps the state a dialog was started with for `state_of`.
+void remember_state(HWND dialog, LPARAM state);
+template <typename State>
+State* state_of(HWND dialog) {
+    return reinterpret_cast<State*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// Sizes the dialog to a client area of width x height, centres it on its
+// owner and keeps it inside the work area of the monitor it lands on,
+// without activating it.
+void place_dialog(const DialogHost& host, HWND dialog, int width, int height);
+
+// Client pixels of a control.
+struct Bounds {
+    int x, y, width, height;
+};
+// A visible child control at fixed pixel coordinates, given the dialog font.
+HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text,
+                    DWORD style, DWORD ex_style, int id, Bounds bounds);
+
+// A dialog procedure's answer to a message whose result goes in the
+// message-result slot (erase background, for one).
+INT_PTR dialog_result(HWND dialog, LRESULT result);
+
+}  // namespace lumaret::win32

@@ -1,0 +1,495 @@
+// The modal dialogs opened through their commands and shortcuts and operated
+// with real key presses and clicks while their own loop runs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "app/commands.h"
+#include "dialogs/win32/about_box.h"
+#include "editing/executor.h"
+#include "editing/macro.h"
+#include "resource_ids.h"
+#include "win32_test_support.h"
+
+namespace lumaret::win32 {
+namespace {
+
+using namespace testing;
+
+std::string document_bytes(const Editor& editor) {
+    std::string out;
+    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
+        const Line& line = *editor.state.lines[i];
+        out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
+    }
+    return out;
+}
+
+void send_keys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held = {}) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD vk : held) add(vk, false);
+    for (WORD vk : keys) {
+        add(vk, false);
+        add(vk, true);
+    }
+    for (auto vk = std::rbegin(held); vk != std::rend(held); ++vk) add(*vk, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void press_digits(const std::string& digits) {
+    for (char digit : digits) send_keys({static_cast<WORD>(digit)});
+}
+
+void type_text(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (wchar_t unit : text) {
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(input);
+        }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void click(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    INPUT input[2]{};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof input[0]);
+}
+
+std::wstring item_text(HWND dialog, int id) { return window_text(GetDlgItem(dialog, id)); }
+
+std::pair<DWORD, DWORD> selection_of(HWND box) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// A visible dialog of this thread owned by `owner`.
+HWND owned_dialog(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{owner};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            wchar_t name[16] = L"";
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == s.owner) {
+                s.found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Steps run one per timer tick inside the dialog's own loop, so the dialog
+// handles the input each step sends before the next one looks at it.
+struct DialogScript {
+    HWND owner = nullptr;
+    HWND dialog = nullptr;
+    std::vector<std::function<void(HWND)>> steps;
+    std::size_t next = 0;
+    bool busy = false;  // a step's own nested loop runs the timer too
+    int idle_ticks = 0;
+    bool forced_closed = false;
+};
+DialogScript* active_script = nullptr;
+
+void CALLBACK run_next_step(HWND, UINT, UINT_PTR, DWORD) {
+    DialogScript& script = *active_script;
+    if (script.dialog == nullptr) script.dialog = owned_dialog(script.owner);
+    if (script.dialog == nullptr || !IsWindow(script.dialog) || script.busy) return;
+    if (script.next < script.steps.size()) {
+        const auto step = script.steps[script.next++];
+        script.busy = true;
+        step(script.dialog);
+        script.busy = false;
+    } else if (++script.idle_ticks > 20) {
+        // The script should have ended the dialog; end it so that the test fails instead of hanging.
+        script.forced_closed = true;
+        EndDialog(script.dialog, 0);
+    }
+}
+
+// Opens a dialog with `open` and runs `steps` on it; false when the
+// dialog did not end by itself after the last step.
+bool run_dialog(HWND owner, const std::function<void()>& open, std::vector<std::function<void(HWND)>> steps) {
+    DialogScript script;
+    script.owner = owner;
+    script.steps = std::move(steps);
+    active_script = &script;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 80, run_next_step);
+    open();
+    KillTimer(nullptr, timer);
+    active_script = nullptr;
+    pump_messages();
+    return script.dialog != nullptr && !script.forced_closed;
+}
+
+// Writes the client area of `window` as a bitmap under the build folder, to
+// be looked at.
+void save_screenshot(HWND window, const std::wstring& name) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const Pixels pixels = capture_client(window);
+    CreateDirectoryW(L"screenshots", nullptr);
+    std::ofstream out((L"screenshots\\" + name + L".bmp").c_str(), std::ios::binary);
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = pixels.width;
+    info.biHeight = -pixels.height;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    const DWORD image_size = static_cast<DWORD>(pixels.data.size() * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + image_size;
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(reinterpret_cast<const char*>(pixels.data.data()), image_size);
+}
+
+Size client_size(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    Dialogs() : running(L"lumaret.exe \"" + write_file() + L"\"") {
+        SetForegroundWindow(main());
+        pump_messages();
+    }
+
+    std::wstring write_file() {
+        const std::wstring path = folder.path(L"dialogs.txt");
+        std::ofstream out(path.c_str(), std::ios::binary);
+        out << "first line\r\nsecond";
+        for (int line = 3; line <= 250; ++line) out << "\r\nline " << line;
+        return path;
+    }
+
+    HWND main() const { return running.windows().main_window; }
+    Editor& editor() { return running.app().editor(); }
+    const ShellWindows& windows() const { return running.windows(); }
+
+    std::function<void()> menu(std::uint16_t command) {
+        return [this, command] { SendMessageW(main(), WM_COMMAND, command, 0); };
+    }
+    std::function<void()> shortcut(WORD key) {
+        return [this, key] { press_key(windows(), key, {VK_CONTROL}); };
+    }
+
+    void go_to(std::int32_t line) {
+        std::uint8_t payload[4];
+        std::memcpy(payload, &line, 4);
+        execute_action(editor(), ActionCode::go_to_line, payload, 4);
+    }
+
+    void start_recording() {
+        toggle_macro_recording(editor());
+        ASSERT_TRUE(editor().state.macro_recording);
+    }
+
+    TempFolder folder;
+    RunningApp running;
+};
+
+TEST_F(Dialogs, GoToLineOffersTheCaretLineAndMovesToTheTypedOne) {
+    go_to(11);
+    start_recording();
+    std::wstring label;
+    std::wstring shown;
+    std::pair<DWORD, DWORD> selected;
+    Size size;
+    bool ok_enabled = false;
+    ASSERT_TRUE(run_dialog(main(), shortcut('G'),
+                           {[&](HWND d) {
+                                label = item_text(d, 1042);
+                                shown = item_text(d, 1043);
+                                selected = selection_of(GetDlgItem(d, 1043));
+                                ok_enabled = IsWindowEnabled(GetDlgItem(d, IDOK));
+                                size = client_size(d);
+                                EXPECT_EQ(window_text(d), L"Go To Line");
+                                EXPECT_EQ(GetFocus(), GetDlgItem(d, 1043));
+                                save_screenshot(d, L"goto_line");
+                                send_keys({'4', '0'});
+                            },
+                            [&](HWND) { send_keys({VK_RETURN}); }}));
+    EXPECT_EQ(label, L"&Line Number (1-250):");
+    EXPECT_EQ(shown, L"12");
+    EXPECT_EQ(selected, (std::pair<DWORD, DWORD>{0, 2}));
+    EXPECT_TRUE(ok_enabled);
+    EXPECT_EQ(size.width, 256);
+    EXPECT_EQ(size.height, 98);
+    EXPECT_EQ(editor().state.caret(), (TextPos{0, 39}));
+    ASSERT_EQ(editor().macro.steps.size(), 1u);
+    EXPECT_EQ(editor().macro.steps[0].code, 19);
+    EXPECT_EQ(editor().macro.steps[0].data, (std::vector<std::uint8_t>{39, 0, 0, 0}));
+}
+
+TEST_F(Dialogs, GoToLineClampsTheNumberToTheDocument) {
+    struct Case {
+        std::string digits;
+        std::int32_t line;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"3", 2},
+        {"251", 249},
+        {"2147483648", 249},
+        {"999999999999", 249},
+    };
+    for (const Case& c : cases) {
+        go_to(100);
+        ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
+                               {[&](HWND) { press_digits(c.digits); }, [&](HWND) { send_keys({VK_RETURN}); }}));
+        EXPECT_EQ(editor().state.caret(), (TextPos{0, c.line})) << c.digits;
+    }
+}
+
+TEST_F(Dialogs, GoToLineWantsDigitsAndIsCancelledWithEscape) {
+    go_to(4);
+    bool enabled_when_empty = true;
+    bool enabled_again = false;
+    std::wstring after_letters;
+    ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
+                           {[&](HWND) { send_keys({VK_BACK}); },
+                            [&](HWND d) {
+                                enabled_when_empty = IsWindowEnabled(GetDlgItem(d, IDOK));
+                                send_keys({VK_RETURN});  // nothing to go to: the dialog stays
+                            },
+                            [&](HWND) { type_text(L"x-"); },
+                            [&](HWND d) {
+                                after_letters = item_text(d, 1043);
+                                send_keys({'9'});
+                            },
+                            [&](HWND d) {
+                                enabled_again = IsWindowEnabled(GetDlgItem(d, IDOK));
+                                send_keys({VK_ESCAPE});
+                            }}));
+    EXPECT_FALSE(enabled_when_empty);
+    EXPECT_EQ(after_letters, L"");
+    EXPECT_TRUE(enabled_again);
+    EXPECT_EQ(editor().state.caret(), (TextPos{0, 4}));
+}
+
+TEST_F(Dialogs, ADialogOpensCentredOnTheMainWindowAndInsideTheWorkArea) {
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const auto dialog_rect = [&] {
+        RECT placed{};
+        run_dialog(main(), menu(command::go_to_line), {[&](HWND d) {
+                       GetWindowRect(d, &placed);
+                       send_keys({VK_ESCAPE});
+                   }});
+        return placed;
+    };
+    SetWindowPos(main(), nullptr, work.left + 100, work.top + 80, 700, 500, SWP_NOZORDER);
+    pump_messages();
+    RECT owner;
+    GetWindowRect(main(), &owner);
+    const RECT centred = dialog_rect();
+    EXPECT_NEAR((centred.left + centred.right) / 2, (owner.left + owner.right) / 2, 1);
+    EXPECT_NEAR((centred.top + centred.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+
+    SetWindowPos(main(), nullptr, work.right - 150, work.bottom - 100, 700, 500, SWP_NOZORDER);
+    pump_messages();
+    const RECT flush = dialog_rect();
+    EXPECT_EQ(flush.right, work.right);
+    EXPECT_EQ(flush.bottom, work.bottom);
+}
+
+TEST_F(Dialogs, EditHexShowsTheSelectionAndPutsTheTypedBytesBack) {
+    // 20 bytes: "first line\r\nsecond\r\n", a line break being one step.
+    for (int i = 0; i < 18; ++i) execute_action(editor(), ActionCode::shift_right);
+    start_recording();
+    std::wstring shown;
+    ASSERT_TRUE(run_dialog(main(), menu(command::edit_hex),
+                           {[&](HWND d) {
+                                shown = item_text(d, 1045);
+                                EXPECT_EQ(window_text(d), L"Edit Hex");
+                                EXPECT_EQ(item_text(d, 1044), L"&Text:");
+                                EXPECT_EQ(client_size(d).width, 512);
+                                EXPECT_EQ(client_size(d).height, 384);
+                                save_screenshot(d, L"edit_hex");
+                                send_keys({'A'}, {VK_CONTROL});
+                            },
+                            [&](HWND d) {
+                                const auto [start, end] = selection_of(GetDlgItem(d, 1045));
+                                EXPECT_EQ(start, 0u);
+                                EXPECT_EQ(end, shown.size());
+                                EXPECT_EQ(item_text(d, 1045), shown);  // Control+A typed nothing
+                                type_text(L"0a ff\r\n41");
+                            },
+                            [&](HWND d) { click(GetDlgItem(d, IDOK)); }}));
+    EXPECT_EQ(shown, L"6669727374206C696E650D0A7365636F\r\n6E640D0A");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 7), "\x0A\xFF\x41line");
+    ASSERT_EQ(editor().macro.steps.size(), 1u);
+    EXPECT_EQ(editor().macro.steps[0].code, 72);
+    EXPECT_EQ(editor().macro.steps[0].data, (std::vector<std::uint8_t>{0x0A, 0xFF, 0x41}));
+}
+
+TEST_F(Dialogs, EditHexRefusesTextThatIsNotPairsOfDigits) {
+    const std::string before = document_bytes(editor());
+    std::wstring box_caption;
+    std::wstring still_there;
+    std::pair<DWORD, DWORD> marked;
+    ASSERT_TRUE(run_dialog(main(), menu(command::edit_hex),
+                           {[&](HWND) { type_text(L"0a g1"); },
+                            [&](HWND d) { click(GetDlgItem(d, IDOK)); },
+                            [&](HWND d) {
+                                HWND box = owned_dialog(d);  // the message box over the dialog
+                                ASSERT_NE(box, nullptr);
+                                box_caption = window_text(box);
+                                send_keys({VK_RETURN});
+                            },
+                            [&](HWND d) {
+                                still_there = item_text(d, 1045);
+                                marked = selection_of(GetDlgItem(d, 1045));
+                                send_keys({VK_ESCAPE});
+                            }}));
+    EXPECT_EQ(box_caption, L"Edit Hex");
+    EXPECT_EQ(still_there, L"0a g1");
+    EXPECT_EQ(marked, (std::pair<DWORD, DWORD>{3, 4}));
+    EXPECT_EQ(document_bytes(editor()), before);
+}
+
+TEST_F(Dialogs, EditUtf8InsertsTypedCharactersAsUtf8) {
+    start_recording();
+    std::wstring shown = L"?";
+    ASSERT_TRUE(run_dialog(main(), menu(command::edit_utf8),
+                           {[&](HWND d) {
+                                shown = item_text(d, 1047);
+                                EXPECT_EQ(window_text(d), L"Edit UTF-8");
+                                type_text(L"\u00E9\u20AC");
+                            },
+                            [&](HWND d) {
+                                save_screenshot(d, L"edit_utf8");
+                                click(GetDlgItem(d, IDOK));
+                            }}));
+    EXPECT_EQ(shown, L"");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 7), "\xC3\xA9\xE2\x82\xAC" "fi");
+    ASSERT_EQ(editor().macro.steps.size(), 1u);
+    EXPECT_EQ(editor().macro.steps[0].data.size(), 5u);
+}
+
+TEST_F(Dialogs, EditUtf8WithAnEmptyBoxStillInsertsNothingThroughTheExecutor) {
+    const std::string before = document_bytes(editor());
+    start_recording();
+    ASSERT_TRUE(run_dialog(main(), menu(command::edit_utf8), {[&](HWND d) { click(GetDlgItem(d, IDOK)); }}));
+    ASSERT_EQ(editor().macro.steps.size(), 1u);
+    EXPECT_EQ(editor().macro.steps[0].code, 72);
+    EXPECT_TRUE(editor().macro.steps[0].data.empty());
+    EXPECT_EQ(document_bytes(editor()), before);
+}
+
+TEST_F(Dialogs, EditUtf16ShowsWholeUnitsAndLeavesAnUntouchedSelectionAlone) {
+    for (int i = 0; i < 5; ++i) execute_action(editor(), ActionCode::shift_right);
+    std::wstring shown;
+    ASSERT_TRUE(run_dialog(main(), menu(command::edit_utf16), {[&](HWND d) {
+                                                                   shown = item_text(d, 1049);
+                                                                   EXPECT_EQ(window_text(d), L"Edit UTF-16");
+                                                                   click(GetDlgItem(d, IDOK));
+                                                               }}));
+    EXPECT_EQ(shown, L"\u6966\u7372");  // "fi" and "rs" as two units; the odd "t" cannot show
+    EXPECT_EQ(document_bytes(editor()).substr(0, 10), "first line");
+
+    go_to(0);
+    for (int i = 0; i < 3; ++i) execute_action(editor(), ActionCode::shift_right);
+    ASSERT_TRUE(run_dialog(main(), menu(command::edit_utf16),
+                           {[&](HWND) { send_keys({'A'}, {VK_CONTROL}); }, [&](HWND) { type_text(L"\u20ACz"); },
+                            [&](HWND d) { click(GetDlgItem(d, IDOK)); }}));
+    EXPECT_EQ(document_bytes(editor()).substr(0, 8), std::string("\xAC\x20z\0st l", 8));
+}
+
+TEST_F(Dialogs, CancellingAnInsertDialogChangesNothing) {
+    for (int i = 0; i < 4; ++i) execute_action(editor(), ActionCode::shift_right);
+    start_recording();
+    for (std::uint16_t command : {command::edit_hex, command::edit_utf8, command::edit_utf16}) {
+        ASSERT_TRUE(run_dialog(main(), menu(command),
+                               {[&](HWND) { type_text(L"41"); }, [&](HWND) { send_keys({VK_ESCAPE}); }}));
+    }
+    EXPECT_TRUE(editor().macro.steps.empty());
+    EXPECT_FALSE(editor().state.modified);
+    EXPECT_EQ(editor().state.sel_end(), (TextPos{4, 0}));
+}
+
+std::vector<std::uint32_t> logo_pixels() {
+    HBITMAP logo = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_ABOUT_LOGO));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = logo_width;
+    info.bmiHeader.biHeight = -logo_height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> rgb(static_cast<std::size_t>(logo_width * logo_height));
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, logo, 0, logo_height, rgb.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(logo);
+    for (auto& pixel : rgb) pixel &= 0xFFFFFF;
+    return rgb;
+}
+
+TEST_F(Dialogs, TheAboutBoxShowsTheLogoTheTextsAndClosesEveryWay) {
+    Pixels shot;
+    std::vector<std::wstring> texts;
+    ASSERT_TRUE(run_dialog(main(), shortcut(VK_F1),
+                           {[&](HWND d) {
+                                EXPECT_EQ(window_text(d), L"About Lumaret");
+                                EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+                                for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                                    if (GetDlgCtrlID(child) == 1042) texts.push_back(window_text(child));
+                                }
+                                save_screenshot(d, L"about");
+                                shot = capture_client(d);
+                                send_keys({VK_ESCAPE});
+                            }}));
+    ASSERT_EQ(shot.width, about_width);
+    ASSERT_EQ(shot.height, about_height);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], L"Lumaret");
+    EXPECT_EQ(texts[1], L"Version 1.0.0.4a (x64)");
+    const std::vector<std::uint32_t> logo = logo_pixels();
+    int differing = 0;
+    for (int y = 0; y < logo_height; ++y) {
+        for (int x = 0; x < logo_width; ++x) differing += shot.at(x, y) != logo[static_cast<std::size_t>(y * logo_width + x)];
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shot.at(10, 200), 0xFFFFFFu);
+    EXPECT_EQ(shot.at(300, 110), 0xFFFFFFu);
+    const COLORREF face = GetSysColor(COLOR_3DFACE);
+    EXPECT_EQ(shot.at(10, 280), (GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)));
+
+    EXPECT_TRUE(run_dialog(main(), menu(command::about), {[&](HWND) { send_keys({VK_RETURN}); }}));
+    EXPECT_TRUE(run_dialog(main(), menu(command::about),
+                           {[&](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }}));
+}
+
+}  // namespace
+}  // namespace lumaret::win32
