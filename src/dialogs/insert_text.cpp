@@ -20,16 +20,13 @@ WideString initial_insert_text(InsertForm form, std::basic_string_view<std::uint
     return {};
 }
 
-InsertBytes bytes_to_insert(InsertForm form, std::basic_string_view<std::uint8_t> selected,
-                            const WideString& initial_text, const WideString& box_text) {
-    if (box_text == initial_text) return {HexParse::Error::none, 0, Bytes(selected.begin(), selected.end())};
+Bytes bytes_to_insert(InsertForm form, std::basic_string_view<std::uint8_t> selected, const WideString& initial_text,
+                      const WideString& box_text) {
+    if (box_text == initial_text) return Bytes(selected.begin(), selected.end());
     switch (form) {
-        case InsertForm::utf8: return {HexParse::Error::none, 0, utf8_bytes(box_text)};
-        case InsertForm::hex: {
-            HexParse parse = parse_hex_text(box_text);
-            return {parse.error, parse.error_at, std::move(parse.bytes)};
-        }
-        case InsertForm::utf16: return {HexParse::Error::none, 0, utf16_bytes(box_text)};
+        case InsertForm::utf8: return utf8_bytes(box_text);
+        case InsertForm::hex: return hex_bytes(box_text);
+        case InsertForm::utf16: return utf16_bytes(box_text);
     }
     return {};
 }

@@ -23,16 +23,11 @@ InsertDialogTexts insert_dialog_texts(InsertForm form);
 // The box's first text for the selected bytes.
 WideString initial_insert_text(InsertForm form, std::basic_string_view<std::uint8_t> selected);
 
-struct InsertBytes {
-    HexParse::Error error = HexParse::Error::none;  // only the hex form refuses text
-    std::size_t error_at = 0;
-    Bytes bytes;
-};
 // The bytes for the box's text. While the text is still the one the dialog
 // opened with, they are the selected bytes themselves: an odd last byte, the
 // units after a zero unit and bytes that are not UTF-8, which the text cannot
 // show, come back unchanged instead of being lost or replaced.
-InsertBytes bytes_to_insert(InsertForm form, std::basic_string_view<std::uint8_t> selected,
+Bytes bytes_to_insert(InsertForm form, std::basic_string_view<std::uint8_t> selected,
                             const WideString& initial_text, const WideString& box_text);
 
 }  // namespace lumaret

@@ -1,5 +1,7 @@
 #include "dialogs/text_codecs.h"
 
+#include <algorithm>
+
 #include "common/utf8.h"
 
 namespace lumaret {
@@ -11,8 +13,6 @@ int hex_value(char16_t c) {
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     return -1;
 }
-
-bool is_separator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
@@ -28,25 +28,21 @@ WideString hex_text(std::basic_string_view<std::uint8_t> bytes) {
     return text;
 }
 
-HexParse parse_hex_text(const WideString& text) {
-    HexParse parse;
-    parse.bytes.reserve(text.size() / 2);
+Bytes hex_bytes(const WideString& text) {
+    Bytes bytes;
+    bytes.reserve(text.size() / 2);
     int high = -1;
-    std::size_t high_at = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_separator(text[i])) continue;
-        const int value = hex_value(text[i]);
-        if (value < 0) return {{}, HexParse::Error::not_a_digit, i};
+    for (const char16_t c : text) {
+        if (c == u'\r' || c == u'\n') continue;
+        const int value = std::max(hex_value(c), 0);
         if (high < 0) {
             high = value;
-            high_at = i;
         } else {
-            parse.bytes.push_back(static_cast<std::uint8_t>(high << 4 | value));
+            bytes.push_back(static_cast<std::uint8_t>(high << 4 | value));
             high = -1;
         }
     }
-    if (high >= 0) return {{}, HexParse::Error::odd_digit_count, high_at};
-    return parse;
+    return bytes;
 }
 
 WideString utf8_text(std::basic_string_view<std::uint8_t> bytes) {

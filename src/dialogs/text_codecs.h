@@ -16,17 +16,10 @@ using Bytes = std::vector<std::uint8_t>;
 // after it.
 WideString hex_text(std::basic_string_view<std::uint8_t> bytes);
 
-struct HexParse {
-    enum class Error { none, not_a_digit, odd_digit_count };
-    Bytes bytes;               // complete only when error is none
-    Error error = Error::none;
-    std::size_t error_at = 0;  // index in the text of the offending character
-};
-// Pairs of hexadecimal digits (either case) become bytes, the first the high
-// nibble. Spaces, tabs, CR and LF separate nothing and are skipped, so digits
-// may be grouped freely. Any other character, or a digit left without its
-// partner, is refused rather than guessed at, so no byte is made up or lost.
-HexParse parse_hex_text(const WideString& text);
+// With CR and LF removed, the text is read two characters at a time, the first
+// the high nibble; a character that is not a hexadecimal digit (a space, say)
+// counts as 0, and a last unpaired character is ignored.
+Bytes hex_bytes(const WideString& text);
 
 // Bytes that are not well-formed UTF-8 show as U+FFFD, one per byte.
 WideString utf8_text(std::basic_string_view<std::uint8_t> bytes);

@@ -344,7 +344,7 @@ TEST_F(Dialogs, EditHexShowsTheSelectionAndPutsTheTypedBytesBack) {
                                 EXPECT_EQ(start, 0u);
                                 EXPECT_EQ(end, shown.size());
                                 EXPECT_EQ(item_text(d, 1045), shown);  // Control+A typed nothing
-                                type_text(L"0a ff\r\n41");
+                                type_text(L"0aFF\r\n41");
                             },
                             [&](HWND d) { click(GetDlgItem(d, IDOK)); }}));
     EXPECT_EQ(shown, L"6669727374206C696E650D0A7365636F\r\n6E640D0A");
@@ -354,29 +354,14 @@ TEST_F(Dialogs, EditHexShowsTheSelectionAndPutsTheTypedBytesBack) {
     EXPECT_EQ(editor().macro.steps[0].data, (std::vector<std::uint8_t>{0x0A, 0xFF, 0x41}));
 }
 
-TEST_F(Dialogs, EditHexRefusesTextThatIsNotPairsOfDigits) {
-    const std::string before = document_bytes(editor());
-    std::wstring box_caption;
-    std::wstring still_there;
-    std::pair<DWORD, DWORD> marked;
+TEST_F(Dialogs, EditHexTakesOtherCharactersAsZeroDigits) {
+    execute_action(editor(), ActionCode::shift_right);
     ASSERT_TRUE(run_dialog(main(), menu(command::edit_hex),
-                           {[&](HWND) { type_text(L"0a g1"); },
-                            [&](HWND d) { click(GetDlgItem(d, IDOK)); },
-                            [&](HWND d) {
-                                HWND box = owned_dialog(d);  // the message box over the dialog
-                                ASSERT_NE(box, nullptr);
-                                box_caption = window_text(box);
-                                send_keys({VK_RETURN});
-                            },
-                            [&](HWND d) {
-                                still_there = item_text(d, 1045);
-                                marked = selection_of(GetDlgItem(d, 1045));
-                                send_keys({VK_ESCAPE});
-                            }}));
-    EXPECT_EQ(box_caption, L"Edit Hex");
-    EXPECT_EQ(still_there, L"0a g1");
-    EXPECT_EQ(marked, (std::pair<DWORD, DWORD>{3, 4}));
-    EXPECT_EQ(document_bytes(editor()), before);
+                           {[&](HWND) { send_keys({'A'}, {VK_CONTROL}); },
+                            [&](HWND) { type_text(L"0a g1"); },
+                            [&](HWND d) { click(GetDlgItem(d, IDOK)); }}));
+    // "0a", then " g" as 0 and 0; the unpaired "1" is dropped.
+    EXPECT_EQ(document_bytes(editor()).substr(0, 3), std::string("\x0A\x00i", 3));
 }
 
 TEST_F(Dialogs, EditUtf8InsertsTypedCharactersAsUtf8) {

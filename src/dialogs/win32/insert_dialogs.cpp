@@ -64,27 +64,11 @@ void on_init(HWND dialog, InsertDialog& run) {
     SetFocus(box);
 }
 
-// Hex text that is not pairs of digits is shown, not guessed at.
-void refuse_hex(HWND dialog, HWND box, const InsertBytes& insert) {
-    const wchar_t* reason = insert.error == HexParse::Error::odd_digit_count
-                                ? L"The last digit has no partner: a byte takes two hexadecimal digits."
-                                : L"Only hexadecimal digits (0-9, A-F), spaces and line breaks can be inserted.";
-    MessageBoxW(dialog, reason, L"Edit Hex", MB_OK | MB_ICONWARNING);
-    SetFocus(box);
-    SendMessageW(box, EM_SETSEL, insert.error_at, insert.error_at + 1);
-    SendMessageW(box, EM_SCROLLCARET, 0, 0);
-}
-
 void on_insert(HWND dialog, InsertDialog& run) {
     HWND box = GetDlgItem(dialog, insert_dialog_texts(run.form).box_id);
-    const InsertBytes insert =
+    const Bytes insert =
         bytes_to_insert(run.form, {run.selected.data(), run.selected.size()}, run.initial, window_text_copy(box));
-    if (insert.error != HexParse::Error::none) {
-        refuse_hex(dialog, box, insert);
-        return;
-    }
-    execute_action(run.host.editor, ActionCode::insert_bytes, insert.bytes.data(),
-                   static_cast<std::int32_t>(insert.bytes.size()));
+    execute_action(run.host.editor, ActionCode::insert_bytes, insert.data(), static_cast<std::int32_t>(insert.size()));
     EndDialog(dialog, IDOK);
 }
 
