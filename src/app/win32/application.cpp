@@ -34,6 +34,7 @@ Application::Application(HINSTANCE instance)
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;
     main_context_.monitor_from_rect = no_monitor;
+    main_context_.find_window = &find_window_;
 }
 
 Application::~Application() { shutdown(); }
@@ -53,6 +54,8 @@ bool Application::start(const WideString& command_line, int show_command) {
     InitCommonControlsEx(&controls);
     dialog_font_.reset(probe_dialog_font(instance_));
     main_context_.dialog_font = dialog_font();
+    find_window_.set_font(dialog_font());
+    find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
     load_settings(editor_);
     seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;

@@ -7,6 +7,7 @@
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
 #include "app/win32/win32_window_port.h"
+#include "find/win32/find_window.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
@@ -56,6 +57,7 @@ private:
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};
     MainWindowContext main_context_;
+    FindReplaceWindow find_window_{instance_, editor_, windows_, messages_};
     GdiObject dialog_font_;  // the system's dialog font, for hand-built controls
     Module uxtheme_;
     Module user32_;

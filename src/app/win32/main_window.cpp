@@ -14,6 +14,7 @@
 #include "document/loader.h"
 #include "editing/executor.h"
 #include "editing/macro.h"
+#include "find/win32/find_window.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
 #include "view/caret.h"
@@ -73,6 +74,8 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         case command::exit:
             if (confirm_discard_changes(editor)) PostQuitMessage(0);
             break;
+        case command::find: context.find_window->show(false); break;
+        case command::replace: context.find_window->show(true); break;
         case command::record_macro: toggle_macro_recording(editor); break;
         case command::play_macro: play_macro(editor); break;
         case command::go_to_line: show_goto_line_dialog(dialog_host(window, context)); break;

@@ -10,6 +10,8 @@
 
 namespace lumaret::win32 {
 
+class FindReplaceWindow;
+
 inline constexpr wchar_t main_window_class[] = L"LUMARET";
 
 // What the main window's procedure works on.
@@ -19,6 +21,7 @@ struct MainWindowContext {
     EditView& edit_view;
     ShellWindows& windows;
     HFONT dialog_font = nullptr;  // for the controls of hand-built dialogs
+    FindReplaceWindow* find_window = nullptr;  // shown by the Find and Replace commands
     // Optional system entry points, stubs when the system lacks them.
     BOOL(WINAPI* is_app_themed)() = nullptr;
     BOOL(WINAPI* is_theme_active)() = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/editor.h"
 #include "app/win32/file_dialogs.h"
+#include "find/win32/find_window.h"
 #include "platform/win32/wide.h"
 #include "view/win32/edit_window.h"
 
@@ -137,5 +138,13 @@ int Win32WindowPort::wheel_scroll_chars() {
 }
 
 bool Win32WindowPort::run_save_as_dialog() { return save_as_dialog(*editor_, windows_.main_window, false); }
+
+void Win32WindowPort::refill_find_list() {
+    if (windows_.find_window != nullptr) SendMessageW(windows_.find_window, refill_find_list_message, 0, 0);
+}
+
+void Win32WindowPort::refill_replace_list() {
+    if (windows_.find_window != nullptr) SendMessageW(windows_.find_window, refill_replace_list_message, 0, 0);
+}
 
 }  // namespace lumaret::win32

@@ -37,6 +37,8 @@ public:
     int wheel_scroll_lines() override;
     int wheel_scroll_chars() override;
     bool run_save_as_dialog() override;
+    void refill_find_list() override;
+    void refill_replace_list() override;
 
 private:
     const ShellWindows& windows_;

@@ -132,6 +132,8 @@ public:
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
     bool run_save_as_dialog() override;
+    void refill_find_list() override { ++find_list_refills; }
+    void refill_replace_list() override { ++replace_list_refills; }
 
     // What the user does with the thumb: the bar reports this tracking position.
     void set_track_pos(ScrollAxis axis, int pos) { bar(axis).state.track_pos = pos; }
@@ -144,6 +146,8 @@ public:
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
     std::function<bool()> save_as;
+    int find_list_refills = 0;
+    int replace_list_refills = 0;
     std::vector<std::pair<int, int>> scrolled;
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them

@@ -1,0 +1,120 @@
+#include "find/find_window_model.h"
+
+#include "app/editor.h"
+#include "document/positions.h"
+#include "editing/executor.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+std::vector<std::uint8_t> bytes_of_line(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end) {
+    const Line& l = *editor.state.lines[line];
+    return {l.data + start, l.data + end};
+}
+
+// The bytes the find field starts with, before conversion.
+std::vector<std::uint8_t> prefill_bytes(const Editor& editor) {
+    const EditorState& s = editor.state;
+    if (has_selection(editor)) {
+        if (s.sel_start_line == s.sel_end_line && s.sel_start_col != s.sel_end_col) {
+            return bytes_of_line(editor, s.sel_start_line, offset_of_column(editor, s.sel_start_col, s.sel_start_line),
+                                 offset_of_column(editor, s.sel_end_col, s.sel_end_line));
+        }
+    } else if (const auto word = word_at(editor, caret_offset(editor), s.caret_line)) {
+        return bytes_of_line(editor, s.caret_line, word->start, word->end);
+    }
+    return s.search_texts.find_string.value_or(std::vector<std::uint8_t>{});
+}
+
+void send_text(Editor& editor, ActionCode code, const WideString& text) {
+    const std::string bytes = editor.platform.code_pages.to_bytes(text, editor.settings.font_cp);
+    // The field's text ends at its first NUL, as a window text does.
+    const std::size_t length = bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0');
+    execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(length));
+}
+
+}  // namespace
+
+int find_window_client_height(bool replace_mode) { return replace_mode ? 177 : 132; }
+
+std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int client_width) {
+    using namespace find_control;
+    const int w = client_width;
+    const auto at = [](int x, int y, int width, int height) { return Rect{x, y, x + width, y + height}; };
+    // The options and buttons move down by the replace row's 45 pixels.
+    const int shift = replace_mode ? 45 : 0;
+    const Rect replace_button = at(w - 168, 144, 75, 23);
+    const Rect replace_all_button = at(w - 87, 144, 75, 23);
+    return {{
+        {find_label, at(12, 12, w - 24, 15), true},
+        {find_combo, at(12, 30, w - 24, 117), true},
+        {replace_label, at(12, 57, w - 24, 15), replace_mode},
+        {replace_combo, at(12, 75, w - 24, 117), replace_mode},
+        {match_case, at(12, 57 + shift, w - 24, 15), true},
+        {whole_word, at(12, 78 + shift, w - 24, 15), true},
+        {find_next, replace_mode ? at(w - 249, 144, 75, 23) : at(w - 87, 99, 75, 23), true},
+        {replace, replace_button, replace_mode},
+        {replace_all, replace_all_button, replace_mode},
+    }};
+}
+
+FindWindowPosition centred_position(const Rect& over, Size size) {
+    const int width = over.right - over.left;
+    const int height = over.bottom - over.top;
+    return {over.left + width / 2 - size.width / 2, over.top + height / 2 - size.height / 2};
+}
+
+FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, const Rect& work_area) {
+    std::int64_t left = position.left;
+    std::int64_t top = position.top;
+    if (left + size.width > work_area.right) left = std::int64_t{work_area.right} - size.width;
+    if (top + size.height > work_area.bottom) top = std::int64_t{work_area.bottom} - size.height;
+    if (left < work_area.left) left = work_area.left;
+    if (top < work_area.top) top = work_area.top;
+    return {static_cast<int>(left), static_cast<int>(top)};
+}
+
+std::optional<WordRange> word_at(const Editor& editor, std::int32_t offset, std::int32_t line) {
+    const auto is_word = [&](std::int32_t at) { return char_class(editor, at, line) == CharClass::word; };
+    std::int32_t anchor = offset;
+    if (!is_word(anchor)) {
+        if (offset <= 0 || !is_word(offset - 1)) return std::nullopt;
+        anchor = offset - 1;
+    }
+    WordRange range{anchor, anchor + 1};
+    while (range.start > 0 && is_word(range.start - 1)) --range.start;
+    while (is_word(range.end)) ++range.end;
+    return range;
+}
+
+WideString find_prefill_text(Editor& editor) {
+    const std::vector<std::uint8_t> bytes = prefill_bytes(editor);
+    return editor.platform.code_pages.to_wide(bytes.data(), bytes.size(), editor.settings.font_cp);
+}
+
+std::vector<WideString> history_items(Editor& editor, const HistoryList& history) {
+    std::vector<WideString> items;
+    for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry->text.data());
+        items.push_back(editor.platform.code_pages.to_wide(bytes, entry->text.size(), editor.settings.font_cp));
+    }
+    return items;
+}
+
+bool update_find_text(Editor& editor, const WideString& text) {
+    send_text(editor, ActionCode::set_find_text, text);
+    return !text.empty();
+}
+
+void update_replace_text(Editor& editor, const WideString& text) { send_text(editor, ActionCode::set_replace_text, text); }
+
+ActionCode find_button_action(bool shift_held) { return shift_held ? ActionCode::find_previous : ActionCode::find_next; }
+
+std::optional<ActionCode> option_action(int control_id, bool checked) {
+    if (control_id == find_control::match_case) return checked ? ActionCode::match_case_on : ActionCode::match_case_off;
+    if (control_id == find_control::whole_word) return checked ? ActionCode::whole_word_on : ActionCode::whole_word_off;
+    return std::nullopt;
+}
+
+}  // namespace lumaret

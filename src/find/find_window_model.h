@@ -1,0 +1,80 @@
+// The find and replace window's decisions, apart from the window: its layout
+// in each mode, where it opens, what its find field starts with, what its
+// history lists show and which action each of its controls sends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "editing/action_code.h"
+#include "editing/words.h"
+#include "platform/types.h"
+#include "settings/history.h"
+
+namespace lumaret {
+
+class Editor;
+
+namespace find_control {
+inline constexpr int find_next = 1, cancel = 2, find_label = 1034, find_combo = 1035, match_case = 1036,
+                     whole_word = 1037, replace_label = 1038, replace_combo = 1039, replace = 1040,
+                     replace_all = 1041;
+}  // namespace find_control
+
+inline constexpr int find_window_client_width = 384;
+int find_window_client_height(bool replace_mode);
+
+// A control's place in client coordinates. A hidden control is also disabled
+// and keeps whatever place it had.
+struct ControlPlacement {
+    int id = 0;
+    Rect area;
+    bool shown = true;
+};
+
+// Every control in creation order (which is the Tab order). Combo boxes are
+// as high as their dropped-down list.
+std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int client_width = find_window_client_width);
+
+// The window's screen position, kept for the process once set.
+inline constexpr int unset_find_position = -2147483647 - 1;
+struct FindWindowPosition {
+    int left = unset_find_position;
+    int top = unset_find_position;
+    bool is_set() const { return left != unset_find_position || top != unset_find_position; }
+};
+
+// The top-left corner that centres a window of `size` over `over` (screen
+// coordinates), halves rounded as integer division does.
+FindWindowPosition centred_position(const Rect& over, Size size);
+// Moves the window's rectangle into the work area: left if it sticks out on
+// the right, up if at the bottom, then right and down, so that a window larger
+// than the work area ends at its left and top edges.
+FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, const Rect& work_area);
+
+// The run of word bytes at `offset` of a line, or else the one ending just
+// before it; never past the line's text.
+std::optional<WordRange> word_at(const Editor& editor, std::int32_t offset, std::int32_t line);
+
+// What the find field starts with when the window opens from the edit window:
+// the selection when it lies on one line, else the word at the caret when
+// nothing is selected, else the current find text, converted from font_cp.
+WideString find_prefill_text(Editor& editor);
+
+// A history list's texts converted from font_cp, the newest first.
+std::vector<WideString> history_items(Editor& editor, const HistoryList& history);
+
+// Sends the find field's text as the find text; true when it is not empty,
+// which is when the search buttons are enabled.
+bool update_find_text(Editor& editor, const WideString& text);
+void update_replace_text(Editor& editor, const WideString& text);
+
+// Find Next searches backwards while Shift is held.
+ActionCode find_button_action(bool shift_held);
+// The action of a clicked option check box by its new state; nothing for
+// other controls.
+std::optional<ActionCode> option_action(int control_id, bool checked);
+
+}  // namespace lumaret

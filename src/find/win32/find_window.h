@@ -1,0 +1,68 @@
+// The modeless find and replace window: two combo boxes with the histories,
+// the two options and the search buttons, each of which becomes an action of
+// the executor so that a macro records it.
+#pragma once
+
+#include <windows.h>
+
+#include "app/editor.h"
+#include "app/win32/shell_windows.h"
+#include "find/find_window_model.h"
+#include "platform/win32/win32_message_box.h"
+
+namespace lumaret::win32 {
+
+inline constexpr wchar_t find_window_class[] = L"LUMARETFIND";
+// Sent by the window port when the search engine added to a history.
+inline constexpr UINT refill_find_list_message = WM_APP + 1;
+inline constexpr UINT refill_replace_list_message = WM_APP + 2;
+
+class FindReplaceWindow {
+public:
+    FindReplaceWindow(HINSTANCE instance, Editor& editor, ShellWindows& windows, Win32MessageBox& messages)
+        : instance_(instance), editor_(editor), windows_(windows), messages_(messages) {}
+    FindReplaceWindow(const FindReplaceWindow&) = delete;
+    FindReplaceWindow& operator=(const FindReplaceWindow&) = delete;
+
+    // The font of the controls and the monitor lookup, known once start-up
+    // has probed the system.
+    void set_font(HFONT font) { font_ = font; }
+    void set_monitor_from_rect(HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD)) {
+        monitor_from_rect_ = monitor_from_rect;
+    }
+
+    // Creates the window or, when it exists, moves it and switches its mode;
+    // either way the find field is pre-filled and gets the focus.
+    void show(bool replace_mode);
+    // Where the window opens next; unset until it was first placed.
+    FindWindowPosition position() const { return position_; }
+
+private:
+    friend LRESULT CALLBACK find_window_proc(HWND, UINT, WPARAM, LPARAM);
+
+    HWND create(Size size);
+    void create_controls(HWND window);
+    void lay_out(bool replace_mode);
+    void prefill_find_text();
+    void fill_list(int combo_id, const HistoryList& history);
+    WideString combo_text(int combo_id, bool prefer_list_item) const;
+    void send_find_text(bool prefer_list_item);
+    void send_replace_text(bool prefer_list_item);
+    void on_command(int id, int notification);
+    void focus_find_field();
+    Rect work_area(const RECT& window) const;
+    HWND item(int id) const { return GetDlgItem(windows_.find_window, id); }
+
+    HINSTANCE instance_;
+    Editor& editor_;
+    ShellWindows& windows_;
+    Win32MessageBox& messages_;
+    HFONT font_ = nullptr;
+    HMONITOR(WINAPI* monitor_from_rect_)(LPCRECT, DWORD) = nullptr;
+    FindWindowPosition position_;
+    // While the window sets its own fields, their change notifications are
+    // not the user's and send nothing.
+    bool setting_fields_ = false;
+};
+
+}  // namespace lumaret::win32
