@@ -18,15 +18,6 @@ namespace {
 
 using namespace testing;
 
-std::string document_bytes(const Editor& editor) {
-    std::string out;
-    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
-        const Line& line = *editor.state.lines[i];
-        out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
-    }
-    return out;
-}
-
 void send_keys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held = {}) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, bool up) {

@@ -14,15 +14,6 @@ namespace {
 
 using namespace testing;
 
-std::string document_text(const Editor& editor) {
-    std::string out;
-    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
-        const Line& line = *editor.state.lines[i];
-        out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
-    }
-    return out;
-}
-
 void send_mouse(DWORD flags, DWORD data = 0) {
     INPUT input{};
     input.type = INPUT_MOUSE;
@@ -94,7 +85,7 @@ TEST_F(EditInput, TypedCharactersBecomeBytesOfCodePage437) {
     type_unicode(L'\u00E9');
     type_unicode(L'\u2591');
     pump_messages();
-    EXPECT_EQ(document_text(editor()).substr(0, 6), "x\x82\xB0" "alp");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 6), "x\x82\xB0" "alp");
     EXPECT_EQ(editor().state.caret(), (TextPos{3, 0}));
     EXPECT_NE(window_text(main()).find(L"* - Lumaret"), std::wstring::npos);
 }
@@ -104,7 +95,7 @@ TEST_F(EditInput, PostedCharacterMessagesAreTypedAndControlCharactersAreNot) {
     PostMessageW(edit(), WM_CHAR, L'\r', 1);
     PostMessageW(edit(), WM_CHAR, L'\t', 1);
     pump_messages();
-    EXPECT_EQ(document_text(editor()).substr(0, 5), "\x82\talp");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 5), "\x82\talp");
 }
 
 TEST_F(EditInput, AClickPlacesTheCaretAndAShiftClickSelects) {
@@ -219,7 +210,7 @@ TEST_F(EditInput, WhileAMacroIsRecordedClicksAreIgnoredButTypingWorks) {
     pump_messages();
     editor().state.macro_recording = false;
     EXPECT_EQ(editor().state.caret(), (TextPos{1, 0}));
-    EXPECT_EQ(document_text(editor()).substr(0, 3), "zal");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 3), "zal");
 }
 
 TEST_F(EditInput, TheWheelScrollsTheSystemsLinesPerNotch) {

@@ -16,37 +16,10 @@ namespace {
 
 using namespace testing;
 
-std::string document_text(const Editor& editor) {
-    std::string out;
-    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
-        const Line& line = *editor.state.lines[i];
-        out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
-    }
-    return out;
-}
-
-// Presses a key where the focus is, unlike press_key, which first gives the
-// edit window the focus.
-void press(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held = {}) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD vk : held) add(vk, false);
-    add(key, false);
-    add(key, true);
-    for (auto vk = std::rbegin(held); vk != std::rend(held); ++vk) add(*vk, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    pump_messages(30, &windows);
-}
 
 // Lower-case letters, digits and spaces, typed as their keys.
 void type(const ShellWindows& windows, const std::string& text) {
-    for (const char c : text) press(windows, c == ' ' ? VK_SPACE : static_cast<WORD>(std::toupper(c)));
+    for (const char c : text) send_key(windows, c == ' ' ? VK_SPACE : static_cast<WORD>(std::toupper(c)));
 }
 
 std::wstring combo_list(HWND combo) {
@@ -187,30 +160,30 @@ TEST_F(FindWindowTest, TypedTextIsSearchedWithEnterAndBackwardsWithShiftEnter) {
     type(windows(), "beta");  // replaces the selected field text
     EXPECT_EQ(window_text(control(find_control::find_combo)), L"beta");
 
-    press(windows(), VK_RETURN);
+    send_key(windows(), VK_RETURN);
     EXPECT_EQ(selected_text(), "beta");
     EXPECT_EQ(selection_start(), (TextPos{6, 0}));
-    press(windows(), VK_RETURN);
+    send_key(windows(), VK_RETURN);
     EXPECT_EQ(selection_start(), (TextPos{0, 1}));
-    press(windows(), VK_RETURN, {VK_SHIFT});
+    send_key(windows(), VK_RETURN, {VK_SHIFT});
     EXPECT_EQ(selection_start(), (TextPos{6, 0}));
     EXPECT_EQ(GetFocus(), find_field());
 
     // F3 and Shift+F3 work while the find window has the focus.
-    press(windows(), VK_F3);
+    send_key(windows(), VK_F3);
     EXPECT_EQ(selection_start(), (TextPos{0, 1}));
-    press(windows(), VK_F3, {VK_SHIFT});
+    send_key(windows(), VK_F3, {VK_SHIFT});
     EXPECT_EQ(selection_start(), (TextPos{6, 0}));
 
     // Each text once in the list, the newest first.
     type(windows(), "gamma");
-    press(windows(), VK_RETURN);
+    send_key(windows(), VK_RETURN);
     type(windows(), "beta");
-    press(windows(), VK_RETURN);
+    send_key(windows(), VK_RETURN);
     EXPECT_EQ(combo_list(control(find_control::find_combo)), L"beta|gamma");
 
     // An empty field disables Find Next.
-    press(windows(), VK_DELETE);
+    send_key(windows(), VK_DELETE);
     EXPECT_EQ(window_text(control(find_control::find_combo)), L"");
     EXPECT_FALSE(IsWindowEnabled(control(find_control::find_next)));
 }
@@ -218,18 +191,18 @@ TEST_F(FindWindowTest, TypedTextIsSearchedWithEnterAndBackwardsWithShiftEnter) {
 TEST_F(FindWindowTest, CtrlFInTheFindWindowKeepsWhatIsTypedAndItsFieldsTakeTheClipboardKeys) {
     press_key(windows(), 'F', {VK_CONTROL});
     type(windows(), "del");
-    press(windows(), 'F', {VK_CONTROL});
+    send_key(windows(), 'F', {VK_CONTROL});
     EXPECT_EQ(window_text(control(find_control::find_combo)), L"del");
 
-    press(windows(), VK_END);
-    press(windows(), 'A', {VK_CONTROL});
+    send_key(windows(), VK_END);
+    send_key(windows(), 'A', {VK_CONTROL});
     EXPECT_EQ(field_selection(), MAKELONG(0, 3));
-    press(windows(), 'C', {VK_CONTROL});
-    press(windows(), VK_END);
-    press(windows(), 'V', {VK_CONTROL});
+    send_key(windows(), 'C', {VK_CONTROL});
+    send_key(windows(), VK_END);
+    send_key(windows(), 'V', {VK_CONTROL});
     EXPECT_EQ(window_text(control(find_control::find_combo)), L"deldel");
     // The document was not touched by any of it.
-    EXPECT_EQ(document_text(editor()), "alpha beta gamma\r\nbeta delta beta\r\n");
+    EXPECT_EQ(document_bytes(editor()), "alpha beta gamma\r\nbeta delta beta\r\n");
     EXPECT_FALSE(editor().state.modified);
 }
 
@@ -237,7 +210,7 @@ TEST_F(FindWindowTest, ReplaceAllReportsTheCountInABoxOwnedByTheFindWindow) {
     press_key(windows(), 'H', {VK_CONTROL});
     ASSERT_NE(find(), nullptr);
     type(windows(), "beta");
-    press(windows(), VK_TAB);
+    send_key(windows(), VK_TAB);
     EXPECT_EQ(GetFocus(), GetWindow(control(find_control::replace_combo), GW_CHILD));
     type(windows(), "b");
     const auto boxes = boxes_during([&] { click(find_control::replace_all); });
@@ -245,7 +218,7 @@ TEST_F(FindWindowTest, ReplaceAllReportsTheCountInABoxOwnedByTheFindWindow) {
     EXPECT_EQ(boxes[0].caption, L"Lumaret");
     EXPECT_EQ(boxes[0].text, L"3 occurrence(s) replaced.");
     EXPECT_EQ(boxes[0].owner, find());
-    EXPECT_EQ(document_text(editor()), "alpha b gamma\r\nb delta b\r\n");
+    EXPECT_EQ(document_bytes(editor()), "alpha b gamma\r\nb delta b\r\n");
     EXPECT_EQ(combo_list(control(find_control::replace_combo)), L"b");
 
     // Nothing is left to find: the not-found box, again over the find window.
@@ -267,7 +240,7 @@ TEST_F(FindWindowTest, ReplaceReplacesTheFoundOccurrenceAndSelectsTheNext) {
     click(find_control::replace);  // the selection is no occurrence: it only finds
     EXPECT_EQ(selection_start(), (TextPos{6, 0}));
     click(find_control::replace);
-    EXPECT_EQ(document_text(editor()), "alpha BETA gamma\r\nbeta delta beta\r\n");
+    EXPECT_EQ(document_bytes(editor()), "alpha BETA gamma\r\nbeta delta beta\r\n");
     EXPECT_EQ(selection_start(), (TextPos{0, 1}));
     EXPECT_EQ(selected_text(), "beta");
 }
@@ -279,7 +252,7 @@ TEST_F(FindWindowTest, AMacroRecordsTheWindowsActionsAndPlaysThemBack) {
     click(find_control::match_case);
     click(find_control::whole_word);
     click(find_control::whole_word);
-    press(windows(), VK_RETURN);
+    send_key(windows(), VK_RETURN);
     toggle_macro_recording(editor());
     EXPECT_EQ(selection_start(), (TextPos{6, 0}));
 
@@ -308,7 +281,7 @@ TEST_F(FindWindowTest, EscapeClosesItAndItReopensWhereItWasMoved) {
     GetWindowRect(find(), &first);
     SetWindowPos(find(), nullptr, first.left + 40, first.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     pump_messages(30, &windows());
-    press(windows(), VK_ESCAPE);
+    send_key(windows(), VK_ESCAPE);
     EXPECT_EQ(find(), nullptr);
 
     SetFocus(windows().edit_window);

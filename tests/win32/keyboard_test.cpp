@@ -9,15 +9,6 @@ namespace {
 
 using namespace testing;
 
-std::string document_of(Application& app) {
-    std::string bytes;
-    const EditorState& s = app.editor().state;
-    for (std::int32_t i = 0; i < s.line_count; ++i) {
-        if (s.lines[i]->length > 0) bytes.append(reinterpret_cast<const char*>(s.lines[i]->data), s.lines[i]->length);
-    }
-    return bytes;
-}
-
 TEST(Keyboard, ShortcutsDriveTheEditor) {
     TempFolder folder;
     const std::wstring path = folder.path(L"keys.txt");
@@ -42,10 +33,10 @@ TEST(Keyboard, ShortcutsDriveTheEditor) {
     EXPECT_EQ(s.sel_end_col, 5);
 
     press_key(w, VK_RETURN, {VK_SHIFT});  // Shift+Enter is Enter
-    EXPECT_EQ(document_of(running.app()), "one two\n\r\n");
+    EXPECT_EQ(document_bytes(running.app().editor()), "one two\n\r\n");
     EXPECT_EQ(window_text(w.main_window), path + L"* - Lumaret");
     press_key(w, VK_BACK, {VK_MENU});  // Alt+Backspace is Undo
-    EXPECT_EQ(document_of(running.app()), "one two\nthree");
+    EXPECT_EQ(document_bytes(running.app().editor()), "one two\nthree");
     EXPECT_EQ(window_text(w.main_window), path + L" - Lumaret");
 
     press_key(w, VK_DOWN);

@@ -43,6 +43,15 @@ void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& he
     pump_messages(50, &windows);
 }
 
+std::string document_bytes(const Editor& editor) {
+    std::string out;
+    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
+        const Line& line = *editor.state.lines[i];
+        if (line.length > 0) out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
+    }
+    return out;
+}
+
 std::wstring widen(const std::string& text) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring out(static_cast<std::size_t>(size), L'\0');

@@ -20,7 +20,10 @@ void pump_messages(DWORD quiet_ms = 50, const ShellWindows* windows = nullptr);
 // through the system's input queue, then runs the program's loop.
 void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held = {});
 // The same into whatever window has the focus now.
-void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held);
+void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held = {});
+
+// The document's bytes, every line after the other.
+std::string document_bytes(const Editor& editor);
 
 std::wstring widen(const std::string& text);
 std::wstring corpus_path(const std::string& relative);  // e.g. "nfo\\a.nfo"
