@@ -20,6 +20,13 @@ struct DialogScript {
 };
 DialogScript* active_script = nullptr;
 
+BOOL CALLBACK end_visible_dialog(HWND window, LPARAM) {
+    wchar_t name[16] = L"";
+    GetClassNameW(window, name, 16);
+    if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) EndDialog(window, 0);
+    return TRUE;
+}
+
 void CALLBACK run_next_step(HWND, UINT, UINT_PTR, DWORD) {
     DialogScript& script = *active_script;
     if (script.dialog == nullptr) script.dialog = owned_dialog(script.owner);
@@ -30,8 +37,10 @@ void CALLBACK run_next_step(HWND, UINT, UINT_PTR, DWORD) {
         step(script.dialog);
         script.busy = false;
     } else if (++script.idle_ticks > 20) {
-        // The script should have ended the dialog; end it so that the test fails instead of hanging.
+        // The script should have ended the dialog; end it, and any system
+        // dialog still open over it, so that the test fails instead of hanging.
         script.forced_closed = true;
+        EnumThreadWindows(GetCurrentThreadId(), end_visible_dialog, 0);
         EndDialog(script.dialog, 0);
     }
 }

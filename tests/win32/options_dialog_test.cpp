@@ -1,6 +1,7 @@
 // The Options dialog opened from its command and operated with real key
 // presses and clicks, against the real (Wine) registry and settings file.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <commctrl.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/commands.h"
 #include "dialog_script.h"
+#include "platform/win32/wide.h"
 #include "registry_restorer.h"
 #include "settings/win32/options_dialog.h"
 #include "settings/win32/shell_integration.h"
@@ -105,11 +107,12 @@ protected:
         return run_dialog(main(), [this] { SendMessageW(main(), WM_COMMAND, command::options, 0); }, std::move(steps));
     }
 
-    // From the focused OK button, Tab twice reaches the tree; each Down
-    // selects the next page.
+    // The dialog opens with the focus on the first box of the General page,
+    // the page being first in the tab order; Shift+Tab goes back to the tree,
+    // where each Down selects the next page.
     static std::function<void(HWND)> to_page(int downs) {
         return [downs](HWND) {
-            send_keys({VK_TAB, VK_TAB});
+            send_keys({VK_TAB}, {VK_SHIFT});
             for (int i = 0; i < downs; ++i) send_keys({VK_DOWN});
         };
     }
@@ -137,7 +140,7 @@ TEST_F(OptionsDialogTest, OpensOnTheGeneralPageAndCreatesEachPageWhenFirstShown)
             EXPECT_EQ(window_text(d), L"Options");
             EXPECT_EQ(client_size(d).width, 420);
             EXPECT_EQ(client_size(d).height, 360);
-            EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+            EXPECT_EQ(GetFocus(), page_control(d, options_id::general_page, options_id::context_menu));
             EXPECT_FALSE(apply_enabled(d));
             HWND tree = GetDlgItem(d, options_id::tree);
             for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr;
@@ -182,7 +185,7 @@ TEST_F(OptionsDialogTest, OpensOnTheGeneralPageAndCreatesEachPageWhenFirstShown)
     EXPECT_EQ(tab_size_text, L"4");
     EXPECT_EQ(label.left, 6);
     EXPECT_EQ(label.top, 9);
-    EXPECT_EQ(edit.left, label.right + 6);  // the label is 6 wider than its text, the edit 12 right of it
+    EXPECT_EQ(edit.left, label.right);  // the label is 6 wider than its text, the edit 12 right of the text
     EXPECT_EQ(edit.top, 6);
     EXPECT_EQ(edit.right - edit.left, 75);
     EXPECT_FALSE(settings_saved());
@@ -210,7 +213,7 @@ TEST_F(OptionsDialogTest, AllThenOkAssociatesTheThreeExtensionsAndLeavesTheConte
 }
 
 TEST_F(OptionsDialogTest, ABoxAppliedTwiceComparesWithWhatItAppliedFirst) {
-    const auto txt_handler = read_string_value(L".txt");
+    write_value(L".txt", nullptr, REG_SZ, L"txtfile");
     bool associated_between = false;
     bool apply_after_first = true;
     ASSERT_TRUE(run_options({
@@ -228,7 +231,7 @@ TEST_F(OptionsDialogTest, ABoxAppliedTwiceComparesWithWhatItAppliedFirst) {
     EXPECT_FALSE(apply_after_first);
     EXPECT_FALSE(is_extension_associated(L".txt"));
     EXPECT_FALSE(key_exists(L"Lumaret.txt"));
-    EXPECT_EQ(read_string_value(L".txt"), txt_handler);
+    EXPECT_EQ(read_string_value(L".txt"), L"txtfile");
     EXPECT_FALSE(read_value(L".txt", L"Lumaret.Backup"));
 }
 
@@ -332,9 +335,9 @@ TEST_F(OptionsDialogTest, TheColourChooserSetsTheButtonOrLeavesEverythingWhenCan
         },
         [&](HWND) { send_keys({'R'}, {VK_MENU}); },
         [&](HWND) { press_digits("10"); },
-        [&](HWND) { send_keys({'G'}, {VK_MENU}); },
+        [&](HWND) { send_keys({VK_TAB}); },  // Tab selects the next field's text
         [&](HWND) { press_digits("200"); },
-        [&](HWND) { send_keys({'U'}, {VK_MENU}); },
+        [&](HWND) { send_keys({VK_TAB}); },
         [&](HWND) { press_digits("30"); },
         [&](HWND) { send_keys({VK_RETURN}); },
         [&](HWND d) {

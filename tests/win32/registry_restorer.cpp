@@ -67,7 +67,7 @@ bool key_exists(const std::wstring& path) {
 std::optional<RegistryValue> read_value(const std::wstring& path, const wchar_t* name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-    RegistryValue value{name != nullptr ? name : L""};
+    RegistryValue value{name != nullptr ? name : L"", REG_NONE, {}};
     DWORD size = 0;
     LSTATUS status = RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size);
     if (status == ERROR_SUCCESS) {
