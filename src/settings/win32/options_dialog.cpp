@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "app/editor.h"
 #include "platform/win32/wide.h"
 #include "settings/options_apply.h"
@@ -51,7 +53,7 @@ int selected_page(HWND dialog) {
     item.mask = TVIF_PARAM;
     item.hItem = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (item.hItem == nullptr || !SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return -1;
-    return item.lParam >= 0 && item.lParam < 3 ? static_cast<int>(item.lParam) : -1;
+    return item.lParam >= 0 && item.lParam < std::ssize(options_pages) ? static_cast<int>(item.lParam) : -1;
 }
 
 // Whether the window or one of its parents below the dialog is hidden.
@@ -72,7 +74,7 @@ HWND first_tab_stop(HWND page) {
 void show_pages(HWND dialog, int index) {
     HWND page = GetDlgItem(dialog, options_pages[index].page_id);
     if (page == nullptr) page = add_options_page(dialog, index);
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < std::ssize(options_pages); ++row) {
         const int show = row == index ? SW_SHOWNA : SW_HIDE;
         if (HWND tab = GetDlgItem(dialog, options_pages[row].tab_id)) ShowWindow(tab, show);
         if (HWND other = GetDlgItem(dialog, options_pages[row].page_id)) ShowWindow(other, show);
@@ -113,8 +115,8 @@ void apply_shell_box(HWND box, Add add, Remove remove) {
 void apply_general_page(HWND page) {
     apply_shell_box(GetDlgItem(page, options_id::context_menu), register_context_menu, unregister_context_menu);
     for (int i = 0; i < 3; ++i) {
-        const auto* extension = reinterpret_cast<const wchar_t*>(file_associations[i].extension);
-        const auto* description = reinterpret_cast<const wchar_t*>(file_associations[i].description);
+        const wchar_t* extension = wide_ptr(file_associations[i].extension);
+        const wchar_t* description = wide_ptr(file_associations[i].description);
         apply_shell_box(
             GetDlgItem(page, options_id::txt_association + i), [&] { associate_extension(extension, description); },
             [&] { unassociate_extension(extension); });

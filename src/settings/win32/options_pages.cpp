@@ -106,7 +106,7 @@ void fill_general_page(HWND page) {
     const wchar_t* texts[] = {L"&txt association", L"&ini association", L"n&fo association"};
     for (int i = 0; i < 3; ++i) {
         create_check_box(page, options_id::txt_association + i, 0, texts[i], 6, 27 + 21 * i, 256,
-                         is_extension_associated(reinterpret_cast<const wchar_t*>(file_associations[i].extension)));
+                         is_extension_associated(wide_ptr(file_associations[i].extension)));
     }
     create_push_button(page, options_id::all, 0, L"&All", 6, 90, 75);
     create_push_button(page, options_id::none, 0, L"&None", 87, 90, 75);
@@ -147,8 +147,7 @@ void fill_font_page(HWND page, const Settings& settings) {
     create_label(page, 0, 0, L"characters. Empty = internal IBM PC font.", 6, 143, 256);
     const int m = measure_label_width(page, 0, L"Font bit&map:");
     create_label(page, options_id::font_bitmap_label, 0, L"Font bit&map:", 6, 174, m + 6);
-    create_edit(page, options_id::font_bitmap, 0, reinterpret_cast<const wchar_t*>(settings.font_bitmap_filename.c_str()),
-                m + 12, 171, 219 - m);
+    create_edit(page, options_id::font_bitmap, 0, wide_ptr(settings.font_bitmap_filename), m + 12, 171, 219 - m);
     create_push_button(page, options_id::browse_font_bitmap, 0, L"...", 237, 170, 25);
     create_label(page, 0, 0, L"Specify the font's code page.", 6, 205, 256);
     create_label(page, 0, 0, L"437 = IBM PC. 0 = ANSI.", 6, 220, 256);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "dialogs/win32/modal_dialog.h"
+#include "settings/win32/options_dialog.h"
 
 namespace lumaret::win32 {
 
@@ -24,9 +25,9 @@ struct OptionsPage {
 };
 // Indexed by the item data of the tree's items.
 inline constexpr OptionsPage options_pages[] = {
-    {L"General", 1091, 1092},
-    {L"Editor", 1093, 1094},
-    {L"Font", 1095, 1096},
+    {L"General", options_id::general_tab, options_id::general_page},
+    {L"Editor", options_id::editor_tab, options_id::editor_page},
+    {L"Font", options_id::font_tab, options_id::font_page},
 };
 
 // Creates the page of row `index` with its tab control and fills it with its

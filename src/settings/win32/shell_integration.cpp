@@ -10,8 +10,6 @@
 namespace lumaret::win32 {
 namespace {
 
-const wchar_t* wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-
 WideString executable_path() {
     wchar_t path[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -96,8 +94,8 @@ void associate_extension(const wchar_t* extension, const wchar_t* description) {
     write_default_value(prog_id_command_key(name), open_command(exe));
     RegistryKey key = create_key(name, KEY_QUERY_VALUE | KEY_SET_VALUE);
     if (!key) return;
-    if (!read_string(key.get(), wide(backup_value_name))) {
-        write_string(key.get(), wide(backup_value_name), read_string(key.get(), nullptr).value_or(u""));
+    if (!read_string(key.get(), wide_ptr(backup_value_name))) {
+        write_string(key.get(), wide_ptr(backup_value_name), read_string(key.get(), nullptr).value_or(u""));
     }
     write_string(key.get(), nullptr, prog_id(name));
 }
@@ -105,9 +103,9 @@ void associate_extension(const wchar_t* extension, const wchar_t* description) {
 void unassociate_extension(const wchar_t* extension) {
     const WideString name = from_wide(extension);
     if (RegistryKey key = create_key(name, KEY_QUERY_VALUE | KEY_SET_VALUE)) {
-        if (const auto backup = read_string(key.get(), wide(backup_value_name))) {
+        if (const auto backup = read_string(key.get(), wide_ptr(backup_value_name))) {
             write_string(key.get(), nullptr, *backup);
-            RegDeleteValueW(key.get(), wide(backup_value_name));
+            RegDeleteValueW(key.get(), wide_ptr(backup_value_name));
         }
     }
     delete_tree(prog_id(name));
