@@ -2,9 +2,6 @@
 // draws and hit-tests.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <vector>
-
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {
@@ -12,44 +9,10 @@ namespace {
 
 using namespace testing;
 
-// A 512 x 256 one-bit bitmap whose glyph 'A' is a full block and every other
-// glyph blank: cells of 16 x 32.
-void write_big_font(const std::wstring& path) {
-    const int width = 512, height = 256, stride = width / 8;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride * height), 0);
-    const int glyph = 'A', cell_w = 16, cell_h = 32;
-    for (int y = 0; y < cell_h; ++y) {
-        const int top_down_row = (glyph / 32) * cell_h + y;
-        const int stored_row = height - 1 - top_down_row;
-        for (int x = 0; x < cell_w; ++x) {
-            const int column = (glyph % 32) * cell_w + x;
-            pixels[static_cast<std::size_t>(stored_row * stride + column / 8)] |= 0x80 >> (column % 8);
-        }
-    }
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 1;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info + sizeof colours;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(out, &file, sizeof file, &written, nullptr);
-    WriteFile(out, &info, sizeof info, &written, nullptr);
-    WriteFile(out, colours, sizeof colours, &written, nullptr);
-    WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-    CloseHandle(out);
-}
-
 TEST(UserFont, ABitmapOf512By256GivesCellsOf16By32) {
     TempFolder folder;
     const std::wstring font = folder.path(L"big font.bmp");
-    write_big_font(font);
+    write_block_font(font);
     const std::wstring text = folder.path(L"a.txt");
     HANDLE out = CreateFileW(text.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;

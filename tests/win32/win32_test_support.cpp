@@ -190,6 +190,38 @@ FontBits built_in_font() {
     return font;
 }
 
+void write_block_font(const std::wstring& path) {
+    const int width = 512, height = 256, stride = width / 8;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride * height), 0);
+    const int glyph = 'A', cell_w = 16, cell_h = 32;
+    for (int y = 0; y < cell_h; ++y) {
+        const int top_down_row = (glyph / 32) * cell_h + y;
+        const int stored_row = height - 1 - top_down_row;
+        for (int x = 0; x < cell_w; ++x) {
+            const int column = (glyph % 32) * cell_w + x;
+            pixels[static_cast<std::size_t>(stored_row * stride + column / 8)] |= 0x80 >> (column % 8);
+        }
+    }
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    const RGBQUAD colours[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 1;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info + sizeof colours;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &info, sizeof info, &written, nullptr);
+    WriteFile(out, colours, sizeof colours, &written, nullptr);
+    WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
+    CloseHandle(out);
+}
+
 RunningApp::RunningApp(const std::wstring& command_line, const std::string& settings)
     : app_(GetModuleHandleW(nullptr)) {
     if (!settings.empty()) {

@@ -73,6 +73,10 @@ struct FontBits {
 };
 FontBits built_in_font();
 
+// Writes a 512 x 256 one-bit font bitmap whose glyph 'A' is a full block and
+// every other glyph blank: cells of 16 x 32.
+void write_block_font(const std::wstring& path);
+
 // An application started with a command line, shut down with the test.
 class RunningApp {
 public:
@@ -82,6 +86,7 @@ public:
     Application& app() { return app_; }
     const ShellWindows& windows() const { return app_.windows(); }
     bool started() const { return started_; }
+    std::wstring settings_file() const { return settings_folder_.path(L"lumaret.ini"); }
 
 private:
     TempFolder settings_folder_;  // so runs do not share a settings file

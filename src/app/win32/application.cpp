@@ -43,6 +43,7 @@ void Application::resolve_optional_entry_points() {
     uxtheme_.reset(LoadLibraryA("UxTheme.dll"));
     look_up(uxtheme_.get(), "IsAppThemed", main_context_.is_app_themed);
     look_up(uxtheme_.get(), "IsThemeActive", main_context_.is_theme_active);
+    look_up(uxtheme_.get(), "EnableThemeDialogTexture", main_context_.enable_theme_dialog_texture);
     user32_.reset(LoadLibraryA("User32.dll"));
     look_up(user32_.get(), "MonitorFromRect", main_context_.monitor_from_rect);
 }

@@ -17,6 +17,7 @@
 #include "find/win32/find_window.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
+#include "settings/win32/options_dialog.h"
 #include "view/caret.h"
 #include "view/layout.h"
 
@@ -44,7 +45,8 @@ void on_create(HWND window, MainWindowContext& context) {
 }
 
 DialogHost dialog_host(HWND window, MainWindowContext& context) {
-    return {context.instance, window, context.dialog_font, context.editor, context.monitor_from_rect};
+    return {context.instance, window, context.dialog_font, context.editor, context.monitor_from_rect,
+            context.enable_theme_dialog_texture};
 }
 
 void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
@@ -83,6 +85,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         case command::edit_utf8: show_utf8_dialog(dialog_host(window, context)); break;
         case command::edit_utf16: show_utf16_dialog(dialog_host(window, context)); break;
         case command::about: show_about_box(dialog_host(window, context)); break;
+        case command::options: show_options_dialog(dialog_host(window, context), context.edit_view.atlas); break;
         default: break;
     }
 }

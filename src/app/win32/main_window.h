@@ -26,6 +26,7 @@ struct MainWindowContext {
     BOOL(WINAPI* is_app_themed)() = nullptr;
     BOOL(WINAPI* is_theme_active)() = nullptr;
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
+    HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;  // null when the system lacks it
 };
 
 // Creates and shows the main window with its children; false when it cannot

@@ -20,6 +20,8 @@ struct DialogHost {
     Editor& editor;
     // The monitor lookup when the system has one, else null.
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
+    // Gives a page the tab control's themed background, when the system can.
+    HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;
 };
 
 // A fixed, zeroed global block holding the shared template with these styles;

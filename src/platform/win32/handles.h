@@ -39,10 +39,14 @@ struct GdiObjectTraits {
 struct ModuleTraits {
     static void close(HMODULE module) { FreeLibrary(module); }
 };
+struct RegistryKeyTraits {
+    static void close(HKEY key) { RegCloseKey(key); }
+};
 
 using MemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
 using GdiObject = UniqueHandle<HGDIOBJ, GdiObjectTraits>;
 using Module = UniqueHandle<HMODULE, ModuleTraits>;
+using RegistryKey = UniqueHandle<HKEY, RegistryKeyTraits>;
 
 // A window's device context, given back with ReleaseDC.
 class WindowDc {

@@ -1,0 +1,45 @@
+// What applying the Options dialog changes: the decisions behind its OK and
+// Apply buttons, kept apart from the controls they read.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+class Editor;
+struct Settings;
+
+// A shell-integration box is applied only when it differs from the state it
+// recorded when it was created (1 registered, 0 not).
+enum class ShellBoxChange { none, add, remove };
+ShellBoxChange shell_box_change(bool checked, std::intptr_t recorded_state);
+
+// The tab size field's number, read unsigned and taken as signed, in 1..256.
+std::int32_t tab_size_from_field(std::uint32_t field);
+
+// Stores the tab size the field gives; when it changed the lines are measured
+// again, which also empties the selection and repaints the view.
+void apply_tab_size(Editor& editor, std::uint32_t field);
+
+// What the Font page holds when it is applied.
+struct FontPageValues {
+    Rgb foreground;
+    Rgb background;
+    Rgb selected_foreground;
+    Rgb selected_background;
+    WideString font_bitmap_filename;
+    std::uint32_t font_cp = 0;
+};
+
+struct FontPageChanges {
+    bool font_bitmap = false;  // the font must be loaded again and the lines measured
+    bool visible = false;      // the whole view must be repainted
+};
+
+// Stores the page's colours, font bitmap name and code page. The code page
+// only changes how text is converted, so it alone repaints nothing.
+FontPageChanges apply_font_page(Settings& settings, const FontPageValues& page);
+
+}  // namespace lumaret

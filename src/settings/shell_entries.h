@@ -1,0 +1,41 @@
+// The registry entries by which the shell opens files with the program: the
+// key and value names, the three file types it can take over, and the texts
+// built from the executable's path, each cut to fit a fixed MAX_PATH buffer.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/types.h"
+
+namespace lumaret {
+
+// Keys under HKEY_CLASSES_ROOT. The verb key has no value of its own, so the
+// shell shows its name as the menu text.
+inline constexpr char16_t context_menu_key[] = u"*\\shell\\Lumaret";
+inline constexpr char16_t context_menu_command_key[] = u"*\\shell\\Lumaret\\command";
+// The value of an extension's key that keeps the handler it had before.
+inline constexpr char16_t backup_value_name[] = u"Lumaret.Backup";
+
+struct FileAssociation {
+    const char16_t* extension;    // with its dot
+    const char16_t* description;  // the ProgID's default value
+};
+inline constexpr FileAssociation file_associations[] = {
+    {u".txt", u"Text Document"},
+    {u".ini", u"Configuration Settings"},
+    {u".nfo", u"Info File"},
+};
+
+// Built texts hold at most this many characters; longer ones are cut.
+inline constexpr std::size_t max_shell_text_length = 259;
+
+// The quoted path, a space and the quoted file argument.
+WideString open_command(const WideString& executable_path);
+// "Lumaret" followed by the extension with its dot.
+WideString prog_id(const WideString& extension);
+WideString prog_id_icon_key(const WideString& extension);
+WideString prog_id_command_key(const WideString& extension);
+// Icon index 1 of the executable: the document icon.
+WideString default_icon(const WideString& executable_path);
+
+}  // namespace lumaret

@@ -1,0 +1,156 @@
+// The shell entries written to, read from and removed from the real (Wine)
+// registry. A made-up extension keeps the system's own types out of it.
+#include <gtest/gtest.h>
+
+#include "registry_restorer.h"
+#include "resource_ids.h"
+#include "settings/win32/shell_integration.h"
+
+namespace lumaret::win32 {
+namespace {
+
+using namespace testing;
+
+constexpr wchar_t extension[] = L".lumaret-test";
+constexpr wchar_t prog_id[] = L"Lumaret.lumaret-test";
+constexpr wchar_t backup[] = L"Lumaret.Backup";
+
+std::wstring executable() {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::wstring open_command() { return L"\"" + executable() + L"\" \"%1\""; }
+
+class ShellIntegration : public ::testing::Test {
+protected:
+    RegistryRestorer restorer{{extension, prog_id, L"*\\shell\\Lumaret"}};
+};
+
+TEST_F(ShellIntegration, AssociatingKeepsTheOtherHandlerAndUnassociatingGivesItBack) {
+    write_value(extension, nullptr, REG_SZ, L"OtherEditor.Document");
+    associate_extension(extension, L"Test Document");
+    EXPECT_EQ(read_string_value(extension), prog_id);
+    EXPECT_EQ(read_string_value(extension, backup), L"OtherEditor.Document");
+    EXPECT_EQ(read_string_value(prog_id), L"Test Document");
+    EXPECT_EQ(read_string_value(std::wstring(prog_id) + L"\\DefaultIcon"), executable() + L", 1");
+    EXPECT_EQ(read_string_value(std::wstring(prog_id) + L"\\shell\\open\\command"), open_command());
+    EXPECT_TRUE(is_extension_associated(extension));
+
+    unassociate_extension(extension);
+    EXPECT_EQ(read_string_value(extension), L"OtherEditor.Document");
+    EXPECT_FALSE(read_value(extension, backup));
+    EXPECT_FALSE(key_exists(prog_id));
+    EXPECT_FALSE(is_extension_associated(extension));
+}
+
+TEST_F(ShellIntegration, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
+    struct Case {
+        const char* name;
+        void (*prepare)();
+    };
+    const Case cases[] = {
+        {"no key", [] {}},
+        {"a key without a default value", [] { write_value(extension, L"Content Type", REG_SZ, L"text/plain"); }},
+        {"a default value of another type", [] { write_value(extension, nullptr, REG_BINARY, L"ab"); }},
+        {"a default value over 260 characters", [] { write_value(extension, nullptr, REG_SZ, std::wstring(300, L'x')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete_key(extension);
+        c.prepare();
+        associate_extension(extension, L"Test Document");
+        EXPECT_EQ(read_string_value(extension, backup), L"");
+        EXPECT_TRUE(is_extension_associated(extension));
+        unassociate_extension(extension);
+        EXPECT_EQ(read_string_value(extension), L"");
+        EXPECT_FALSE(read_value(extension, backup));
+    }
+}
+
+TEST_F(ShellIntegration, AssociatingTwiceKeepsOneBackupOfTheFirstHandler) {
+    write_value(extension, nullptr, REG_SZ, L"OtherEditor.Document");
+    associate_extension(extension, L"Test Document");
+    associate_extension(extension, L"Test Document");
+    EXPECT_EQ(read_string_value(extension), prog_id);
+    EXPECT_EQ(read_string_value(extension, backup), L"OtherEditor.Document");
+    EXPECT_EQ(value_count(extension), 2);
+}
+
+TEST_F(ShellIntegration, UnassociatingWithoutABackupLeavesTheHandlerAndRemovesTheProgId) {
+    write_value(extension, nullptr, REG_SZ, L"OtherEditor.Document");
+    write_value(std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, REG_SZ, open_command());
+    unassociate_extension(extension);
+    EXPECT_EQ(read_string_value(extension), L"OtherEditor.Document");
+    EXPECT_FALSE(key_exists(prog_id));
+}
+
+TEST_F(ShellIntegration, AnAssociationCountsOnlyWhenBothValuesAreExact) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::wstring extension_value;
+        std::wstring command;
+        bool associated;
+    };
+    std::wstring other_case = open_command();
+    other_case[1] = static_cast<wchar_t>(iswupper(other_case[1]) ? towlower(other_case[1]) : towupper(other_case[1]));
+    const Case cases[] = {
+        {"both exact", REG_SZ, prog_id, open_command(), true},
+        {"expandable strings", REG_EXPAND_SZ, prog_id, open_command(), true},
+        {"another ProgID", REG_SZ, L"Lumaret.txt", open_command(), false},
+        {"the ProgID in other letter case", REG_SZ, L"lumaret.lumaret-test", open_command(), false},
+        {"the command in other letter case", REG_SZ, prog_id, other_case, false},
+        {"the command without its argument", REG_SZ, prog_id, L"\"" + executable() + L"\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_value(extension, nullptr, c.type, c.extension_value);
+        write_value(std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, c.type, c.command);
+        EXPECT_EQ(is_extension_associated(extension), c.associated);
+    }
+    delete_key(std::wstring(prog_id) + L"\\shell\\open\\command");
+    write_value(extension, nullptr, REG_SZ, prog_id);
+    EXPECT_FALSE(is_extension_associated(extension));
+}
+
+TEST_F(ShellIntegration, TheContextMenuEntryIsWrittenDetectedExactlyAndRemoved) {
+    write_value(L"*\\shell\\Lumaret\\stale", nullptr, REG_SZ, L"left over");
+    register_context_menu();
+    EXPECT_FALSE(key_exists(L"*\\shell\\Lumaret\\stale"));
+    EXPECT_FALSE(read_value(L"*\\shell\\Lumaret", nullptr));
+    EXPECT_EQ(read_string_value(L"*\\shell\\Lumaret\\command"), open_command());
+    EXPECT_TRUE(is_context_menu_registered());
+
+    std::wstring upper = open_command();
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+    ASSERT_NE(upper, open_command());
+    write_value(L"*\\shell\\Lumaret\\command", nullptr, REG_SZ, upper);
+    EXPECT_FALSE(is_context_menu_registered());
+    write_value(L"*\\shell\\Lumaret\\command", nullptr, REG_EXPAND_SZ, open_command());
+    EXPECT_TRUE(is_context_menu_registered());
+
+    unregister_context_menu();
+    EXPECT_FALSE(key_exists(L"*\\shell\\Lumaret"));
+    EXPECT_FALSE(is_context_menu_registered());
+}
+
+// The associations show icon 1 of the executable: the document icon.
+TEST(ProgramIcons, IconOneIsTheDocumentIcon) {
+    std::vector<ULONG_PTR> groups;
+    EnumResourceNamesW(
+        nullptr, RT_GROUP_ICON,
+        [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list) -> BOOL {
+            reinterpret_cast<std::vector<ULONG_PTR>*>(list)->push_back(reinterpret_cast<ULONG_PTR>(name));
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&groups));
+    EXPECT_EQ(groups, (std::vector<ULONG_PTR>{IDI_LUMARET, IDI_DOCUMENT}));
+    HICON icon = nullptr;
+    EXPECT_EQ(ExtractIconExW(executable().c_str(), 1, &icon, nullptr, 1), 1u);
+    if (icon != nullptr) DestroyIcon(icon);
+}
+
+}  // namespace
+}  // namespace lumaret::win32
