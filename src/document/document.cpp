@@ -32,8 +32,9 @@ Line* DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
 bool DocumentParts::build_table() {
     auto** lines = static_cast<Line**>(heap_.allocate(sizeof(Line*) * static_cast<std::size_t>(count)));
     if (lines == nullptr) return false;
-    std::int32_t i = 0;
-    for (Line* line = first; line != nullptr; line = line->next) lines[i++] = line;
+    // The pool hands out a fresh document's slots in order, so the table
+    // comes from the blocks without reading every line back.
+    pool.list_slots_in_order(lines, count);
     table = LineTable{lines, count, count};
     return true;
 }
