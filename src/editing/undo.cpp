@@ -128,6 +128,11 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_w
     return true;
 }
 
+void append_undo_record(Editor& editor, UndoRecord* record) {
+    append(editor.state.history.undo_list, record);
+    free_list(editor, editor.state.history.redo_list);
+}
+
 void undo(Editor& editor) {
     UndoHistory& history = editor.state.history;
     if (history.undo_list.empty()) {

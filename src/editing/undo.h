@@ -53,6 +53,10 @@ struct UndoHistory {
 // out-of-memory box, nothing changed.
 bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_with_next, bool capture_selection);
 
+// Appends a record the caller took from the heap and filled (its bytes too)
+// and discards the redo list, as push_undo_record does.
+void append_undo_record(Editor& editor, UndoRecord* record);
+
 // Undoes the newest group of edits; beeps when there is none.
 void undo(Editor& editor);
 // Redoes the group undone last; silent when there is none.
