@@ -61,6 +61,10 @@ void append_undo_record(Editor& editor, UndoRecord* record);
 void undo(Editor& editor);
 // Redoes the group undone last; silent when there is none.
 void redo(Editor& editor);
+// The same, always one record at a time: what the one-pass way for large
+// groups must agree with.
+void undo_one_record_at_a_time(Editor& editor);
+void redo_one_record_at_a_time(Editor& editor);
 // Marks the current point of the history as the saved state.
 void note_saved_state(Editor& editor);
 // Frees both lists.

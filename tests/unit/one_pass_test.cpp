@@ -1,7 +1,9 @@
 #include "find/replace_all.h"
+#include "editing/undo_batch.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <sstream>
 
@@ -9,6 +11,7 @@
 #include "document/positions.h"
 #include "editing/executor.h"
 #include "editing/mutation.h"
+#include "editing/undo.h"
 #include "find/search.h"
 #include "support/document_builder.h"
 #include "support/picture.h"
@@ -91,12 +94,12 @@ std::string state_of(const Editor& editor) {
     return out.str();
 }
 
-class ReplaceAll : public ::testing::Test {
+class OnePass : public ::testing::Test {
 protected:
     TempDir dir;
 };
 
-TEST_F(ReplaceAll, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
+TEST_F(OnePass, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
     // The text put in before the origin holds the find text again; the search
     // must still stop where it began, not go round a second time. Whole word
     // keeps this on the one-at-a-time path.
@@ -111,7 +114,7 @@ TEST_F(ReplaceAll, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
     EXPECT_EQ(fixture.fake.messages.shown.back().text, "2 occurrence(s) replaced.");
 }
 
-TEST_F(ReplaceAll, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
+TEST_F(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
     std::mt19937 random(20261215);
     const std::string alphabet = "qQab \t";
     const auto pick = [&](const std::string& from, int count) {
@@ -124,7 +127,7 @@ TEST_F(ReplaceAll, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
         const int lines = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < lines; ++i) {
             // Mostly lines without TAB, which the one pass takes.
-            bytes += pick(round % 4 == 0 ? alphabet : "qQab ", static_cast<int>(random() % 12));
+            bytes += pick(round % 4 == 0 ? alphabet : "qQab ", static_cast<int>(random() % (round % 5 == 0 ? 40 : 12)));
             if (i + 1 < lines) bytes += random() % 2 ? "\r\n" : "\n";
         }
         const std::string find = pick("qQa", 1 + static_cast<int>(random() % 2));
@@ -133,6 +136,7 @@ TEST_F(ReplaceAll, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
         const int caret_line = static_cast<int>(random() % lines);
         const int caret_col = static_cast<int>(random() % 14);
         const bool select_first = random() % 3 == 0;
+        const bool saved = random() % 4 == 0;
         SCOPED_TRACE("round " + std::to_string(round) + " find '" + find + "' by '" + replacement + "' in '" + bytes + "'");
 
         EditorFixture fast;
@@ -140,6 +144,11 @@ TEST_F(ReplaceAll, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
         for (EditorFixture* f : {&fast, &reference}) {
             testing::load_bytes(*f, dir, bytes);
             Editor& e = f->editor;
+            if (saved) {
+                // The saved mark on the record before the group must stay put.
+                run(e, ActionCode::type_text, "b");
+                note_saved_state(e);
+            }
             run(e, match_case ? ActionCode::match_case_on : ActionCode::match_case_off);
             run(e, ActionCode::set_find_text, find);
             run(e, ActionCode::set_replace_text, replacement);
@@ -153,12 +162,38 @@ TEST_F(ReplaceAll, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
             ASSERT_FALSE(fast.fake.messages.shown.empty());
             EXPECT_EQ(fast.fake.messages.shown.back().text, std::to_string(count) + " occurrence(s) replaced.");
         }
-        for (ActionCode step : {ActionCode::undo, ActionCode::redo, ActionCode::undo}) {
-            run(fast.editor, step);
-            run(reference.editor, step);
+        // Undo and redo of the whole group in one pass agree with taking its
+        // records one at a time.
+        for (const bool undoing : {true, false, true}) {
+            undoing ? undo(fast.editor) : redo(fast.editor);
+            undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
             ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
         }
-        EXPECT_EQ(testing::document_bytes(fast.editor), bytes);
+        if (!saved) EXPECT_EQ(testing::document_bytes(fast.editor), bytes);
+    }
+}
+
+TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
+    // Runs of typing and Delete Line make groups of their own shapes.
+    std::mt19937 random(8);
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EditorFixture fast;
+        EditorFixture reference;
+        for (EditorFixture* f : {&fast, &reference}) testing::load_bytes(*f, dir, "abc\r\nde\nfgh ij\n\nk");
+        for (int step = 0; step < 12; ++step) {
+            const auto code = std::array{ActionCode::type_text, ActionCode::type_text, ActionCode::right,
+                                         ActionCode::down, ActionCode::delete_line, ActionCode::backspace,
+                                         ActionCode::toggle_insert_mode}[random() % 7];
+            const std::string payload(1, static_cast<char>('a' + random() % 3));
+            for (EditorFixture* f : {&fast, &reference}) run(f->editor, code, code == ActionCode::type_text ? payload : "");
+        }
+        for (int step = 0; step < 6; ++step) {
+            const bool undoing = step < 4 || random() % 2;
+            undoing ? undo(fast.editor) : redo(fast.editor);
+            undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
+            ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
+        }
     }
 }
 
