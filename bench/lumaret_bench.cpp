@@ -1,7 +1,9 @@
 // Times the core's real code paths on a given file; prints "NAME SECONDS".
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/editor.h"
 #include "document/document.h"
@@ -9,7 +11,9 @@
 #include "document/writer.h"
 #include "editing/executor.h"
 #include "find/search.h"
+#include "inputs.h"
 #include "posix_platform.h"
+#include "view/caret_motion.h"
 
 namespace lumaret::bench {
 namespace {
@@ -46,12 +50,44 @@ std::int32_t run(Editor& editor, ActionCode code, const char* text = "") {
                           static_cast<std::int32_t>(std::strlen(text)));
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs one action `repeats` times and prints the median time of one.
+void median_of(const char* name, int repeats, Editor& editor, ActionCode code, const char* text = "") {
+    std::vector<double> times;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run(editor, code, text);
+        times.push_back(seconds_since(start));
+    }
+    std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
+    std::printf("%s %.3f\n", name, times[static_cast<std::size_t>(repeats / 2)]);
+}
+
+// Typing, Enter and Delete Line at the middle line, then undoing them all.
+void edit(Editor& editor) {
+    constexpr int repeats = 1000;
+    move_caret(editor, 0, editor.state.line_count / 2,
+               {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+    median_of("type", repeats, editor, ActionCode::type_text, "x");
+    median_of("enter", repeats, editor, ActionCode::new_line);
+    median_of("delete_line", repeats, editor, ActionCode::delete_line);
+    timed("undo_all", [&] {
+        while (!editor.state.history.undo_list.empty()) run(editor, ActionCode::undo);
+        return true;
+    });
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: lumaret-bench load FILE\n"
                  "       lumaret-bench save FILE OUT\n"
                  "       lumaret-bench find FILE TEXT\n"
-                 "       lumaret-bench replace-all FILE FIND REPL\n");
+                 "       lumaret-bench replace-all FILE FIND REPL\n"
+                 "       lumaret-bench edit FILE\n"
+                 "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m OUT\n");
     return 2;
 }
 
@@ -62,6 +98,7 @@ int main(int argc, char** argv) {
     using namespace lumaret;
     using namespace lumaret::bench;
     if (argc < 3) return usage();
+    if (std::strcmp(argv[1], "generate") == 0 && argc == 4) return generate_input(argv[2], argv[3]) ? 0 : 1;
     BenchPlatform bench;
     Editor editor(bench.platform);
     build_empty_document(editor);
@@ -80,11 +117,18 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "replace-all") == 0 && argc == 5) {
         if (!load(editor, bench, argv[2])) return 1;
+        // Match case, as sed and vim replace.
+        run(editor, ActionCode::match_case_on);
         run(editor, ActionCode::set_find_text, argv[3]);
         run(editor, ActionCode::set_replace_text, argv[4]);
         timed("replace_all", [&] { return run(editor, ActionCode::replace_all) == 0; });
         timed("undo", [&] { return run(editor, ActionCode::undo) == 0; });
         timed("redo", [&] { return run(editor, ActionCode::redo) == 0; });
+        return 0;
+    }
+    if (std::strcmp(argv[1], "edit") == 0 && argc == 3) {
+        if (!load(editor, bench, argv[2])) return 1;
+        edit(editor);
         return 0;
     }
     return usage();

@@ -1,6 +1,8 @@
 // Times the real edit window under Wine on a large generated file: a full
 // repaint of the view, scrolling one page, and the repaint after a keystroke.
-// Prints "NAME SECONDS" with the median of many runs.
+// Prints "NAME SECONDS" with the median of many runs. With "open FILE TEXT" it
+// times instead opening FILE from the command line until the window shows it,
+// Ctrl+End and F3 for TEXT from the top, each with its repaint.
 #include <windows.h>
 
 #include <algorithm>
@@ -63,9 +65,52 @@ std::wstring write_lines(std::size_t count) {
     return path;
 }
 
+template <typename Action>
+void once(const char* name, Action action) {
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    std::printf("%s %.3f\n", name, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void run(Application& app, lumaret::ActionCode code, const std::string& payload = "") {
+    lumaret::execute_action(app.editor(), code, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                            static_cast<std::int32_t>(payload.size()));
+}
+
+int open_file(const char* file, const std::string& needle) {
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    std::u16string path;
+    for (const char* c = file; *c != 0; ++c) path += static_cast<unsigned char>(*c);
+    bool started = false;
+    once("open", [&] {
+        started = app.start(u"lumaret.exe \"" + path + u"\"", SW_SHOWNORMAL);
+        UpdateWindow(app.windows().edit_window);
+    });
+    if (!started) return 1;
+    pump();
+    HWND edit = app.windows().edit_window;
+    once("ctrl_end", [&] {
+        run(app, lumaret::ActionCode::document_end);
+        UpdateWindow(edit);
+    });
+    run(app, lumaret::ActionCode::document_start);
+    run(app, lumaret::ActionCode::set_find_text, needle);
+    UpdateWindow(edit);
+    once("f3", [&] {
+        run(app, lumaret::ActionCode::find_next);
+        UpdateWindow(edit);
+    });
+    app.shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "open") return open_file(argv[2], argv[3]);
     const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 10'000'000;
     const std::wstring path = write_lines(lines);
     Application app(GetModuleHandleW(nullptr));

@@ -19,12 +19,6 @@ Line* DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
     Line* line = pool.alloc_line_slot();
     if (line == nullptr) return nullptr;
     *line = Line{data, nullptr, nullptr, 0, length};
-    if (last != nullptr) {
-        last->next = line;
-    } else {
-        first = line;
-    }
-    last = line;
     ++count;
     return line;
 }
@@ -32,8 +26,7 @@ Line* DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
 bool DocumentParts::build_table() {
     auto** lines = static_cast<Line**>(heap_.allocate(sizeof(Line*) * static_cast<std::size_t>(count)));
     if (lines == nullptr) return false;
-    std::int32_t i = 0;
-    for (Line* line = first; line != nullptr; line = line->next) lines[i++] = line;
+    pool.list_slots_in_order(lines, count);
     table = LineTable{lines, count, count};
     return true;
 }
@@ -71,7 +64,6 @@ void install_document(Editor& editor, DocumentParts& parts) {
     parts.table = LineTable{};
     parts.buffer = nullptr;
     parts.buffer_size = 0;
-    parts.first = parts.last = nullptr;
     parts.count = 0;
 }
 

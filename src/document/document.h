@@ -21,9 +21,11 @@ public:
     DocumentParts& operator=(const DocumentParts&) = delete;
 
     // Takes a slot for the next line; null when the pool needs a block the
-    // heap cannot give.
+    // heap cannot give. The pool hands a fresh document's slots out in
+    // order, so the slots themselves are the list of lines.
     Line* append_line(std::uint8_t* data, std::int32_t length);
-    // Builds the lines array from the chain; false when it cannot be allocated.
+    // Builds the lines array from the pool's slots; false when it cannot be
+    // allocated.
     bool build_table();
 
 private:
@@ -34,8 +36,6 @@ public:
     LinePool pool;
     std::uint8_t* buffer = nullptr;  // the loaded file, when there is one
     std::uint64_t buffer_size = 0;
-    Line* first = nullptr;
-    Line* last = nullptr;
     std::int32_t count = 0;
     std::int32_t column_extent = 0;
     LineTable table;

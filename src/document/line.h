@@ -15,7 +15,7 @@ namespace lumaret {
 struct Line {
     std::uint8_t* data;        // first byte: inside the loaded file, or own_buffer
     std::uint8_t* own_buffer;  // heap block this line owns; null while it points into the file
-    Line* next;                // chains lines only while a document is being built
+    Line* next;                // chains the new lines of an insert while they are prepared
     std::int32_t capacity;     // size of own_buffer in bytes, 0 without one
     std::int32_t length;       // bytes including the terminator
 };

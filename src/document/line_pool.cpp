@@ -76,6 +76,15 @@ void LinePool::release_all() {
     block_count_ = 0;
 }
 
+void LinePool::list_slots_in_order(Line** out, std::int32_t count) const {
+    for (const Block* block = first_block_; block != nullptr && count > 0; block = block->next) {
+        const int n = count < slots_per_block ? count : slots_per_block;
+        for (int i = 0; i < n; ++i) out[i] = const_cast<Line*>(&block->slots[i]);
+        out += n;
+        count -= n;
+    }
+}
+
 void LinePool::swap(LinePool& other) {
     std::swap(heap_, other.heap_);
     std::swap(first_block_, other.first_block_);

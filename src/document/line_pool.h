@@ -28,6 +28,10 @@ public:
     // Frees every block; the lines' own buffers are the caller's.
     void release_all();
 
+    // Writes the first `count` slots in the order they were handed out; valid
+    // only while no slot has been released, as in a document being built.
+    void list_slots_in_order(Line** out, std::int32_t count) const;
+
     void swap(LinePool& other);
     int block_count() const { return block_count_; }
 

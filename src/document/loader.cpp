@@ -28,6 +28,8 @@ public:
     // Scans bytes [from, to) of the buffer.
     LoadFailure scan(std::uint64_t from, std::uint64_t to) {
         std::uint8_t* const base = parts_.buffer;
+        // Most pieces hold no TAB; their widths are their byte counts.
+        has_tab_ = std::memchr(base + from, byte_tab, to - from) != nullptr;
         std::uint64_t at = from;
         while (at < to) {
             const void* lf = std::memchr(base + at, byte_lf, to - at);
@@ -49,6 +51,10 @@ private:
     void add_text(const std::uint8_t* bytes, std::uint64_t count) {
         if (count == 0) return;
         previous_cr_ = bytes[count - 1] == byte_cr;
+        if (!has_tab_) {
+            column_ += static_cast<std::int64_t>(count);
+            return;
+        }
         for (;;) {
             const void* tab = std::memchr(bytes, byte_tab, count);
             if (tab == nullptr) {
@@ -86,6 +92,7 @@ private:
     std::uint64_t line_start_ = 0;
     std::int64_t column_ = 0;
     bool previous_cr_ = false;
+    bool has_tab_ = false;
 };
 
 struct ReadOutcome {

@@ -48,8 +48,7 @@ std::int32_t selection_offset(const Editor& editor, std::int32_t line, bool star
 
 }  // namespace
 
-std::int64_t visual_width(const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
-    std::int64_t column = 0;
+std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
     for (;;) {
         const void* tab = count > 0 ? std::memchr(bytes, byte_tab, static_cast<std::size_t>(count))
                                     : nullptr;

@@ -11,8 +11,13 @@ namespace lumaret {
 
 class Editor;
 
+// The column reached after `count` bytes starting at `bytes` when the first
+// of them stands at `column`.
+std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size);
 // Visual width of `count` bytes starting at `bytes`, beginning at column 0.
-std::int64_t visual_width(const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size);
+inline std::int64_t visual_width(const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
+    return advance_column(0, bytes, count, tab_size);
+}
 
 std::int32_t line_text_length(const Editor& editor, std::int32_t line);
 // The column reached after the first min(offset, text length) bytes.

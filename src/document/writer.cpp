@@ -1,5 +1,7 @@
 #include "document/writer.h"
 
+#include <algorithm>
+
 #include "app/editor.h"
 #include "common/text.h"
 #include "document/document.h"
@@ -20,18 +22,41 @@ bool report_save_error(Editor& editor, ErrorCode error) {
     return false;
 }
 
+// Long runs go out in pieces of this size: systems copy a huge single write
+// into their cache markedly slower than the same bytes in pieces.
+constexpr std::uint32_t max_write_bytes = 1u << 20;
+
+ErrorCode write_bytes(Editor& editor, FileHandle file, const std::uint8_t* data, std::uint64_t count) {
+    while (count > 0) {
+        const auto piece = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, max_write_bytes));
+        std::uint32_t written = 0;
+        const ErrorCode error = editor.platform.files.write(file, data, piece, written);
+        if (error != error_code::success) return error;
+        if (written < piece) return disk_full;
+        data += piece;
+        count -= piece;
+    }
+    return error_code::success;
+}
+
+// Lines that lie back to back in memory (as loaded, untouched) go out in one
+// write; the file's bytes are the same as with one write per line.
 ErrorCode write_lines(Editor& editor, FileHandle file) {
     const EditorState& s = editor.state;
+    const std::uint8_t* run = nullptr;
+    std::uint64_t run_length = 0;
     for (std::int32_t i = 0; i < s.line_count; ++i) {
         const Line& line = *s.lines[i];
         if (line.length == 0) continue;
-        std::uint32_t written = 0;
-        const ErrorCode error = editor.platform.files.write(
-            file, line.data, static_cast<std::uint32_t>(line.length), written);
-        if (error != error_code::success) return error;
-        if (written < static_cast<std::uint32_t>(line.length)) return disk_full;
+        if (run != nullptr && run + run_length == line.data) {
+            run_length += static_cast<std::uint64_t>(line.length);
+            continue;
+        }
+        if (const ErrorCode error = write_bytes(editor, file, run, run_length)) return error;
+        run = line.data;
+        run_length = static_cast<std::uint64_t>(line.length);
     }
-    return error_code::success;
+    return write_bytes(editor, file, run, run_length);
 }
 
 // Writes the document into a new or truncated file; `flush` forces it to the

@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "document/positions.h"
 #include "editing/mutation.h"
+#include "editing/undo_batch.h"
 #include "view/caret_motion.h"
 #include "view/selection.h"
 
@@ -128,10 +129,20 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_w
     return true;
 }
 
-void undo(Editor& editor) {
+void append_undo_record(Editor& editor, UndoRecord* record) {
+    append(editor.state.history.undo_list, record);
+    free_list(editor, editor.state.history.redo_list);
+}
+
+namespace {
+
+// whole_groups lets a large group go in one pass per line.
+void undo_steps(Editor& editor, bool whole_groups) {
     UndoHistory& history = editor.state.history;
     if (history.undo_list.empty()) {
         editor.platform.messages.beep();
+    } else if (whole_groups && reverse_group_at_once(editor, true)) {
+        finish_step(editor);
     } else {
         bool first_pass = true;
         while (UndoRecord* record = history.undo_list.last) {
@@ -157,9 +168,11 @@ void undo(Editor& editor) {
     if (newest != nullptr ? newest->saved_mark : !history.saved_mark_present) clear_modified(editor);
 }
 
-void redo(Editor& editor) {
+void redo_steps(Editor& editor, bool whole_groups) {
     UndoHistory& history = editor.state.history;
-    if (!history.redo_list.empty()) {
+    if (whole_groups && !history.redo_list.empty() && reverse_group_at_once(editor, false)) {
+        finish_step(editor);
+    } else if (!history.redo_list.empty()) {
         bool first_pass = true;
         while (RedoRecord* record = history.redo_list.last) {
             if (!first_pass) history.undo_list.last->group_with_next = true;
@@ -176,6 +189,13 @@ void redo(Editor& editor) {
     const UndoRecord* newest = history.undo_list.last;
     if (newest != nullptr && newest->saved_mark) clear_modified(editor);
 }
+
+}  // namespace
+
+void undo(Editor& editor) { undo_steps(editor, true); }
+void redo(Editor& editor) { redo_steps(editor, true); }
+void undo_one_record_at_a_time(Editor& editor) { undo_steps(editor, false); }
+void redo_one_record_at_a_time(Editor& editor) { redo_steps(editor, false); }
 
 void note_saved_state(Editor& editor) {
     UndoHistory& history = editor.state.history;

@@ -53,10 +53,18 @@ struct UndoHistory {
 // out-of-memory box, nothing changed.
 bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_with_next, bool capture_selection);
 
+// Appends a record the caller took from the heap and filled (its bytes too)
+// and discards the redo list, as push_undo_record does.
+void append_undo_record(Editor& editor, UndoRecord* record);
+
 // Undoes the newest group of edits; beeps when there is none.
 void undo(Editor& editor);
 // Redoes the group undone last; silent when there is none.
 void redo(Editor& editor);
+// The same, always one record at a time: what the one-pass way for large
+// groups must agree with.
+void undo_one_record_at_a_time(Editor& editor);
+void redo_one_record_at_a_time(Editor& editor);
 // Marks the current point of the history as the saved state.
 void note_saved_state(Editor& editor);
 // Frees both lists.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/editor.h"
 #include "common/text.h"
@@ -9,6 +12,7 @@
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "editing/words.h"
+#include "find/replace_all.h"
 #include "settings/history.h"
 #include "view/caret_motion.h"
 #include "view/selection.h"
@@ -41,19 +45,50 @@ bool matches_from(const Editor& editor, std::int32_t line, std::int64_t start) {
            is_whole_word(editor, line, static_cast<std::int32_t>(start), static_cast<std::int32_t>(length));
 }
 
-// The next offset in [from, to) of a line where the first find byte stands
-// (either case when folding), or `to`.
-std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t from, std::int32_t to) {
+// One byte of the find text as the candidate filter compares it: a letter
+// is OR-ed with 0x20 when folding, which maps exactly its two cases onto it.
+struct FilterByte {
+    std::uint8_t value;
+    std::uint8_t fold_mask;
+
+    FilterByte(std::uint8_t byte, bool match_case) {
+        const std::uint8_t lower = fold(byte);
+        fold_mask = !match_case && lower >= 'a' && lower <= 'z' ? 0x20 : 0;
+        value = fold_mask != 0 ? lower : byte;
+    }
+    bool accepts(std::uint8_t byte) const { return static_cast<std::uint8_t>(byte | fold_mask) == value; }
+};
+
+// The next offset in [from, limit) of a line where the find text's first and
+// last bytes stand (either case when folding), or `limit`. Only offsets whose
+// whole match fits the line are candidates, so `limit` is at most the line's
+// length less the find length plus one.
+std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t from, std::int32_t limit) {
     const SearchTexts& texts = editor.state.search_texts;
-    if (from >= to) return to;
-    const std::uint8_t first = (*texts.find_string)[0];
-    const std::uint8_t lower = texts.match_case ? first : fold(first);
-    const std::uint8_t upper = lower >= 'a' && lower <= 'z' && !texts.match_case ? lower - 0x20 : lower;
-    const auto span = static_cast<std::size_t>(to - from);
-    const void* a = std::memchr(line.data + from, lower, span);
-    const void* b = upper != lower ? std::memchr(line.data + from, upper, span) : nullptr;
-    const void* hit = a == nullptr ? b : (b == nullptr ? a : std::min(a, b));
-    return hit == nullptr ? to : static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - line.data);
+    const std::vector<std::uint8_t>& find = *texts.find_string;
+    const FilterByte first(find.front(), texts.match_case);
+    const FilterByte last(find.back(), texts.match_case);
+    const std::uint8_t* data = line.data;
+    const auto back = static_cast<std::int32_t>(find.size()) - 1;
+    std::int32_t at = from;
+#if defined(__SSE2__)
+    const __m128i first_value = _mm_set1_epi8(static_cast<char>(first.value));
+    const __m128i first_mask = _mm_set1_epi8(static_cast<char>(first.fold_mask));
+    const __m128i last_value = _mm_set1_epi8(static_cast<char>(last.value));
+    const __m128i last_mask = _mm_set1_epi8(static_cast<char>(last.fold_mask));
+    for (; at + 16 <= limit; at += 16) {
+        const __m128i heads = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), first_mask);
+        const __m128i tails =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + back)), last_mask);
+        const int hits = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(heads, first_value), _mm_cmpeq_epi8(tails, last_value)));
+        if (hits != 0) return at + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; at < limit; ++at) {
+        if (first.accepts(data[at]) && last.accepts(data[at + back])) return at;
+    }
+    return limit;
 }
 
 void select_match(Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
@@ -104,19 +139,17 @@ bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_repl
     const std::int32_t last_line = editor.state.line_count - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
     for (std::int32_t line = p.line;;) {
-        const Line& l = line_at(editor, line);
-        // Positions run from 0 to the line's length; the origin ends the walk.
+        // Positions run from 0 to the line's length; the origin ends the walk,
+        // except where the walk starts at the origin itself.
         const bool origin_here = search.search_origin_line == line && search.search_origin_offset >= from &&
-                                 !(line == p.line && from == p.offset && test_first);
-        const std::int32_t to = origin_here ? search.search_origin_offset : l.length + 1;
-        for (std::int32_t at = from; at < to; ++at) {
-            at = next_candidate(editor, l, at, std::min(to, l.length - find_length + 1));
-            if (at >= std::min(to, l.length - find_length + 1)) break;
-            if (matches_from(editor, line, at)) {
-                note_match(editor, line, at);
-                select_match(editor, line, at, at + find_length, after_replace);
-                return true;
-            }
+                                 !(line == p.line && from == p.offset && test_first &&
+                                   search.search_origin_offset == from);
+        const std::int32_t to = origin_here ? search.search_origin_offset : line_at(editor, line).length + 1;
+        const std::int32_t at = find_in_line(editor, line, from, to);
+        if (at >= 0) {
+            note_match(editor, line, at);
+            select_match(editor, line, at, at + find_length, after_replace);
+            return true;
         }
         if (origin_here) {
             report_wrap(editor, silent);
@@ -160,6 +193,18 @@ bool has_find_text(const Editor& editor) {
 }
 
 }  // namespace
+
+std::int32_t find_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
+    const Line& l = line_at(editor, line);
+    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const std::int32_t limit = std::min(to, l.length - find_length + 1);
+    for (std::int32_t at = from; at < limit; ++at) {
+        at = next_candidate(editor, l, at, limit);
+        if (at >= limit) break;
+        if (matches_from(editor, line, at)) return at;
+    }
+    return -1;
+}
 
 bool match_at(const Editor& editor, BytePos at) {
     const SearchTexts& texts = editor.state.search_texts;
@@ -252,11 +297,16 @@ void replace_command(Editor& editor, bool all) {
                     s.search.last_match_line = line;
                     s.search.match_count = 1;
                 }
-                if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
-                                  {.record_undo = true, .select_inserted = true, .notify = false, .keep_search_origin = true})) {
-                    break;
+                std::int32_t replaced = all ? replace_remaining_at_once(editor, replacement) : 0;
+                if (replaced == 0) {
+                    if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
+                                      {.record_undo = true, .select_inserted = true, .notify = false,
+                                       .keep_search_origin = true})) {
+                        break;
+                    }
+                    replaced = 1;
                 }
-                ++count;
+                count += replaced;
             }
         }
         const bool found = find_next(editor, 1, true, all && count > 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "document/loader.h"
+#include "editing/mutation.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 
@@ -43,12 +44,26 @@ TEST_F(Writer, SavesThroughAFlushedTemporaryFileThenReplacesTheTarget) {
     EXPECT_EQ(testing::read_file(dir.path("a.txt")), "one\r\ntwo\nthree");
     EXPECT_FALSE(std::filesystem::exists(dir.path("a.txt.tmp")));
     const std::vector<std::string> expected = {
-        "create " + dir.path("a.txt.tmp"), "write 5", "write 4", "write 5", "flush", "close",
+        "create " + dir.path("a.txt.tmp"), "write 14", "flush", "close",
         "replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
     };
     EXPECT_EQ(files().log, expected);
     EXPECT_FALSE(state().modified);
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("a.txt")) + " - Lumaret");
+}
+
+TEST_F(Writer, LinesBackToBackInMemoryGoOutInOneWrite) {
+    // The edited middle line has its own buffer, which splits the run.
+    load_then_target("one\r\ntwo\nthree", "a.txt");
+    fixture.editor.state.caret_line = 1;
+    const std::uint8_t x = 'x';
+    ASSERT_TRUE(insert_bytes(fixture.editor, &x, 1,
+                             {.record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false}));
+    files().log.clear();
+    ASSERT_TRUE(save_file(fixture.editor));
+    EXPECT_EQ(testing::read_file(dir.path("a.txt")), "one\r\nxtwo\nthree");
+    const std::vector<std::string> writes(files().log.begin() + 1, files().log.begin() + 4);
+    EXPECT_EQ(writes, (std::vector<std::string>{"write 5", "write 5", "write 5"}));
 }
 
 TEST_F(Writer, AnEmptyDocumentWritesAnEmptyFile) {
