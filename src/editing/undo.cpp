@@ -117,7 +117,12 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_w
         }
         record->removed_bytes = removed.data;
         record->removed_length = static_cast<std::int32_t>(removed.size);
-        record->restore_pos = record->insert_pos = editor.state.sel_start();
+        // A selection may start inside a tab, which it then takes in whole;
+        // the bytes go back where that tab begins, not at a column that lies
+        // elsewhere once the tab is gone.
+        const TextPos start = editor.state.sel_start();
+        record->restore_pos = record->insert_pos = {
+            column_of_offset(editor, offset_of_column(editor, start.col, start.line), start.line), start.line};
     } else {
         record->restore_pos = record->insert_pos = {caret_char_column(editor), editor.state.caret_line};
     }

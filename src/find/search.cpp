@@ -103,11 +103,14 @@ bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_repl
     const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
     const std::int32_t last_line = editor.state.line_count - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
-    for (std::int32_t line = p.line;;) {
+    // A walk that starts on the origin itself tests it first; in every other
+    // case, and after wrapping round, reaching the origin ends the walk.
+    bool first_pass = true;
+    for (std::int32_t line = p.line;; first_pass = false) {
         const Line& l = line_at(editor, line);
         // Positions run from 0 to the line's length; the origin ends the walk.
         const bool origin_here = search.search_origin_line == line && search.search_origin_offset >= from &&
-                                 !(line == p.line && from == p.offset && test_first);
+                                 !(first_pass && test_first && from == search.search_origin_offset);
         const std::int32_t to = origin_here ? search.search_origin_offset : l.length + 1;
         for (std::int32_t at = from; at < to; ++at) {
             at = next_candidate(editor, l, at, std::min(to, l.length - find_length + 1));

@@ -181,6 +181,21 @@ TEST_F(Editing, GoToLineClampsToTheDocument) {
     }
 }
 
+// Up and down keep the caret's column even inside a tab, so a selection
+// extended from there starts in the middle of the tab it takes in.
+TEST_F(Editing, UndoPutsBackASelectionThatStartsInsideATab) {
+    load("ab|\n\tabc");
+    run(ActionCode::down);
+    run(ActionCode::shift_right);
+    run(ActionCode::shift_right);
+    run(ActionCode::make_uppercase);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab\n\tAbc");
+    run(ActionCode::undo);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab\n\tabc");
+    run(ActionCode::redo);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab\n\tAbc");
+}
+
 TEST_F(Editing, ARunOfTypingUndoesAsOne) {
     load("x|");
     type("abc");

@@ -121,6 +121,31 @@ TEST_F(Search, ReplaceAllFromTheMiddleWrapsAndStops) {
     EXPECT_EQ(shown().size(), 1u);
 }
 
+// Replacements before the starting point move it on; replace all must still
+// stop there, whether the last one leaves the next search starting before it
+// or the replacement holds the find text again.
+TEST_F(Search, ReplaceAllStopsAtAStartingPointThatMoved) {
+    struct Case {
+        std::string before;
+        std::string replacement;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"at |xat", "", " x"},
+        {"at |x at", "at!", "at! x at!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        shown().clear();
+        load(c.before);
+        find("at");
+        run(ActionCode::set_replace_text, c.replacement);
+        run(ActionCode::replace_all);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), c.after);
+        EXPECT_EQ(last_message(), "2 occurrence(s) replaced.");
+    }
+}
+
 TEST_F(Search, ReplaceAllOfNothingSaysNotFound) {
     load("|abc");
     find("q");
