@@ -205,9 +205,11 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
     if (skip && after_replace && has_selection(editor)) {
         // Continue right after (or before) the text the replace put in; that
         // position has not been tested yet.
+        // The replacement may have held line breaks, so its end can lie on a
+        // later line than the match it replaced.
         const EditorState& s = editor.state;
-        start.offset = direction > 0 ? offset_of_column(editor, s.sel_end_col, start.line)
-                                     : offset_of_column(editor, s.sel_start_col, start.line);
+        start = direction > 0 ? BytePos{offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line}
+                              : BytePos{offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
         if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
             report_wrap(editor, silent);
             return false;

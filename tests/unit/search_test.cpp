@@ -122,8 +122,9 @@ TEST_F(Search, ReplaceAllFromTheMiddleWrapsAndStops) {
 }
 
 // Replacements before the starting point move it on; replace all must still
-// stop there, whether the last one leaves the next search starting before it
-// or the replacement holds the find text again.
+// stop there, whether the last one leaves the next search starting before it,
+// the replacement holds the find text again, or a line break in it carries
+// the text after it to the next line.
 TEST_F(Search, ReplaceAllStopsAtAStartingPointThatMoved) {
     struct Case {
         std::string before;
@@ -133,6 +134,9 @@ TEST_F(Search, ReplaceAllStopsAtAStartingPointThatMoved) {
     const Case cases[] = {
         {"at |xat", "", " x"},
         {"at |x at", "at!", "at! x at!"},
+        {"at |x at", "d\nat]", "d\nat] x d\nat]"},
+        {"at x |at", "d\nat]", "d\nat] x d\nat]"},
+        {"a|t x at", "d\nat]", "d\nat] x d\nat]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
