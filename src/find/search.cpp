@@ -241,6 +241,7 @@ void replace_command(Editor& editor, bool all) {
     const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
     for (;;) {
+        bool replaced = false;
         if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
             const std::int32_t line = s.sel_start_line;
@@ -262,9 +263,13 @@ void replace_command(Editor& editor, bool all) {
                     break;
                 }
                 ++count;
+                replaced = true;
             }
         }
-        const bool found = find_next(editor, 1, true, all && count > 0);
+        // A match the selection cannot hold (one that takes in a line's
+        // terminator) is not replaced; replace all then moves on from it
+        // rather than finding it again for ever.
+        const bool found = find_next(editor, 1, !all || replaced, all && count > 0);
         if (!found) {
             s.search.search_origin_offset = -1;
             break;

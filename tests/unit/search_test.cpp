@@ -150,6 +150,15 @@ TEST_F(Search, ReplaceAllStopsAtAStartingPointThatMoved) {
     }
 }
 
+TEST_F(Search, ReplaceAllLeavesMatchesOfALineEndAndStops) {
+    load("a|\nb\n");
+    find("\n");
+    run(ActionCode::set_replace_text, "x");
+    run(ActionCode::replace_all);
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "a\nb\n");
+    EXPECT_EQ(last_message(), wrapped);
+}
+
 TEST_F(Search, ReplaceAllOfNothingSaysNotFound) {
     load("|abc");
     find("q");
