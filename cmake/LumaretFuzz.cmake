@@ -11,8 +11,10 @@ set(fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
 target_compile_options(lumaret_core PRIVATE -O1 -fsanitize=fuzzer-no-link ${fuzz_sanitizers})
 
 file(GLOB fuzz_support_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/support/*.cpp)
-# The unit tests' in-memory clipboard serves the action fuzzer as it is.
-list(APPEND fuzz_support_sources ${LUMARET_TESTS_DIR}/unit/support/fake_clipboard.cpp)
+# The unit tests' in-memory clipboard and document rules serve the fuzz
+# targets as they are.
+list(APPEND fuzz_support_sources ${LUMARET_TESTS_DIR}/unit/support/fake_clipboard.cpp
+  ${LUMARET_TESTS_DIR}/unit/support/document_rules.cpp)
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/*_fuzz.cpp)
 list(SORT fuzz_target_sources)
 

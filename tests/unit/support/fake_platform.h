@@ -79,6 +79,7 @@ public:
     ErrorCode fail_read = 0;    // returned by read once `read_budget` bytes were read
     std::int64_t read_budget = -1;
     bool short_read = false;    // read returns success with fewer bytes than asked
+    ErrorCode fail_open = 0;    // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
     WideString program_folder;  // what executable_directory() answers
@@ -211,5 +212,9 @@ void write_file(const std::string& path, const std::string& bytes);
 
 // The document's bytes, every line after the other.
 std::string document_bytes(const Editor& editor);
+
+// A path as the executor's open and save codes take it: UTF-16 bytes with
+// the NUL.
+std::string path_payload(const WideString& path);
 
 }  // namespace lumaret::testing
