@@ -75,8 +75,9 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
         std::wstring path;
         std::wstring message;
     };
+    // Moving over a file another program holds is refused as access denied.
     const Case cases[] = {
-        {held_path, L"Failed to save file: held.txt (32)"},
+        {held_path, L"Failed to save file: held.txt (5)"},
         {gone_path, L"Failed to save file: gone.txt (3)"},
     };
     RunningApp running(L"lumaret.exe");

@@ -26,7 +26,7 @@ struct Press {
 // find window are left out, as they wait for the user.
 std::vector<Press> session_keys() {
     std::vector<Press> keys;
-    for (WORD key : {'A', 'B', 'X', '1', '9', VK_SPACE}) keys.push_back({key, {}});
+    for (WORD key : {WORD{'A'}, WORD{'B'}, WORD{'X'}, WORD{'1'}, WORD{'9'}, WORD{VK_SPACE}}) keys.push_back({key, {}});
     const WORD moves[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
     for (WORD key : moves) {
         keys.push_back({key, {}});
@@ -78,6 +78,8 @@ TEST(RandomSession, SurvivesRandomKeysSavesExactlyAndFreesEverything) {
         send_key(running.windows(), 'S', {VK_CONTROL});
     });
     for (const SeenBox& box : boxes) EXPECT_EQ(box.caption, L"Lumaret") << box.text;
+    EXPECT_FALSE(editor.state.history.undo_list.empty() && editor.state.history.redo_list.empty())
+        << "the keys reached the editor";
     EXPECT_FALSE(editor.state.modified);
     EXPECT_EQ(file_bytes(path), document_bytes(editor));
 
