@@ -83,13 +83,16 @@ UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
         mirror->removed_length = static_cast<std::int32_t>(removed.size);
     }
     mirror->saved_mark = record.saved_mark;
-    if (!delete_selection(editor, false)) {
+    // The removed bytes go back where the inserted ones begin (restore_pos
+    // and insert_pos are one place), so one insert over the selection swaps
+    // them; it changes nothing when memory runs out, where a delete followed
+    // by an insert could lose the bytes the delete took.
+    if (!has_selection(editor)) collapse_at(editor, record.restore_pos);
+    if (!insert_bytes(editor, record.removed_bytes, record.removed_length,
+                      {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false})) {
         free_record(editor, mirror);
         return nullptr;
     }
-    collapse_at(editor, record.restore_pos);
-    insert_bytes(editor, record.removed_bytes, record.removed_length,
-                 {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false});
     return mirror;
 }
 
