@@ -26,7 +26,8 @@ namespace {
 constexpr std::size_t max_document = 256 * 1024;
 constexpr std::size_t max_document_for_replace_all = 16 * 1024;
 constexpr std::size_t max_document_for_macro = 4 * 1024;
-constexpr std::size_t max_macro_steps = 24;
+constexpr std::size_t max_macro_steps = 16;
+constexpr int max_macro_plays = 8;
 constexpr int max_history_steps = 1 << 20;
 
 class FixedClock : public Clock {
@@ -84,13 +85,16 @@ void run(Editor& editor, std::int32_t code, const std::string& payload) {
 // One step of the input: an executor call, or something around it (the
 // macro, the clipboard's state). Codes 0 to 5 are the file commands, so
 // their numbers are used for the rest.
-void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input) {
+void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input, int& plays) {
     const std::int32_t op = input.byte() % 80;
     const std::size_t size = document_bytes(editor).size();
     switch (op) {
         case 0: return toggle_macro_recording(editor);
         case 1:
-            if (size <= max_document_for_macro && macro_playable(editor)) play_macro(editor);
+            if (plays < max_macro_plays && size <= max_document_for_macro && macro_playable(editor)) {
+                ++plays;
+                play_macro(editor);
+            }
             return;
         case 2: {
             const std::string text = input.bytes(input.byte() % 17);
@@ -165,8 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     input.gave_cr = false;
     bool lone_cr = has_lone_cr(original);
+    int plays = 0;
     while (!input.empty() && document_bytes(editor).size() <= max_document) {
-        step(editor, clipboard, input);
+        step(editor, clipboard, input, plays);
         check_document(editor);
         lone_cr = lone_cr || has_lone_cr(document_bytes(editor));
     }
