@@ -222,6 +222,13 @@ TEST_F(Editing, ARunOfTypingUndoesAsOne) {
     type("b");
     run(ActionCode::undo);
     EXPECT_EQ(picture(), "xay|");
+    // Typing after an undo took away the line typed on last starts afresh.
+    load("|");
+    type("a");
+    run(ActionCode::type_text, "b\nc");
+    run(ActionCode::undo);
+    type("x");
+    EXPECT_EQ(picture(), "ax|");
     // A character of two bytes never joins the run before it.
     load("|");
     type("a");
