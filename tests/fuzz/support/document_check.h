@@ -5,13 +5,13 @@
 #include <string>
 
 #include "app/editor.h"
+#include "support/document_rules.h"
 
 namespace lumaret::fuzzing {
 
 void require(bool condition, const char* what);
 
-// The document's bytes, every line after the other.
-std::string document_bytes(const Editor& editor);
+using testing::document_bytes;
 
 // The line table, every line's bytes and terminator, the caret and the
 // selection agree with the document model's rules.

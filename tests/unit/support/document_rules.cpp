@@ -34,6 +34,17 @@ bool on_a_line(const EditorState& s, std::int32_t col, std::int32_t line) {
 
 }  // namespace
 
+std::string document_bytes(const Editor& editor) {
+    std::string out;
+    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
+        const Line& line = *editor.state.lines[i];
+        if (line.length > 0) {
+            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
+        }
+    }
+    return out;
+}
+
 const char* broken_document_rule(const Editor& editor) {
     const EditorState& s = editor.state;
     if (s.lines == nullptr || s.line_count < 1) return "a document has at least one line";

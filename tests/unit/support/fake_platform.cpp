@@ -334,17 +334,6 @@ void write_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string document_bytes(const Editor& editor) {
-    std::string out;
-    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
-        const Line& line = *editor.state.lines[i];
-        if (line.length > 0) {
-            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
-        }
-    }
-    return out;
-}
-
 std::string path_payload(const WideString& path) {
     std::string bytes;
     for (char16_t unit : path + u'\0') {

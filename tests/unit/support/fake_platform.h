@@ -13,6 +13,7 @@
 
 #include "app/editor.h"
 #include "platform/platform.h"
+#include "support/document_rules.h"
 #include "support/fake_clipboard.h"
 
 namespace lumaret {
@@ -209,9 +210,6 @@ private:
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
-
-// The document's bytes, every line after the other.
-std::string document_bytes(const Editor& editor);
 
 // A path as the executor's open and save codes take it: UTF-16 bytes with
 // the NUL.
