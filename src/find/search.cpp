@@ -204,9 +204,8 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
     bool test_first = !skip;
     if (skip && after_replace && has_selection(editor)) {
         // Continue right after (or before) the text the replace put in; that
-        // position has not been tested yet.
-        // The replacement may have held line breaks, so its end can lie on a
-        // later line than the match it replaced.
+        // position has not been tested yet. The replacement may have held
+        // line breaks, so its end can lie on a later line than the match.
         const EditorState& s = editor.state;
         start = direction > 0 ? BytePos{offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line}
                               : BytePos{offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
