@@ -11,12 +11,16 @@ set(fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
 target_compile_options(lumaret_core PRIVATE -O1 -fsanitize=fuzzer-no-link ${fuzz_sanitizers})
 
 file(GLOB fuzz_support_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/support/*.cpp)
+# The unit tests' in-memory clipboard and document rules serve the fuzz
+# targets as they are.
+list(APPEND fuzz_support_sources ${LUMARET_TESTS_DIR}/unit/support/fake_clipboard.cpp
+  ${LUMARET_TESTS_DIR}/unit/support/document_rules.cpp)
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/*_fuzz.cpp)
 list(SORT fuzz_target_sources)
 
 add_library(lumaret_fuzz_support STATIC ${fuzz_support_sources})
 lumaret_warnings(lumaret_fuzz_support)
-target_include_directories(lumaret_fuzz_support PUBLIC ${LUMARET_TESTS_DIR}/fuzz)
+target_include_directories(lumaret_fuzz_support PUBLIC ${LUMARET_TESTS_DIR}/fuzz ${LUMARET_TESTS_DIR}/unit)
 target_compile_options(lumaret_fuzz_support PRIVATE -O1 -fsanitize=fuzzer-no-link ${fuzz_sanitizers})
 target_link_libraries(lumaret_fuzz_support PUBLIC lumaret_core)
 

@@ -84,13 +84,16 @@ UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
         mirror->removed_length = static_cast<std::int32_t>(removed.size);
     }
     mirror->saved_mark = record.saved_mark;
-    if (!delete_selection(editor, false)) {
+    // The removed bytes go back where the inserted ones begin (restore_pos
+    // and insert_pos are one place), so one insert over the selection swaps
+    // them; it changes nothing when memory runs out, where a delete followed
+    // by an insert could lose the bytes the delete took.
+    if (!has_selection(editor)) collapse_at(editor, record.restore_pos);
+    if (!insert_bytes(editor, record.removed_bytes, record.removed_length,
+                      {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false})) {
         free_record(editor, mirror);
         return nullptr;
     }
-    collapse_at(editor, record.restore_pos);
-    insert_bytes(editor, record.removed_bytes, record.removed_length,
-                 {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false});
     return mirror;
 }
 
@@ -118,7 +121,12 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_w
         }
         record->removed_bytes = removed.data;
         record->removed_length = static_cast<std::int32_t>(removed.size);
-        record->restore_pos = record->insert_pos = editor.state.sel_start();
+        // A selection may start inside a tab, which it then takes in whole;
+        // the bytes go back where that tab begins, not at a column that lies
+        // elsewhere once the tab is gone.
+        const TextPos start = editor.state.sel_start();
+        record->restore_pos = record->insert_pos = {
+            column_of_offset(editor, offset_of_column(editor, start.col, start.line), start.line), start.line};
     } else {
         record->restore_pos = record->insert_pos = {caret_char_column(editor), editor.state.caret_line};
     }

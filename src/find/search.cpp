@@ -138,12 +138,13 @@ bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_repl
     const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
     const std::int32_t last_line = editor.state.line_count - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
-    for (std::int32_t line = p.line;;) {
-        // Positions run from 0 to the line's length; the origin ends the walk,
-        // except where the walk starts at the origin itself.
+    // A walk that starts on the origin itself tests it first; in every other
+    // case, and after wrapping round, reaching the origin ends the walk.
+    bool first_pass = true;
+    for (std::int32_t line = p.line;; first_pass = false) {
+        // Positions run from 0 to the line's length.
         const bool origin_here = search.search_origin_line == line && search.search_origin_offset >= from &&
-                                 !(line == p.line && from == p.offset && test_first &&
-                                   search.search_origin_offset == from);
+                                 !(first_pass && test_first && from == search.search_origin_offset);
         const std::int32_t to = origin_here ? search.search_origin_offset : line_at(editor, line).length + 1;
         const std::int32_t at = find_in_line(editor, line, from, to);
         if (at >= 0) {
@@ -246,10 +247,11 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
     bool test_first = !skip;
     if (skip && after_replace && has_selection(editor)) {
         // Continue right after (or before) the text the replace put in; that
-        // position has not been tested yet.
+        // position has not been tested yet. The replacement may have held
+        // line breaks, so its end can lie on a later line than the match.
         const EditorState& s = editor.state;
-        start.offset = direction > 0 ? offset_of_column(editor, s.sel_end_col, start.line)
-                                     : offset_of_column(editor, s.sel_start_col, start.line);
+        start = direction > 0 ? BytePos{offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line}
+                              : BytePos{offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
         if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
             report_wrap(editor, silent);
             return false;
@@ -281,6 +283,7 @@ void replace_command(Editor& editor, bool all) {
     const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
     for (;;) {
+        bool replaced_any = false;
         if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
             const std::int32_t line = s.sel_start_line;
@@ -307,9 +310,13 @@ void replace_command(Editor& editor, bool all) {
                     replaced = 1;
                 }
                 count += replaced;
+                replaced_any = true;
             }
         }
-        const bool found = find_next(editor, 1, true, all && count > 0);
+        // A match the selection cannot hold (one that takes in a line's
+        // terminator) is not replaced; replace all then moves on from it
+        // rather than finding it again for ever.
+        const bool found = find_next(editor, 1, !all || replaced_any, all && count > 0);
         if (!found) {
             s.search.search_origin_offset = -1;
             break;

@@ -2,23 +2,16 @@
 // the settings and histories within their rules, and what it writes back
 // must read back to the same file after one more round.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 
 #include "app/editor.h"
 #include "settings/settings_file.h"
+#include "support/document_check.h"
 #include "support/memory_platform.h"
 
 namespace lumaret::fuzzing {
 namespace {
-
-void require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
 
 void check_history(const HistoryList& list, bool empty_allowed) {
     require(list.size() <= history_limit, "a history holds at most 20 entries");

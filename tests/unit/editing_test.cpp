@@ -70,7 +70,7 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         {"open a line above the first", "\tab|c", ActionCode::open_line_above, "", "\t|\r\n\tabc"},
         {"tab within a line", "a[b|c", ActionCode::tab, "", "a\t|c"},
         {"shift+tab within a line", "a|c", ActionCode::shift_tab, "", "a\t|c"},
-        {"uppercase leaves high bytes", "[ab\xE9c|", ActionCode::make_uppercase, "", "[AB\xE9C|"},
+        {"uppercase leaves high bytes", "[ab\xE9" "c|", ActionCode::make_uppercase, "", "[AB\xE9" "C|"},
         {"lowercase", "x[AbC|", ActionCode::make_lowercase, "", "x[abc|"},
         {"increment 9", "[9|", ActionCode::increment_integer, "", "[10|"},
         {"increment -1", "[-1|", ActionCode::increment_integer, "", "[0|"},
@@ -181,6 +181,21 @@ TEST_F(Editing, GoToLineClampsToTheDocument) {
     }
 }
 
+// Up and down keep the caret's column even inside a tab, so a selection
+// extended from there starts in the middle of the tab it takes in.
+TEST_F(Editing, UndoPutsBackASelectionThatStartsInsideATab) {
+    load("ab|\n\tabc");
+    run(ActionCode::down);
+    run(ActionCode::shift_right);
+    run(ActionCode::shift_right);
+    run(ActionCode::make_uppercase);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab\n\tAbc");
+    run(ActionCode::undo);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab\n\tabc");
+    run(ActionCode::redo);
+    EXPECT_EQ(testing::document_bytes(editor()), "ab\n\tAbc");
+}
+
 TEST_F(Editing, ARunOfTypingUndoesAsOne) {
     load("x|");
     type("abc");
@@ -207,6 +222,13 @@ TEST_F(Editing, ARunOfTypingUndoesAsOne) {
     type("b");
     run(ActionCode::undo);
     EXPECT_EQ(picture(), "xay|");
+    // Typing after an undo took away the line typed on last starts afresh.
+    load("|");
+    type("a");
+    run(ActionCode::type_text, "b\nc");
+    run(ActionCode::undo);
+    type("x");
+    EXPECT_EQ(picture(), "ax|");
     // A character of two bytes never joins the run before it.
     load("|");
     type("a");

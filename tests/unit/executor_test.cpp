@@ -10,15 +10,6 @@ namespace {
 using testing::EditorFixture;
 using testing::TempDir;
 
-std::string wide_payload(const WideString& path) {
-    std::string bytes;
-    for (char16_t unit : path + u'\0') {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 class Executor : public ::testing::Test {
 protected:
     std::int32_t run(ActionCode code, const std::string& payload = "") {
@@ -42,18 +33,18 @@ TEST_F(Executor, UnknownCodesDoNothingButAreRecorded) {
 TEST_F(Executor, SaveCodesReportWhetherTheyWrote) {
     EXPECT_EQ(run(ActionCode::save), 0);  // untitled: nothing
     run(ActionCode::type_text, "hi");
-    EXPECT_EQ(run(ActionCode::save_as_path, wide_payload(dir.wide_path("out.txt"))), 1);
+    EXPECT_EQ(run(ActionCode::save_as_path, testing::path_payload(dir.wide_path("out.txt"))), 1);
     EXPECT_EQ(testing::read_file(dir.path("out.txt")), "hi");
     EXPECT_EQ(run(ActionCode::save_direct), 1);
 
     // A failed save under a new name keeps the new name.
     const WideString bad = dir.wide_path("missing-folder\\x.txt");
-    EXPECT_EQ(run(ActionCode::save_as_path, wide_payload(bad)), 0);
+    EXPECT_EQ(run(ActionCode::save_as_path, testing::path_payload(bad)), 0);
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(bad) + " - Lumaret");
     EXPECT_EQ(fixture.fake.messages.shown.back().text, "Failed to save file: x.txt (3)");
 
     testing::write_file(dir.path("other.txt"), "other");
-    run(ActionCode::open_path, wide_payload(dir.wide_path("other.txt")));
+    run(ActionCode::open_path, testing::path_payload(dir.wide_path("other.txt")));
     EXPECT_EQ(testing::document_bytes(fixture.editor), "other");
 }
 

@@ -169,7 +169,9 @@ TEST_F(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
             undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
             ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
         }
-        if (!saved) EXPECT_EQ(testing::document_bytes(fast.editor), bytes);
+        if (!saved) {
+            EXPECT_EQ(testing::document_bytes(fast.editor), bytes);
+        }
     }
 }
 

@@ -121,6 +121,44 @@ TEST_F(Search, ReplaceAllFromTheMiddleWrapsAndStops) {
     EXPECT_EQ(shown().size(), 1u);
 }
 
+// Replacements before the starting point move it on; replace all must still
+// stop there, whether the last one leaves the next search starting before it,
+// the replacement holds the find text again, or a line break in it carries
+// the text after it to the next line.
+TEST_F(Search, ReplaceAllStopsAtAStartingPointThatMoved) {
+    struct Case {
+        std::string before;
+        std::string replacement;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"at |xat", "", " x"},
+        {"at |x at", "at!", "at! x at!"},
+        {"at |x at", "d\nat]", "d\nat] x d\nat]"},
+        {"at x |at", "d\nat]", "d\nat] x d\nat]"},
+        {"a|t x at", "d\nat]", "d\nat] x d\nat]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        shown().clear();
+        load(c.before);
+        find("at");
+        run(ActionCode::set_replace_text, c.replacement);
+        run(ActionCode::replace_all);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), c.after);
+        EXPECT_EQ(last_message(), "2 occurrence(s) replaced.");
+    }
+}
+
+TEST_F(Search, ReplaceAllLeavesMatchesOfALineEndAndStops) {
+    load("a|\nb\n");
+    find("\n");
+    run(ActionCode::set_replace_text, "x");
+    run(ActionCode::replace_all);
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "a\nb\n");
+    EXPECT_EQ(last_message(), wrapped);
+}
+
 TEST_F(Search, ReplaceAllOfNothingSaysNotFound) {
     load("|abc");
     find("q");

@@ -88,6 +88,7 @@ void Application::shutdown() {
         messages_.main_window = nullptr;
     }
     release_document(editor_);
+    editor_.clip_ring.clear();
     dialog_font_.reset();
     main_context_.dialog_font = nullptr;
     atlas_.release();

@@ -39,6 +39,7 @@ public:
     // Where "lumaret.ini" is read and written instead of the program's folder.
     void set_settings_folder(WideString folder) { files_.set_executable_directory(std::move(folder)); }
     const ShellWindows& windows() const { return windows_; }
+    const Win32Heap& heap() const { return heap_; }
     HFONT dialog_font() const { return static_cast<HFONT>(dialog_font_.get()); }
 
 private:

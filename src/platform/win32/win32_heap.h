@@ -11,6 +11,13 @@ public:
     void release(void* block) override;
     std::uint8_t* commit_block(std::uint64_t bytes, ErrorCode& error) override;
     void release_block(std::uint8_t* block, std::uint64_t bytes) override;
+
+    // Blocks given out and not yet released, so a test can tell that
+    // shutdown gave everything back.
+    std::int64_t live_blocks() const { return live_; }
+
+private:
+    std::int64_t live_ = 0;
 };
 
 }  // namespace lumaret::win32

@@ -42,7 +42,9 @@ ErrorCode MemoryFiles::size(FileHandle file, std::uint64_t& bytes) {
 ErrorCode MemoryFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     Open& open = open_.at(file);
     const std::string& data = contents[open.path];
-    bytes_read = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, data.size() - open.position));
+    // A file may have shrunk under an open handle: then there is nothing left to read.
+    const std::size_t left = data.size() - std::min(open.position, data.size());
+    bytes_read = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, left));
     std::memcpy(buffer, data.data() + open.position, bytes_read);
     open.position += bytes_read;
     return error_code::success;

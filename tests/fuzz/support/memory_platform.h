@@ -52,6 +52,8 @@ public:
         return buttons == MessageButtons::ok ? MessageChoice::ok : MessageChoice::cancel;
     }
     void beep() override {}
+    std::intptr_t focused_window() override { return 0; }
+    void restore_focus(std::intptr_t) override {}
 };
 
 class NoWindow : public WindowPort {
@@ -60,6 +62,13 @@ public:
     void set_status_text(int, const WideString&) override {}
     void invalidate(const Rect&) override {}
     void invalidate_all() override {}
+    bool is_minimised() override { return false; }
+    Size main_client_size() override { return {642, 422}; }
+    Size system_scroll_bar_sizes() override { return {17, 17}; }
+    void set_status_parts(const int (&)[6]) override {}
+    int status_bar_height() override { return 22; }
+    void place_edit_window(const Rect&) override {}
+    void set_scroll_range(ScrollAxis, int, int) override {}
     bool has_scroll_bar(ScrollAxis) override { return false; }
     bool read_scroll_bar(ScrollAxis, ScrollBarState&) override { return false; }
     void write_scroll_pos(ScrollAxis, int) override {}
@@ -67,8 +76,11 @@ public:
     void stop_caret_timer() override {}
     void scroll_pixels(int, int) override {}
     Size edit_client_size() override { return {640, 400}; }
-    int main_client_height() override { return 422; }
+    int wheel_scroll_lines() override { return 3; }
+    int wheel_scroll_chars() override { return 3; }
     bool run_save_as_dialog() override { return false; }
+    void refill_find_list() override {}
+    void refill_replace_list() override {}
 };
 
 class NoClock : public Clock {

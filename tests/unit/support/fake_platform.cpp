@@ -138,6 +138,7 @@ ErrorCode from_errno(int error) {
 
 OpenResult PosixFiles::open_for_reading(const WideString& path) {
     log.push_back("open_read " + disk_path(path));
+    if (fail_open != 0) return {0, fail_open};
     const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
     if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
     struct stat info {};
@@ -333,15 +334,13 @@ void write_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string document_bytes(const Editor& editor) {
-    std::string out;
-    for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
-        const Line& line = *editor.state.lines[i];
-        if (line.length > 0) {
-            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
-        }
+std::string path_payload(const WideString& path) {
+    std::string bytes;
+    for (char16_t unit : path + u'\0') {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
     }
-    return out;
+    return bytes;
 }
 
 }  // namespace lumaret::testing

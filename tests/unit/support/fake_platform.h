@@ -13,6 +13,7 @@
 
 #include "app/editor.h"
 #include "platform/platform.h"
+#include "support/document_rules.h"
 #include "support/fake_clipboard.h"
 
 namespace lumaret {
@@ -79,6 +80,7 @@ public:
     ErrorCode fail_read = 0;    // returned by read once `read_budget` bytes were read
     std::int64_t read_budget = -1;
     bool short_read = false;    // read returns success with fewer bytes than asked
+    ErrorCode fail_open = 0;    // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
     WideString program_folder;  // what executable_directory() answers
@@ -209,7 +211,8 @@ private:
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
-// The document's bytes, every line after the other.
-std::string document_bytes(const Editor& editor);
+// A path as the executor's open and save codes take it: UTF-16 bytes with
+// the NUL.
+std::string path_payload(const WideString& path);
 
 }  // namespace lumaret::testing

@@ -1,0 +1,93 @@
+// Any UTF-16 text as a command line: reading its file name neither crashes
+// nor reads past the text, a name without quotes is the second blank-separated
+// field, a name quoted with its quotes doubled comes back unchanged, and
+// opening what it names either loads that file or shows the "Failed to open"
+// box over an untitled document.
+#include <cstdint>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/editor.h"
+#include "document/document.h"
+#include "support/document_check.h"
+#include "support/memory_platform.h"
+
+namespace lumaret::fuzzing {
+namespace {
+
+bool is_blank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+
+// The second run of non-blank units, for text without quotes.
+WideString second_field(const WideString& text) {
+    std::size_t at = 0;
+    for (int field = 0; field < 2; ++field) {
+        while (at < text.size() && is_blank(text[at])) ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !is_blank(text[at])) ++at;
+        if (field == 1) return text.substr(start, at - start);
+    }
+    return {};
+}
+
+WideString quoted(const WideString& name) {
+    WideString out = u"\"";
+    for (const char16_t c : name) out += c == u'"' ? WideString(u"\"\"") : WideString(1, c);
+    return out + u"\"";
+}
+
+class CountedMessages : public SilentMessages {
+public:
+    MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                               MessageIcon icon, MessageOwner owner) override {
+        captions.push_back(caption);
+        return SilentMessages::show_message(text, caption, buttons, icon, owner);
+    }
+    std::vector<WideString> captions;
+};
+
+}  // namespace
+}  // namespace lumaret::fuzzing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lumaret;
+    using namespace lumaret::fuzzing;
+    WideString text;
+    for (std::size_t i = 0; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+
+    const WideString argument = command_line_argument(text);
+    require(argument.size() <= text.size(), "the name is no longer than the command line");
+    if (text.find(u'"') == WideString::npos) {
+        require(argument == second_field(text), "without quotes the name is the second field");
+    }
+    // Quoting cannot carry a name that is empty or starts with a quote: its
+    // opening quote and the first doubled one would read as a pair.
+    if (!text.empty() && text[0] != u'"') {
+        require(command_line_argument(u"lumaret.exe " + quoted(text) + u" more") == text,
+                "a quoted name comes back as it was");
+    }
+
+    MallocHeap heap;
+    MemoryFiles files;
+    CountedMessages messages;
+    NoWindow window;
+    NoClock clock;
+    NoClipboard clipboard;
+    SimpleCodePages code_pages;
+    Editor editor(Platform{heap, files, messages, window, clock, clipboard, code_pages});
+    require(build_empty_document(editor), "the first document builds");
+    // The name itself exists when it is short enough for the system's paths.
+    if (!argument.empty() && argument.size() < 260) files.contents[argument] = "named file\n";
+    open_from_command_line(editor, text);
+    check_document(editor);
+    if (argument.empty()) {
+        require(messages.captions.empty() && !editor.state.file_path, "no name opens nothing");
+    } else if (argument.size() < 260) {
+        require(messages.captions.empty() && editor.state.file_path == argument, "an existing name opens");
+        require(document_bytes(editor) == "named file\n", "the named file's bytes are the document");
+    } else {
+        require(messages.captions.size() == 1 && messages.captions[0] == u"Failed to open",
+                "a name the system cannot hold fails to open");
+        require(!editor.state.file_path && document_bytes(editor).empty(), "a failed open leaves an untitled document");
+    }
+    return 0;
+}

@@ -1,0 +1,117 @@
+// Files the system refuses for real: one another process holds without
+// sharing, and a folder that went away. Opening shows "Failed to open" over
+// an untitled document; saving shows "Failed to save", keeps the document and
+// its star, leaves the target as it was, and a save under another name works.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "editing/executor.h"
+#include "platform/win32/wide.h"
+#include "win32_test_support.h"
+
+namespace lumaret::win32 {
+namespace {
+
+using namespace testing;
+
+std::string file_bytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream(path.c_str(), std::ios::binary) << bytes;
+}
+
+// A path as the executor's payload: UTF-16 with its NUL.
+std::string path_payload(const std::wstring& path) {
+    std::string bytes;
+    for (wchar_t unit : path + L'\0') {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::int32_t run(Editor& editor, ActionCode code, const std::string& payload = "") {
+    return execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                          static_cast<std::int32_t>(payload.size()));
+}
+
+// Opened as another program would to keep a file to itself.
+HANDLE hold_without_sharing(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+TEST(FileFaults, AFileHeldWithoutSharingFailsToOpen) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"held.txt");
+    write_bytes(path, "held\r\n");
+    RunningApp running(L"lumaret.exe");
+    Editor& editor = running.app().editor();
+    const std::int64_t empty_document_blocks = running.app().heap().live_blocks();
+    HANDLE held = hold_without_sharing(path);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::vector<SeenBox> boxes =
+        answering_message_boxes(IDOK, [&] { run(editor, ActionCode::open_path, path_payload(path)); });
+    CloseHandle(held);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, L"Failed to open");
+    EXPECT_EQ(boxes[0].text, L"Failed to open file: held.txt (32)");
+    EXPECT_FALSE(editor.state.file_path.has_value());
+    EXPECT_EQ(document_bytes(editor), "");
+    EXPECT_EQ(running.app().heap().live_blocks(), empty_document_blocks);
+}
+
+TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
+    TempFolder folder;
+    const std::wstring gone_folder = folder.path(L"gone");
+    CreateDirectoryW(gone_folder.c_str(), nullptr);
+    const std::wstring held_path = folder.path(L"held.txt");
+    const std::wstring gone_path = gone_folder + L"\\gone.txt";
+    struct Case {
+        std::wstring path;
+        std::wstring message;
+    };
+    // Moving over a file another program holds is refused as access denied.
+    const Case cases[] = {
+        {held_path, L"Failed to save file: held.txt (5)"},
+        {gone_path, L"Failed to save file: gone.txt (3)"},
+    };
+    RunningApp running(L"lumaret.exe");
+    Editor& editor = running.app().editor();
+    for (const Case& c : cases) {
+        write_bytes(c.path, "old\r\n");
+        run(editor, ActionCode::open_path, path_payload(c.path));
+        run(editor, ActionCode::type_text, "new ");
+        const std::string document = document_bytes(editor);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.path == held_path) {
+            held = hold_without_sharing(c.path);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        } else {
+            DeleteFileW(c.path.c_str());
+            ASSERT_TRUE(RemoveDirectoryW(gone_folder.c_str()));
+        }
+        std::int32_t saved = 1;
+        const std::vector<SeenBox> boxes = answering_message_boxes(IDOK, [&] { saved = run(editor, ActionCode::save); });
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(saved, 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, L"Failed to save");
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_TRUE(editor.state.modified);
+        EXPECT_EQ(document_bytes(editor), document);
+        if (c.path == held_path) EXPECT_EQ(file_bytes(c.path), "old\r\n");
+
+        const std::wstring elsewhere = folder.path(L"elsewhere.txt");
+        EXPECT_EQ(run(editor, ActionCode::save_as_path, path_payload(elsewhere)), 1);
+        EXPECT_EQ(file_bytes(elsewhere), document);
+        EXPECT_FALSE(editor.state.modified);
+    }
+}
+
+}  // namespace
+}  // namespace lumaret::win32
