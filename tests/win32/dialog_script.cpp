@@ -47,24 +47,6 @@ void CALLBACK run_next_step(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-void send_keys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held) {
-    std::vector<INPUT> inputs;
-    const auto add = [&](WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD vk : held) add(vk, false);
-    for (WORD vk : keys) {
-        add(vk, false);
-        add(vk, true);
-    }
-    for (auto vk = std::rbegin(held); vk != std::rend(held); ++vk) add(*vk, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 void press_digits(const std::string& digits) {
     for (char digit : digits) send_keys({static_cast<WORD>(digit)});
 }

@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "win32_test_support.h"
 
 namespace lumaret::win32::testing {
 
-// Presses and releases each key in turn with `held` down, through the
-// system's input queue, without waiting for them to be handled.
-void send_keys(std::initializer_list<WORD> keys, std::initializer_list<WORD> held = {});
 void press_digits(const std::string& digits);
 // Types each UTF-16 unit as a Unicode key press.
 void type_text(const std::wstring& text);

@@ -104,7 +104,9 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
         EXPECT_EQ(boxes[0].text, c.message);
         EXPECT_TRUE(editor.state.modified);
         EXPECT_EQ(document_bytes(editor), document);
-        if (c.path == held_path) EXPECT_EQ(file_bytes(c.path), "old\r\n");
+        if (c.path == held_path) {
+            EXPECT_EQ(file_bytes(c.path), "old\r\n");
+        }
 
         const std::wstring elsewhere = folder.path(L"elsewhere.txt");
         EXPECT_EQ(run(editor, ActionCode::save_as_path, path_payload(elsewhere)), 1);

@@ -26,7 +26,7 @@ void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD
     send_key(windows, key, held);
 }
 
-void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held) {
+void send_keys(const std::vector<WORD>& keys, const std::vector<WORD>& held) {
     std::vector<INPUT> inputs;
     const auto add = [&](WORD vk, bool up) {
         INPUT input{};
@@ -36,10 +36,16 @@ void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& he
         inputs.push_back(input);
     };
     for (WORD vk : held) add(vk, false);
-    add(key, false);
-    add(key, true);
+    for (WORD vk : keys) {
+        add(vk, false);
+        add(vk, true);
+    }
     for (auto vk = held.rbegin(); vk != held.rend(); ++vk) add(*vk, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held) {
+    send_keys({key}, held);
     pump_messages(50, &windows);
 }
 

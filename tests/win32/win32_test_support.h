@@ -21,6 +21,9 @@ void pump_messages(DWORD quiet_ms = 50, const ShellWindows* windows = nullptr);
 void press_key(const ShellWindows& windows, WORD key, std::initializer_list<WORD> held = {});
 // The same into whatever window has the focus now.
 void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& held = {});
+// Presses and releases each key in turn with `held` down, through the
+// system's input queue, without waiting for them to be handled.
+void send_keys(const std::vector<WORD>& keys, const std::vector<WORD>& held = {});
 
 // The document's bytes, every line after the other.
 std::string document_bytes(const Editor& editor);
