@@ -1,6 +1,7 @@
 #include "document/positions.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/editor.h"
 #include "common/memory.h"
@@ -99,41 +100,51 @@ std::int64_t selection_byte_count(const Editor& editor) {
 }
 
 ByteBlock copy_selection(Editor& editor) {
-    const std::int64_t count = selection_byte_count(editor);
+    if (selection_byte_count(editor) <= 0) return {};
+    const EditorState& s = editor.state;
+    return copy_bytes(editor, {selection_offset(editor, s.sel_start_line, true), s.sel_start_line},
+                      {selection_offset(editor, s.sel_end_line, false), s.sel_end_line});
+}
+
+ByteBlock copy_bytes(Editor& editor, BytePos from, BytePos to) {
+    const auto span = [&](std::int32_t line) {
+        return std::pair{line == from.line ? from.offset : 0, line == to.line ? to.offset : line_at(editor, line).length};
+    };
+    std::int64_t count = 0;
+    for (std::int32_t line = from.line; line <= to.line; ++line) count += span(line).second - span(line).first;
     if (count <= 0) return {};
-    auto* block = static_cast<std::uint8_t*>(
-        allocate_or_report(editor, static_cast<std::size_t>(count) + 1));
+    auto* block = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(count) + 1));
     if (block == nullptr) return {};
     std::uint8_t* out = block;
-    const EditorState& s = editor.state;
-    for (std::int32_t line = s.sel_start_line; line <= s.sel_end_line; ++line) {
-        const std::int32_t from = selection_offset(editor, line, true);
-        const std::int32_t to = selection_offset(editor, line, false);
-        if (to > from) {
-            std::memcpy(out, line_at(editor, line).data + from, static_cast<std::size_t>(to - from));
-            out += to - from;
+    for (std::int32_t line = from.line; line <= to.line; ++line) {
+        const auto [begin, end] = span(line);
+        if (end > begin) {
+            std::memcpy(out, line_at(editor, line).data + begin, static_cast<std::size_t>(end - begin));
+            out += end - begin;
         }
     }
     *out = 0;
     return {block, count};
 }
 
-TextPos advance_position(const Editor& editor, TextPos from, std::int64_t count) {
+BytePos advance_bytes(const Editor& editor, BytePos from, std::int64_t count) {
     std::int32_t line = from.line;
-    std::int64_t offset = offset_of_column(editor, from.col, line);
+    std::int64_t offset = from.offset;
     const std::int32_t last = editor.state.line_count - 1;
     while (count > 0) {
         const std::int64_t length = line_at(editor, line).length;
-        if (offset + count < length) {
-            return {column_of_offset(editor, static_cast<std::int32_t>(offset + count), line), line};
-        }
-        if (line == last) return {line_width(editor, last), last};
+        if (offset + count < length) return {static_cast<std::int32_t>(offset + count), line};
+        if (line == last) return {static_cast<std::int32_t>(length), last};
         count = offset + count - length;
         offset = 0;
         ++line;
-        if (count == 0) return {0, line};
     }
-    return {column_of_offset(editor, static_cast<std::int32_t>(offset), line), line};
+    return {static_cast<std::int32_t>(offset), line};
+}
+
+TextPos advance_position(const Editor& editor, TextPos from, std::int64_t count) {
+    const BytePos end = advance_bytes(editor, {offset_of_column(editor, from.col, from.line), from.line}, count);
+    return {column_of_offset(editor, end.offset, end.line), end.line};
 }
 
 }  // namespace lumaret

@@ -44,6 +44,13 @@ struct ByteBlock {
 // The selected bytes; an empty block for an empty selection or after the
 // out-of-memory box.
 ByteBlock copy_selection(Editor& editor);
+// The bytes from one position to a later one, terminators in between
+// included; an empty block when there are none or after the out-of-memory box.
+ByteBlock copy_bytes(Editor& editor, BytePos from, BytePos to);
+
+// The byte position `count` bytes further on, terminator bytes counting and
+// lines crossed; stops at the end of the document.
+BytePos advance_bytes(const Editor& editor, BytePos from, std::int64_t count);
 
 // The position `count` bytes further on, terminator bytes counting and lines
 // crossed; stops at the end of the document.

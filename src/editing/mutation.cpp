@@ -86,14 +86,12 @@ struct DeletePlan {
     std::uint8_t* buffer = nullptr;  // set when line S must move to a bigger buffer
 };
 
-bool plan_delete(Editor& editor, DeletePlan& plan) {
-    const EditorState& s = editor.state;
-    if (!has_selection(editor)) return true;
+bool plan_delete_range(Editor& editor, BytePos from, BytePos to, DeletePlan& plan) {
     plan.active = true;
-    plan.start_line = s.sel_start_line;
-    plan.end_line = s.sel_end_line;
-    plan.start_offset = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
-    plan.end_offset = offset_of_column(editor, s.sel_end_col, s.sel_end_line);
+    plan.start_line = from.line;
+    plan.end_line = to.line;
+    plan.start_offset = from.offset;
+    plan.end_offset = to.offset;
     const std::int64_t length =
         std::int64_t{plan.start_offset} + line_at(editor, plan.end_line).length - plan.end_offset;
     if (length > max_length) {
@@ -107,6 +105,13 @@ bool plan_delete(Editor& editor, DeletePlan& plan) {
         if (plan.buffer == nullptr) return false;
     }
     return true;
+}
+
+bool plan_delete(Editor& editor, DeletePlan& plan) {
+    const EditorState& s = editor.state;
+    if (!has_selection(editor)) return true;
+    return plan_delete_range(editor, {offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line},
+                             {offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line}, plan);
 }
 
 // Moves a search origin for the removal of the bytes from (S, j) to (E, l).
@@ -229,17 +234,19 @@ bool delete_selection(Editor& editor, bool keep_search_origin) {
     return true;
 }
 
-bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
+namespace {
+
+// Puts bytes at `where` in place of what `deletion` removes (which starts there
+// when active); the caret ends right after them.
+bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint8_t* bytes, std::int32_t count,
+            InsertOptions options) {
     EditorState& s = editor.state;
     std::int32_t breaks = 0;
     for (std::int32_t i = 0; i < count; ++i) breaks += bytes[i] == byte_lf;
 
-    DeletePlan deletion;
-    if (!plan_delete(editor, deletion)) return false;
-    // Where the bytes will go once the selection is gone, and what of the
-    // old line stays before and after them.
-    const std::int32_t at_line = deletion.active ? deletion.start_line : s.caret_line;
-    const std::int32_t at_offset = deletion.active ? deletion.start_offset : offset_of_column(editor, s.caret_col, at_line);
+    // What of the old line stays before and after the bytes.
+    const std::int32_t at_line = where.line;
+    const std::int32_t at_offset = where.offset;
     const std::int64_t tail = deletion.active ? line_at(editor, deletion.end_line).length - deletion.end_offset
                                               : line_at(editor, at_line).length - at_offset;
     const std::int64_t new_count = std::int64_t{s.line_count} - (deletion.end_line - deletion.start_line) + breaks;
@@ -281,7 +288,7 @@ bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count,
     if (deletion.active) apply_delete(editor, deletion, options.keep_search_origin);
     hide_caret_for_edit(editor);
 
-    const std::int32_t L = s.caret_line;
+    const std::int32_t L = at_line;
     s.sel_anchor_col = s.caret_col;
     s.sel_anchor_line = L;
     const std::int32_t k = at_offset;
@@ -349,6 +356,24 @@ bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count,
         update_title(editor);
     }
     return true;
+}
+
+}  // namespace
+
+bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
+    const EditorState& s = editor.state;
+    DeletePlan deletion;
+    if (!plan_delete(editor, deletion)) return false;
+    const BytePos at = deletion.active ? BytePos{deletion.start_offset, deletion.start_line}
+                                       : BytePos{offset_of_column(editor, s.caret_col, s.caret_line), s.caret_line};
+    return splice(editor, deletion, at, bytes, count, options);
+}
+
+bool replace_bytes(Editor& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count) {
+    DeletePlan deletion;
+    if (!(from == to) && !plan_delete_range(editor, from, to, deletion)) return false;
+    return splice(editor, deletion, from, bytes, count,
+                  {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false});
 }
 
 }  // namespace lumaret

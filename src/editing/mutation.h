@@ -35,6 +35,12 @@ struct InsertOptions {
 // only deletes the selection. False after the out-of-memory box.
 bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options);
 
+// Puts bytes in place of those from one byte position to a later one, which
+// may lie between a CR and its LF where no column does; records no undo,
+// forgets the search and leaves the caret right after the bytes with nothing
+// selected. False after the out-of-memory box, nothing changed.
+bool replace_bytes(Editor& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count);
+
 // (offset + 1) within the line's text, else offset 0 of the next line;
 // false at the end of the last line's text.
 bool next_char_position(const Editor& editor, BytePos from, BytePos& next);

@@ -54,28 +54,20 @@ UndoRecord* new_record(Editor& editor) {
                                    s.sel_start(), s.sel_end(), 0, {}, false, false, false, false, nullptr, nullptr};
 }
 
-// Puts the caret at a position without a selection, forgetting the search.
-void collapse_at(Editor& editor, TextPos position) {
-    EditorState& s = editor.state;
-    place_caret(editor, position.col, std::clamp(position.line, 0, s.line_count - 1));
-    forget_search_origin(editor);
-    s.sel_anchor_col = s.caret_col;
-    s.sel_anchor_line = s.caret_line;
-    clear_selection(editor);
-}
-
 // Replaces the bytes a record inserted with the bytes it removed, and returns
-// the mirror record that turns it back; null when memory ran out.
+// the mirror record that turns it back; null when memory ran out. The removed
+// bytes go back where the inserted ones begin, so one replace swaps them; it
+// changes nothing when memory runs out, where a delete followed by an insert
+// could lose the bytes the delete took.
 UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
     UndoRecord* mirror = new_record(editor);
     if (mirror == nullptr) return nullptr;
-    const TextPos end = advance_position(editor, record.insert_pos, record.inserted_length);
+    const BytePos end = advance_bytes(editor, record.insert_pos, record.inserted_length);
     mirror->inserted_length = record.removed_length;
     mirror->insert_pos = record.restore_pos;
-    set_selection(editor, record.insert_pos.col, record.insert_pos.line, end.col, end.line);
     mirror->restore_pos = record.insert_pos;
-    if (has_selection(editor)) {
-        const ByteBlock removed = copy_selection(editor);
+    if (!(end == record.insert_pos)) {
+        const ByteBlock removed = copy_bytes(editor, record.insert_pos, end);
         if (removed.data == nullptr) {
             free_record(editor, mirror);
             return nullptr;
@@ -84,13 +76,7 @@ UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
         mirror->removed_length = static_cast<std::int32_t>(removed.size);
     }
     mirror->saved_mark = record.saved_mark;
-    // The removed bytes go back where the inserted ones begin (restore_pos
-    // and insert_pos are one place), so one insert over the selection swaps
-    // them; it changes nothing when memory runs out, where a delete followed
-    // by an insert could lose the bytes the delete took.
-    if (!has_selection(editor)) collapse_at(editor, record.restore_pos);
-    if (!insert_bytes(editor, record.removed_bytes, record.removed_length,
-                      {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false})) {
+    if (!replace_bytes(editor, record.insert_pos, end, record.removed_bytes, record.removed_length)) {
         free_record(editor, mirror);
         return nullptr;
     }
@@ -122,13 +108,11 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_w
         record->removed_bytes = removed.data;
         record->removed_length = static_cast<std::int32_t>(removed.size);
         // A selection may start inside a tab, which it then takes in whole;
-        // the bytes go back where that tab begins, not at a column that lies
-        // elsewhere once the tab is gone.
+        // the bytes go back where that tab begins.
         const TextPos start = editor.state.sel_start();
-        record->restore_pos = record->insert_pos = {
-            column_of_offset(editor, offset_of_column(editor, start.col, start.line), start.line), start.line};
+        record->restore_pos = record->insert_pos = {offset_of_column(editor, start.col, start.line), start.line};
     } else {
-        record->restore_pos = record->insert_pos = {caret_char_column(editor), editor.state.caret_line};
+        record->restore_pos = record->insert_pos = {caret_offset(editor), editor.state.caret_line};
     }
     record->inserted_length = inserted_length;
     record->group_with_next = group_with_next;

@@ -1,5 +1,8 @@
 // The edit history: every recorded edit says which bytes it removed, how many
 // it inserted and where, and what the caret and selection were before it.
+// Where bytes go is a byte position, not a column: an edit can turn a CR into
+// part of a line's terminator or back, and no column lies between a CR and its
+// LF.
 // Records tied by group_with_next undo and redo as one step.
 #pragma once
 
@@ -14,13 +17,13 @@ class Editor;
 struct UndoRecord {
     std::uint8_t* removed_bytes;  // heap copy, NUL-terminated; null when none were removed
     std::int32_t removed_length;
-    TextPos restore_pos;  // where removed_bytes go back on undo
+    BytePos restore_pos;  // where removed_bytes go back on undo
     TextPos anchor_before;
     TextPos caret_before;  // as stored, not snapped
     TextPos sel_start_before;
     TextPos sel_end_before;
     std::int32_t inserted_length;
-    TextPos insert_pos;  // where the inserted bytes begin
+    BytePos insert_pos;  // where the inserted bytes begin
     bool group_with_next;  // undone and redone together with the record after it
     bool typing;           // made by typing a character
     bool ring_paste;       // made by cycling the clipboard ring

@@ -135,7 +135,7 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
         return false;
     };
     for (UndoRecord* record : group) {
-        const TextPos at = record->insert_pos;
+        const BytePos at = record->insert_pos;
         if (!(at == record->restore_pos) || at.line < 0 || at.line >= s.line_count ||
             !plain(record->removed_bytes, record->removed_length)) {
             return give_up();
@@ -147,9 +147,9 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
             found = texts.emplace(at.line, GapText(line, text_length(line))).first;
         }
         GapText& text = found->second;
-        // Without TAB a column is a byte offset while it lies within the text.
-        const std::int64_t end = std::int64_t{at.col} + record->inserted_length;
-        if (at.col < 0 || record->inserted_length < 0 || end > text.text_length() ||
+        // Without TAB a byte offset within the text is also its column.
+        const std::int64_t end = std::int64_t{at.offset} + record->inserted_length;
+        if (at.offset < 0 || record->inserted_length < 0 || end > text.text_length() ||
             text.length() - record->inserted_length + record->removed_length > max_length) {
             return give_up();
         }
@@ -159,15 +159,15 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
                              record->removed_length, at, false, false, false, record->saved_mark, nullptr, nullptr};
         taken.mirrors.push_back(mirror);
         if (record->inserted_length > 0) {
-            mirror->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(static_cast<std::size_t>(end - at.col) + 1));
+            mirror->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(static_cast<std::size_t>(end - at.offset) + 1));
             if (mirror->removed_bytes == nullptr) return give_up();
-            std::memcpy(mirror->removed_bytes, text.at(at.col), static_cast<std::size_t>(record->inserted_length));
+            std::memcpy(mirror->removed_bytes, text.at(at.offset), static_cast<std::size_t>(record->inserted_length));
             mirror->removed_bytes[record->inserted_length] = 0;
             mirror->removed_length = record->inserted_length;
         }
-        text.replace(at.col, record->inserted_length, nullptr, 0);
+        text.replace(at.offset, record->inserted_length, nullptr, 0);
         if (record->inserted_length > 0) widest = std::max<std::int64_t>(widest, text.text_length());
-        text.replace(at.col, 0, record->removed_bytes, record->removed_length);
+        text.replace(at.offset, 0, record->removed_bytes, record->removed_length);
         widest = std::max<std::int64_t>(widest, text.text_length());
         if (undoing) {
             state.caret = {record->caret_before.col, std::clamp(record->caret_before.line, 0, s.line_count - 1)};
@@ -179,7 +179,7 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
             state.start = a == b ? TextPos{} : (b < a ? b : a);
             state.end = a == b ? TextPos{} : (b < a ? a : b);
         } else {
-            state.caret = state.anchor = {at.col + record->removed_length, at.line};
+            state.caret = state.anchor = {at.offset + record->removed_length, at.line};
             state.start = state.end = TextPos{};
         }
     }

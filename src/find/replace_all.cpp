@@ -180,7 +180,7 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         record->removed_bytes[find_length] = 0;
         record->removed_length = find_length;
         if (k == 0) {
-            record->restore_pos = s.sel_start();
+            record->restore_pos = {offset_of_column(editor, s.sel_start().col, s.sel_start().line), s.sel_start().line};
             record->anchor_before = {s.sel_anchor_col, s.sel_anchor_line};
             record->caret_before = s.caret();
             record->sel_start_before = s.sel_start();
@@ -188,7 +188,8 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         } else {
             const TextPos start{static_cast<std::int32_t>(start_column), at.line};
             const TextPos end{static_cast<std::int32_t>(end_column), at.line};
-            record->restore_pos = record->anchor_before = record->sel_start_before = start;
+            record->restore_pos = {at.offset + static_cast<std::int32_t>(shifted * growth), at.line};
+            record->anchor_before = record->sel_start_before = start;
             record->caret_before = record->sel_end_before = end;
         }
         record->inserted_length = replace_length;

@@ -282,6 +282,10 @@ void replace_command(Editor& editor, bool all) {
     const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
+    // The one-pass way is tried once: what makes it step aside (a TAB in a
+    // line, say) stays, and planning again at every occurrence would cost a
+    // pass over the document each time.
+    bool tried_at_once = false;
     for (;;) {
         bool replaced_any = false;
         if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
@@ -300,7 +304,8 @@ void replace_command(Editor& editor, bool all) {
                     s.search.last_match_line = line;
                     s.search.match_count = 1;
                 }
-                std::int32_t replaced = all ? replace_remaining_at_once(editor, replacement) : 0;
+                std::int32_t replaced = all && !tried_at_once ? replace_remaining_at_once(editor, replacement) : 0;
+                tried_at_once = true;
                 if (replaced == 0) {
                     if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
                                       {.record_undo = true, .select_inserted = true, .notify = false,

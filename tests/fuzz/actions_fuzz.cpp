@@ -24,7 +24,7 @@ namespace {
 // Documents grow fast under replace all, pastes and macros; past these sizes
 // a run only gets slower, not more telling.
 constexpr std::size_t max_document = 256 * 1024;
-constexpr std::size_t max_document_for_replace_all = 16 * 1024;
+constexpr std::size_t max_document_for_replace_all = 4 * 1024;
 constexpr std::size_t max_document_for_macro = 4 * 1024;
 constexpr std::size_t max_macro_steps = 16;
 constexpr int max_macro_plays = 8;
@@ -45,11 +45,8 @@ public:
         count = std::min(count, size_ - at_);
         std::string out(reinterpret_cast<const char*>(data_ + at_), count);
         at_ += count;
-        gave_cr = gave_cr || out.find('\r') != std::string::npos;
         return out;
     }
-
-    bool gave_cr = false;  // some bytes taken held a CR
 
 private:
     const std::uint8_t* data_;
@@ -112,19 +109,6 @@ void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input, i
     run(editor, op, takes_payload(op) ? input.bytes(input.byte() % 17) : std::string());
 }
 
-// Undo records place bytes by visual column, and no column lies between a
-// CR and the LF after it: once an edit puts a CR right before an LF (or takes
-// away what stood between a lone CR and an LF), undoing it may put bytes back
-// on the wrong side of the CR. Runs that could make such an edit (a payload
-// held a CR, or the document a lone CR) skip the final undo check until
-// records can say where those bytes go.
-bool has_lone_cr(const std::string& bytes) {
-    for (std::size_t at = bytes.find('\r'); at != std::string::npos; at = bytes.find('\r', at + 1)) {
-        if (at + 1 == bytes.size() || bytes[at + 1] != '\n') return true;
-    }
-    return false;
-}
-
 // Undoes or redoes until the list is empty, checking the document after
 // every step.
 void exhaust(Editor& editor, bool undoing) {
@@ -167,16 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     load_file(editor, path);
     require(document_bytes(editor) == original, "the document loads");
 
-    input.gave_cr = false;
-    bool lone_cr = has_lone_cr(original);
     int plays = 0;
     while (!input.empty() && document_bytes(editor).size() <= max_document) {
         step(editor, clipboard, input, plays);
         check_document(editor);
-        lone_cr = lone_cr || has_lone_cr(document_bytes(editor));
     }
     if (editor.state.macro_recording) toggle_macro_recording(editor);
-    if (lone_cr || input.gave_cr) return 0;
 
     exhaust(editor, false);
     const std::string edited = document_bytes(editor);

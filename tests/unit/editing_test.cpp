@@ -62,6 +62,13 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         {"backspace one byte of two", "\xC3\xA9|", ActionCode::backspace, "", "\xC3|"},
         {"insert bytes over lines", "ab|cd\n", ActionCode::insert_bytes, "x\ny", "abx\ny|cd\n"},
         {"a lone CR is text", "a|b", ActionCode::insert_bytes, "\r", "a\r|b"},
+        // Edits that make a CR part of the terminator or take it out of it.
+        {"delete what stood between a lone CR and LF", "\r|f\nx", ActionCode::delete_forward, "", "|\r\nx"},
+        {"backspace what stood between a lone CR and LF", "a\rb|\n", ActionCode::backspace, "", "a|\r\n"},
+        {"delete a selection up to the LF after a CR", "a\r[bc|\nx", ActionCode::delete_forward, "", "a|\r\nx"},
+        {"insert a CR before an LF", "ab|\nx", ActionCode::insert_bytes, "\r", "ab|\r\nx"},
+        {"insert an LF after a lone CR", "a\r|b", ActionCode::insert_bytes, "\n", "a\r\n|b"},
+        {"insert bytes ending in CR before an LF", "a|\n", ActionCode::insert_bytes, "x\r", "ax|\r\n"},
         {"enter copies leading tabs", "\t\tab|cd\n", ActionCode::new_line, "", "\t\tab\r\n\t\t|cd\n"},
         {"enter does not copy spaces", "  ab|", ActionCode::new_line, "", "  ab\r\n|"},
         {"enter replaces a selection", "\tx[yz|w", ActionCode::new_line, "", "\tx\r\n\t|w"},

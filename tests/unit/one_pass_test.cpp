@@ -68,13 +68,14 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
 }
 
 std::string describe(const TextPos& p) { return std::to_string(p.col) + ":" + std::to_string(p.line); }
+std::string describe(const BytePos& p) { return "byte " + std::to_string(p.offset) + ":" + std::to_string(p.line); }
 
 // Everything an edit may leave behind, as text, so a difference shows where it is.
 std::string state_of(const Editor& editor) {
     const EditorState& s = editor.state;
     std::ostringstream out;
     out << testing::document_bytes(editor) << "\ncaret " << describe(s.caret()) << " anchor "
-        << describe({s.sel_anchor_col, s.sel_anchor_line}) << " selection " << describe(s.sel_start()) << "-"
+        << describe(TextPos{s.sel_anchor_col, s.sel_anchor_line}) << " selection " << describe(s.sel_start()) << "-"
         << describe(s.sel_end()) << " extent " << s.column_extent << " modified " << s.modified << " lines "
         << s.line_count << "\nsearch " << s.search.search_origin_offset << ":" << s.search.search_origin_line << " "
         << s.search.search_direction << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " "
