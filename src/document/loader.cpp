@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/editor.h"
 #include "common/memory.h"
 #include "common/text.h"
@@ -31,6 +35,19 @@ public:
         // Most pieces hold no TAB; their widths are their byte counts.
         has_tab_ = std::memchr(base + from, byte_tab, to - from) != nullptr;
         std::uint64_t at = from;
+#if defined(__SSE2__)
+        // Lines average a few dozen bytes: finding the LFs of 64 bytes at a
+        // time costs far less than a memchr call per line.
+        for (std::uint64_t block = from; block + 64 <= to; block += 64) {
+            for (std::uint64_t lfs = lf_mask(base + block); lfs != 0; lfs &= lfs - 1) {
+                const std::uint64_t stop = block + static_cast<std::uint64_t>(__builtin_ctzll(lfs));
+                add_text(base + at, stop - at);
+                const LoadFailure failure = end_line(stop + 1, column_ - (previous_cr_ ? 1 : 0));
+                if (failure != LoadFailure::none) return failure;
+                at = stop + 1;
+            }
+        }
+#endif
         while (at < to) {
             const void* lf = std::memchr(base + at, byte_lf, to - at);
             const std::uint64_t stop = lf ? static_cast<const std::uint8_t*>(lf) - base : to;
@@ -48,6 +65,20 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // Bit i set when bytes[i] is LF, for 64 bytes.
+    static std::uint64_t lf_mask(const std::uint8_t* bytes) {
+        const __m128i lf = _mm_set1_epi8(static_cast<char>(byte_lf));
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf))))
+                    << (16 * i);
+        }
+        return mask;
+    }
+#endif
+
     void add_text(const std::uint8_t* bytes, std::uint64_t count) {
         if (count == 0) return;
         previous_cr_ = bytes[count - 1] == byte_cr;

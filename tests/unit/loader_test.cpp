@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "document/writer.h"
@@ -81,6 +82,37 @@ TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
     testing::load_bytes(fixture, dir, bytes);
     EXPECT_EQ(line_lengths(fixture.editor), (std::vector<std::int32_t>{65537, 70001, 1}));
     EXPECT_EQ(state().column_extent, 70002);
+}
+
+TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
+    // Sizes around the 64-byte blocks the LF search takes at once and the
+    // 64 KiB read pieces; dense line ends, CR and TAB at every offset.
+    std::mt19937 random(64);
+    const std::string alphabet = "ab\r\n\n\t";
+    for (const std::size_t size : {63u, 64u, 65u, 127u, 129u, 4096u, 65535u, 65536u, 65537u, 200000u}) {
+        std::string bytes(size, 'a');
+        for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+        const std::int32_t tab_size = fixture.editor.settings.tab_size;
+        std::vector<std::int32_t> lengths;
+        std::int64_t extent = 2;
+        std::size_t start = 0;
+        std::int64_t column = 0;
+        for (std::size_t i = 0; i <= size; ++i) {
+            if (i == size || bytes[i] == '\n') {
+                const bool cr = i > start && bytes[i - 1] == '\r';
+                extent = std::max(extent, column - (cr ? 1 : 0) + 2);
+                lengths.push_back(static_cast<std::int32_t>((i == size ? i : i + 1) - start));
+                start = i + 1;
+                column = 0;
+            } else {
+                column = bytes[i] == '\t' ? next_tab_stop(column, tab_size) : column + 1;
+            }
+        }
+        SCOPED_TRACE(size);
+        testing::load_bytes(fixture, dir, bytes);
+        EXPECT_EQ(line_lengths(fixture.editor), lengths);
+        EXPECT_EQ(state().column_extent, extent);
+    }
 }
 
 TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
