@@ -99,11 +99,13 @@ bool reserve(Editor& editor, const std::vector<Occurrence>& sorted, std::int64_t
         if (slot == nullptr) return false;
         *slot = Line{nullptr, nullptr, nullptr, 0, 0};
         taken.lines.push_back({sorted[i].line, i, j - i, slot});
+        i = j;
+        // A line emptied by the replacements holds no buffer, as after an edit.
+        if (length == 0) continue;
         slot->own_buffer = static_cast<std::uint8_t*>(heap.allocate(static_cast<std::size_t>(length)));
         if (slot->own_buffer == nullptr) return false;
         slot->data = slot->own_buffer;
         slot->capacity = slot->length = static_cast<std::int32_t>(length);
-        i = j;
     }
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
@@ -113,6 +115,12 @@ bool reserve(Editor& editor, const std::vector<Occurrence>& sorted, std::int64_t
         if (record->removed_bytes == nullptr) return false;
     }
     return true;
+}
+
+std::uint8_t* put(std::uint8_t* out, const std::uint8_t* bytes, std::int64_t count) {
+    if (count == 0) return out;
+    std::memcpy(out, bytes, static_cast<std::size_t>(count));
+    return out + count;
 }
 
 // The widest the loop makes a line without TAB on its way: after the first
@@ -129,7 +137,7 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
     const std::vector<std::uint8_t>& find = *texts.find_string;
     // Line bytes would change the line structure or the terminators, and a
     // whole-word test would see the text already put in.
-    if (texts.match_whole_word || replacement.empty() || contains(find, byte_cr) || contains(find, byte_lf) ||
+    if (texts.match_whole_word || contains(find, byte_cr) || contains(find, byte_lf) ||
         contains(replacement, byte_cr) || contains(replacement, byte_lf) || contains(replacement, byte_tab) ||
         !s.search.has_origin()) {
         return 0;
@@ -215,13 +223,11 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         std::int32_t copied = 0;
         for (std::size_t i = rewrite.first; i < rewrite.first + rewrite.count; ++i) {
             const std::int32_t offset = sorted[i].offset;
-            std::memcpy(out, old->data + copied, static_cast<std::size_t>(offset - copied));
-            out += offset - copied;
-            std::memcpy(out, replacement.data(), replacement.size());
-            out += replace_length;
+            out = put(out, old->data + copied, offset - copied);
+            out = put(out, replacement.data(), replace_length);
             copied = offset + find_length;
         }
-        std::memcpy(out, old->data + copied, static_cast<std::size_t>(old->length - copied));
+        put(out, old->data + copied, old->length - copied);
         const std::int64_t widest =
             widest_state(text_length(*old), static_cast<std::int64_t>(rewrite.count), find_length, growth) + 1;
         if (widest > s.column_extent) s.column_extent = static_cast<std::int32_t>(std::min(widest, max_length));
