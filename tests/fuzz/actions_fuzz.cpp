@@ -22,7 +22,9 @@ namespace lumaret::fuzzing {
 namespace {
 
 // Documents grow fast under replace all, pastes and macros; past these sizes
-// a run only gets slower, not more telling.
+// a run only gets slower, not more telling. Replace all over a line with TAB,
+// or with whole word, goes one occurrence at a time at the cost of the whole
+// line each, so its document stays small.
 constexpr std::size_t max_document = 256 * 1024;
 constexpr std::size_t max_document_for_replace_all = 4 * 1024;
 constexpr std::size_t max_document_for_macro = 4 * 1024;
