@@ -34,8 +34,11 @@ public:
         ++calls_;
         switch (step.fault) {
             case ReadFault::none: break;
-            case ReadFault::short_read:
-                return MemoryFiles::read(file, buffer, bytes - std::min(bytes, step.amount), bytes_read);
+            case ReadFault::short_read: {
+                const ErrorCode error = MemoryFiles::read(file, buffer, bytes - std::min(bytes, step.amount), bytes_read);
+                delivered.append(static_cast<const char*>(buffer), bytes_read);
+                return error;
+            }
             case ReadFault::error:
                 bytes_read = 0;
                 return step.amount;
@@ -49,10 +52,15 @@ public:
                 break;
             }
         }
-        return MemoryFiles::read(file, buffer, bytes, bytes_read);
+        const ErrorCode error = MemoryFiles::read(file, buffer, bytes, bytes_read);
+        delivered.append(static_cast<const char*>(buffer), bytes_read);
+        return error;
     }
 
     std::vector<ScriptedRead> script;
+    // What the reads gave, in order: the file's bytes unless it changed
+    // between reads (cut and then grown again, it reads whole but differs).
+    std::string delivered;
 
 private:
     std::size_t calls_ = 0;
@@ -151,10 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(messages.shown.empty(), "a whole read shows no box");
     require(editor.state.file_path == path, "the document takes the file's path");
-    require(document_bytes(editor) == file, "the document holds the file's bytes");
-    require(editor.state.column_extent == expected_extent(file, editor.settings.tab_size),
+    require(files.delivered.size() == file.size(), "the reads gave as many bytes as the file had");
+    require(document_bytes(editor) == files.delivered, "the document holds the bytes read");
+    require(editor.state.column_extent == expected_extent(files.delivered, editor.settings.tab_size),
             "the column extent is the widest line plus 2");
     require(save_file(editor), "the loaded document saves");
-    require(files.contents.at(path) == file, "saving the loaded document writes the same bytes");
+    require(files.contents.at(path) == files.delivered, "saving the loaded document writes the same bytes");
     return 0;
 }
