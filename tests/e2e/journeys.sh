@@ -82,7 +82,24 @@ journey_close_unsaved_answer_no() {
   fi
 }
 
+journey_undo_next_to_a_cr() {
+  # Deleting the "f" of "x CR f LF" makes the CR part of the line end; undo
+  # must put the "f" back after the CR, where the next typing then follows it.
+  local file=$work/cr.txt
+  printf 'x\rf\nsecond\r\n' >"$file"
+  start "$file" || return
+  keys Right Right Delete ctrl+z End exclam ctrl+s
+  xdotool windowclose "$window" 2>/dev/null || keys alt+F4
+  finish
+  if [[ $(od -An -tx1 <"$file") == $(printf 'x\rf!\nsecond\r\n' | od -An -tx1) ]]; then
+    pass "undo puts a byte back after a CR that had become part of the line end"
+  else
+    fail "undo next to a CR wrote: $(od -An -c <"$file" | head -2)"
+  fi
+}
+
 journey_type_and_save
 journey_close_unsaved_answer_no
+journey_undo_next_to_a_cr
 echo "$passes passed, $failures failed"
 ((failures == 0))
