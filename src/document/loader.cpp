@@ -41,28 +41,29 @@ public:
         for (std::uint64_t block = from; block + 64 <= to; block += 64) {
             for (std::uint64_t lfs = lf_mask(base + block); lfs != 0; lfs &= lfs - 1) {
                 const std::uint64_t stop = block + static_cast<std::uint64_t>(__builtin_ctzll(lfs));
-                add_text(base + at, stop - at);
-                const LoadFailure failure = end_line(stop + 1, column_ - (previous_cr_ ? 1 : 0));
-                if (failure != LoadFailure::none) return failure;
+                if (const LoadFailure failure = cut_at(at, stop); failure != LoadFailure::none) {
+                    return failure;
+                }
                 at = stop + 1;
             }
         }
 #endif
         while (at < to) {
             const void* lf = std::memchr(base + at, byte_lf, to - at);
-            const std::uint64_t stop = lf ? static_cast<const std::uint8_t*>(lf) - base : to;
-            add_text(base + at, stop - at);
-            if (lf == nullptr) break;
-            const LoadFailure failure = end_line(stop + 1, column_ - (previous_cr_ ? 1 : 0));
-            if (failure != LoadFailure::none) return failure;
+            if (lf == nullptr) {
+                add_text(base + at, to - at);
+                break;
+            }
+            const std::uint64_t stop = static_cast<const std::uint8_t*>(lf) - base;
+            if (const LoadFailure failure = cut_at(at, stop); failure != LoadFailure::none) {
+                return failure;
+            }
             at = stop + 1;
         }
         return line_fits(to) ? LoadFailure::none : LoadFailure::file_error;
     }
 
-    LoadFailure finish(std::uint64_t size) {
-        return end_line(size, column_ - (previous_cr_ ? 1 : 0));
-    }
+    LoadFailure finish(std::uint64_t size) { return end_line(size); }
 
 private:
 #if defined(__SSE2__)
@@ -78,6 +79,12 @@ private:
         return mask;
     }
 #endif
+
+    // Ends the line at the LF at `stop`, adding the text from `at` to it.
+    LoadFailure cut_at(std::uint64_t at, std::uint64_t stop) {
+        add_text(parts_.buffer + at, stop - at);
+        return end_line(stop + 1);
+    }
 
     void add_text(const std::uint8_t* bytes, std::uint64_t count) {
         if (count == 0) return;
@@ -105,7 +112,9 @@ private:
         return end - line_start_ <= static_cast<std::uint64_t>(max_count) && column_ + 2 <= max_count;
     }
 
-    LoadFailure end_line(std::uint64_t end, std::int64_t width) {
+    // A CR just before the line's end is not part of its width.
+    LoadFailure end_line(std::uint64_t end) {
+        const std::int64_t width = column_ - (previous_cr_ ? 1 : 0);
         if (!line_fits(end) || parts_.count == max_count) return LoadFailure::file_error;
         if (width + 2 > parts_.column_extent) parts_.column_extent = static_cast<std::int32_t>(width + 2);
         std::uint8_t* data = end > line_start_ ? parts_.buffer + line_start_ : nullptr;
