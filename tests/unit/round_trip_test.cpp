@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
 
 #include "document/loader.h"
 #include "document/writer.h"
@@ -53,17 +59,53 @@ TEST(RoundTrip, GeneratedFilesComeBackByteForByte) {
     }
 }
 
-TEST(RoundTrip, EveryCorpusFileComesBackByteForByte) {
-    const std::filesystem::path corpus = LUMARET_CORPUS_DIR;
-    ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string bytes = testing::read_file(entry.path().string());
-        EXPECT_EQ(open_and_save(bytes), bytes) << entry.path();
-        ++files;
+struct CorpusFile {
+    std::string name;  // relative to the corpus folder
+    std::uintmax_t size = 0;
+};
+
+// The files a corpus folder's MANIFEST.tsv lists: a header row, then a name
+// and a size in the first two columns of each row.
+std::vector<CorpusFile> manifest_files(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "MANIFEST.tsv", std::ios::binary);
+    std::vector<CorpusFile> files;
+    std::string row;
+    std::getline(in, row);
+    while (std::getline(in, row)) {
+        std::istringstream columns(row);
+        CorpusFile file;
+        std::string size;
+        std::getline(columns, file.name, '\t');
+        std::getline(columns, size, '\t');
+        file.size = std::strtoumax(size.c_str(), nullptr, 10);
+        files.push_back(file);
     }
-    EXPECT_GT(files, 0);
+    return files;
+}
+
+// Stops at the first file that is missing, unreadable or not the one the
+// manifest lists, naming it, rather than testing what is left of it.
+void expect_corpus_comes_back(const std::filesystem::path& folder) {
+    const std::vector<CorpusFile> files = manifest_files(folder);
+    ASSERT_FALSE(files.empty()) << "no files listed in " << (folder / "MANIFEST.tsv");
+    for (const CorpusFile& file : files) {
+        const std::filesystem::path path = folder / file.name;
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.is_open()) << "cannot read the corpus file " << path;
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(in.bad()) << "cannot read the corpus file " << path;
+        ASSERT_EQ(bytes.size(), file.size) << path << " is not the file its manifest lists";
+        EXPECT_EQ(open_and_save(bytes), bytes) << path;
+    }
+}
+
+TEST(RoundTrip, EveryFileOfTheCorpusComesBackByteForByte) { expect_corpus_comes_back(LUMARET_CORPUS_DIR); }
+
+// A larger corpus kept outside the repository, when scripts/test finds one.
+TEST(RoundTrip, EveryFileOfTheLargerCorpusComesBackByteForByte) {
+    const char* folder = std::getenv("LUMARET_LARGER_CORPUS");
+    if (folder == nullptr || *folder == '\0') GTEST_SKIP() << "no larger corpus given in LUMARET_LARGER_CORPUS";
+    expect_corpus_comes_back(folder);
 }
 
 }  // namespace

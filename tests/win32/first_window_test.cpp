@@ -51,7 +51,7 @@ TEST(FirstWindow, StartsUntitledWithItsWindowsAndStatus) {
 TEST(FirstWindow, OpensAQuotedPathWithSpacesUnderItsNameOnDisk) {
     TempFolder folder;
     const std::wstring path = folder.path(L"Art Work.NFO");
-    ASSERT_TRUE(copy_file(corpus_path("nfo\\dc_u-snow.nfo"), path));
+    ASSERT_TRUE(copy_file(corpus_path("generated\\art.nfo"), path));
     RunningApp running(L"\"C:\\some dir\\lumaret.exe\" \"" + folder.path(L"art work.nfo") + L"\" ignored");
     EXPECT_EQ(window_text(running.windows().main_window), path + L" - Lumaret");
     EXPECT_EQ(running.app().editor().state.file_path.value_or(u""), WideString(reinterpret_cast<const char16_t*>(path.c_str())));
@@ -74,7 +74,7 @@ TEST(FirstWindow, AFileThatCannotBeOpenedIsReportedOverAnUntitledDocument) {
 // Every visible cell shows its byte's glyph from bitmap 104 in light grey on
 // navy; tab cells and the space after the text are navy.
 TEST(FirstWindow, PaintsEveryByteAsItsGlyph) {
-    const std::wstring path = corpus_path("nfo\\dc_alp-zone.nfo");
+    const std::wstring path = corpus_path("generated\\art.nfo");
     RunningApp running(L"lumaret.exe \"" + path + L"\"");
     const ShellWindows& w = running.windows();
     // Without the focus the caret is not drawn, so every cell is plain.
@@ -121,6 +121,18 @@ TEST(FirstWindow, PaintsEveryByteAsItsGlyph) {
     EXPECT_GT(checked, 1000);
 }
 
+// A started program that is ended, should a check give up on it, so that a
+// failure leaves nothing running.
+struct StartedProgram {
+    PROCESS_INFORMATION process{};
+    ~StartedProgram() {
+        if (process.hProcess == nullptr) return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+};
+
 TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
     wchar_t own_path[MAX_PATH];
     GetModuleFileNameW(nullptr, own_path, MAX_PATH);
@@ -129,7 +141,8 @@ TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
     std::wstring command = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
+    StartedProgram started;
+    PROCESS_INFORMATION& process = started.process;
     ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &process));
     WaitForInputIdle(process.hProcess, 10000);
@@ -143,14 +156,13 @@ TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
         }
         if (window == nullptr) Sleep(100);
     }
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, nullptr) << "gave up after 10 s waiting for the started program's main window";
     PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0)
+        << "gave up after 10 s waiting for the program to end after WM_CLOSE";
     DWORD exit_code = 99;
     GetExitCodeProcess(process.hProcess, &exit_code);
     EXPECT_EQ(exit_code, 0u);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 }
 
 }  // namespace

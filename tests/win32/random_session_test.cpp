@@ -54,7 +54,7 @@ std::string file_bytes(const std::wstring& path) {
 TEST(RandomSession, SurvivesRandomKeysSavesExactlyAndFreesEverything) {
     TempFolder folder;
     const std::wstring path = folder.path(L"session.txt");
-    ASSERT_TRUE(copy_file(corpus_path("nfo\\dc_psg-ss.nfo"), path));
+    ASSERT_TRUE(copy_file(corpus_path("generated\\art.nfo"), path));
     RunningApp running(L"lumaret.exe \"" + path + L"\"");
     ASSERT_TRUE(running.started());
     Editor& editor = running.app().editor();
