@@ -3,10 +3,13 @@
 # from outside the program as a person would, judged by the bytes on disk and
 # the exit code. Runs inside scripts/test, which provides DISPLAY, the Wine
 # prefix and a running Wine server.
+#
+# usage: journeys.sh [EXE [JOURNEY...]]   (default: the built program, all)
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-program=$root/build/win64/lumaret.exe
+program=$(realpath -m -- "${1:-$root/build/win64/lumaret.exe}")
+shift $(($# > 0 ? 1 : 0))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,18 +18,34 @@ passes=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
 
-# Starts Lumaret on a file and waits for its window; sets $pid and $window.
-start() {
-  wine "$program" "$(winepath -w "$1" 2>/dev/null)" >"$work/wine.log" 2>&1 </dev/null &
-  pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --name ' - Lumaret$' 2>/dev/null | head -1)
-    [[ -n $window ]] && break
+if [[ ! -f $program ]]; then
+  echo "FAIL: no program at $program" >&2
+  exit 1
+fi
+
+# Waits up to SECONDS for a window whose title matches PATTERN; sets $found.
+# Gives up saying what it waited for.
+wait_for_window() {
+  local pattern=$1 seconds=$2 what=$3 tries
+  found=
+  for ((tries = 0; tries < seconds * 5; tries++)); do
+    found=$(xdotool search --name "$pattern" 2>/dev/null | head -1)
+    [[ -n $found ]] && return 0
     sleep 0.2
   done
-  [[ -n $window ]] || { fail "no window for $1"; return 1; }
-  xdotool windowfocus --sync "$window" 2>/dev/null
+  fail "gave up after $seconds s waiting for $what"
+  return 1
+}
+
+# Starts Lumaret on a file and waits for its window; sets $pid and $window.
+start() {
+  local path
+  path=$(timeout 10 winepath -w "$1" 2>/dev/null) || { fail "winepath gave no Windows path for $1"; return 1; }
+  wine "$program" "$path" >"$work/wine.log" 2>&1 </dev/null &
+  pid=$!
+  wait_for_window ' - Lumaret$' 20 "the Lumaret window on $1" || { stop; return 1; }
+  window=$found
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
   sleep 0.5
 }
 
@@ -35,7 +54,8 @@ keys() { xdotool key --delay 80 "$@"; sleep 0.5; }
 # Waits for Lumaret to end; sets $status.
 finish() {
   status=
-  for _ in $(seq 100); do
+  local tries
+  for ((tries = 0; tries < 100; tries++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       status=$?
@@ -43,9 +63,15 @@ finish() {
     fi
     sleep 0.2
   done
+  echo "gave up after 20 s waiting for Lumaret to end" >&2
+  stop
+  status=timeout
+}
+
+# Ends a Lumaret that was not told to close or did not, by its pid.
+stop() {
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  status=timeout
 }
 
 journey_type_and_save() {
@@ -55,14 +81,16 @@ journey_type_and_save() {
   keys ctrl+End Return
   xdotool type --delay 80 'Typed!'
   keys ctrl+Home Delete ctrl+s
-  xdotool windowclose "$window" 2>/dev/null || keys alt+F4
+  # Alt+F4 goes through the program's own close, as a user's would; closing
+  # the X window from outside does not end it.
+  keys alt+F4
   finish
   local expected
   expected=$(printf 'irst\r\nsecond\n\xb0\xdb last\r\nTyped!' | od -An -tx1)
-  if [[ $(od -An -tx1 <"$file") == "$expected" ]]; then
-    pass "typing and Ctrl+S write the exact bytes"
+  if [[ $(od -An -tx1 <"$file") == "$expected" && $status == 0 ]]; then
+    pass "typing and Ctrl+S write the exact bytes, and Alt+F4 then exits 0"
   else
-    fail "typing and Ctrl+S wrote: $(od -An -c <"$file" | head -3)"
+    fail "typing and Ctrl+S wrote: $(od -An -c <"$file" | head -3); exit $status"
   fi
 }
 
@@ -72,7 +100,7 @@ journey_close_unsaved_answer_no() {
   start "$file" || return
   keys End exclam
   keys alt+F4
-  sleep 1
+  wait_for_window '^lumaret$' 10 "the question whether to save the changes" || { stop; return; }
   keys n
   finish
   if [[ $(cat "$file") == 'keep me' && $status == 0 ]]; then
@@ -89,7 +117,7 @@ journey_undo_next_to_a_cr() {
   printf 'x\rf\nsecond\r\n' >"$file"
   start "$file" || return
   keys Right Right Delete ctrl+z End exclam ctrl+s
-  xdotool windowclose "$window" 2>/dev/null || keys alt+F4
+  keys alt+F4
   finish
   if [[ $(od -An -tx1 <"$file") == $(printf 'x\rf!\nsecond\r\n' | od -An -tx1) ]]; then
     pass "undo puts a byte back after a CR that had become part of the line end"
@@ -98,8 +126,12 @@ journey_undo_next_to_a_cr() {
   fi
 }
 
-journey_type_and_save
-journey_close_unsaved_answer_no
-journey_undo_next_to_a_cr
+journeys=("$@")
+if ((${#journeys[@]} == 0)); then
+  journeys=(journey_type_and_save journey_close_unsaved_answer_no journey_undo_next_to_a_cr)
+fi
+for journey in "${journeys[@]}"; do
+  "$journey"
+done
 echo "$passes passed, $failures failed"
-((failures == 0))
+((failures == 0 && passes > 0))

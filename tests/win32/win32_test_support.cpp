@@ -1,6 +1,10 @@
 #include "win32_test_support.h"
 
 #include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "app/win32/pretranslate.h"
 #include "platform/win32/wide.h"
@@ -8,15 +12,81 @@
 
 namespace lumaret::win32::testing {
 
+namespace {
+
+// A stream of messages that never pauses (a timer firing faster than the
+// quiet time, a window that keeps invalidating itself) would hold a test for
+// good; after this long the test fails and goes on.
+constexpr ULONGLONG endless_messages_ms = 10000;
+
+// A dialog box that nothing answers would hold the test inside its modal
+// loop for good; after this long it is closed and the test fails, naming it.
+// Scripted dialogs and answered boxes live a second or two at most.
+constexpr ULONGLONG unanswered_box_ms = 15000;
+
+struct OpenBox {
+    HWND window;
+    ULONGLONG since;
+};
+std::vector<OpenBox> open_boxes;
+
+BOOL CALLBACK note_open_box(HWND window, LPARAM boxes) {
+    wchar_t class_name[16] = L"";
+    GetClassNameW(window, class_name, 16);
+    if (std::wstring(class_name) == L"#32770" && IsWindowVisible(window)) {
+        reinterpret_cast<std::vector<OpenBox>*>(boxes)->push_back({window, GetTickCount64()});
+    }
+    return TRUE;
+}
+
+void CALLBACK close_unanswered_boxes(HWND, UINT, UINT_PTR, DWORD) {
+    std::vector<OpenBox> boxes;
+    EnumThreadWindows(GetCurrentThreadId(), note_open_box, reinterpret_cast<LPARAM>(&boxes));
+    for (OpenBox& box : boxes) {
+        for (const OpenBox& known : open_boxes) {
+            if (known.window == box.window) box.since = known.since;
+        }
+    }
+    open_boxes = boxes;
+    for (const OpenBox& box : boxes) {
+        if (GetTickCount64() - box.since < unanswered_box_ms) continue;
+        wchar_t text[512] = L"";
+        GetDlgItemTextW(box.window, 0xFFFF, text, 512);
+        ADD_FAILURE() << "gave up after " << unanswered_box_ms / 1000 << " s waiting for someone to answer the box \""
+                      << window_text(box.window) << "\" (" << std::wstring(text) << "); closing it";
+        EndDialog(box.window, IDCANCEL);
+    }
+}
+
+// Watches every test from the first to the last, as the message loops of
+// dialog boxes run the thread's timers too.
+class BoxWatchdog : public ::testing::Environment {
+public:
+    void SetUp() override { timer_ = SetTimer(nullptr, 0, 250, close_unanswered_boxes); }
+    void TearDown() override { KillTimer(nullptr, timer_); }
+
+private:
+    UINT_PTR timer_ = 0;
+};
+[[maybe_unused]] ::testing::Environment* const box_watchdog = ::testing::AddGlobalTestEnvironment(new BoxWatchdog);
+
+}  // namespace
+
 void pump_messages(DWORD quiet_ms, const ShellWindows* windows) {
+    const ULONGLONG start = GetTickCount64();
+    MSG message{};
     for (;;) {
-        MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (windows != nullptr && pretranslate_message(*windows, message)) continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, quiet_ms, QS_ALLINPUT) == WAIT_TIMEOUT) return;
+        if (GetTickCount64() - start > endless_messages_ms) {
+            ADD_FAILURE() << "gave up after " << endless_messages_ms / 1000
+                          << " s waiting for the messages to pause; the last was 0x" << std::hex << message.message;
+            return;
+        }
     }
 }
 
@@ -66,7 +136,19 @@ std::wstring widen(const std::string& text) {
     return out;
 }
 
-std::wstring corpus_path(const std::string& relative) { return widen(LUMARET_CORPUS_DIR) + L"\\" + widen(relative); }
+std::wstring corpus_path(const std::string& relative) {
+    const std::wstring path = widen(LUMARET_CORPUS_DIR) + L"\\" + widen(relative);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        std::string shown = relative;
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        throw std::runtime_error("cannot read the corpus file tests/corpus/" + shown + " (error " +
+                                 std::to_string(error) + ")");
+    }
+    CloseHandle(file);
+    return path;
+}
 
 TempFolder::TempFolder() {
     wchar_t base[MAX_PATH];

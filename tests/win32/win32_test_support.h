@@ -29,7 +29,10 @@ void send_keys(const std::vector<WORD>& keys, const std::vector<WORD>& held = {}
 std::string document_bytes(const Editor& editor);
 
 std::wstring widen(const std::string& text);
-std::wstring corpus_path(const std::string& relative);  // e.g. "nfo\\a.nfo"
+// The path of a file of the test corpus, e.g. "generated\\art.nfo". Throws,
+// failing the test at once with the file's name, when it cannot be read, so
+// that no test goes on to wait for a document that will not come.
+std::wstring corpus_path(const std::string& relative);
 // A fresh folder under the temporary folder, removed with its files.
 class TempFolder {
 public:
