@@ -39,3 +39,15 @@ if(bench_sources)
     OUTPUT_NAME lumaret-bench
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()
+
+# Prints the key table of the user's README from the program's shortcut table
+# and menus; as a test it fails when a menu shows a shortcut the table lacks.
+set(key_table_source ${PROJECT_SOURCE_DIR}/tools/key_table.cpp)
+if(EXISTS ${key_table_source})
+  add_executable(lumaret_key_table ${key_table_source})
+  lumaret_warnings(lumaret_key_table)
+  target_link_libraries(lumaret_key_table PRIVATE lumaret_core)
+  set_target_properties(lumaret_key_table PROPERTIES
+    OUTPUT_NAME lumaret-key-table RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  add_test(NAME lumaret_key_table COMMAND lumaret_key_table)
+endif()

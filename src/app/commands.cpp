@@ -58,8 +58,12 @@ std::optional<ActionCode> action_of_command(std::uint16_t id) {
     return std::nullopt;
 }
 
-std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text) {
-    const EditorState& s = editor.state;
+const char16_t* menu_title(int index) {
+    static constexpr const char16_t* titles[menu_count] = {u"&File", u"&Edit", u"&Tools", u"&Help"};
+    return index >= 0 && index < menu_count ? titles[index] : u"";
+}
+
+std::vector<MenuEntry> menu_entries(const MenuState& state, int index) {
     switch (index) {
         case 0:
             return {item(command::new_file, u"&New\tCtrl+N"), item(command::open, u"&Open...\tCtrl+O"),
@@ -72,19 +76,19 @@ std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipbo
                 item(command::make_uppercase, u"Make Uppercase\tCtrl+Shift+U"),
                 item(command::increment_integer, u"Increment Integer\tCtrl+I"),
                 item(command::decrement_integer, u"Decrement Integer\tCtrl+Shift+I"),
-                item(command::view_white_space, u"View White Space", true, editor.settings.view_white_space != 0),
+                item(command::view_white_space, u"View White Space", true, state.view_white_space),
                 item(command::increase_indent, u"Increase Line Indent"),
                 item(command::decrease_indent, u"Decrease Line Indent"),
                 item(command::edit_hex, u"Edit &Hex..."),
                 item(command::edit_utf8, u"Edit &UTF-8..."),
                 item(command::edit_utf16, u"&Edit UTF-16..."),
             };
-            return {item(command::undo, u"&Undo\tCtrl+Z", !s.history.undo_list.empty()),
-                    item(command::redo, u"&Redo\tCtrl+Shift+Z", !s.history.redo_list.empty()),
+            return {item(command::undo, u"&Undo\tCtrl+Z", state.can_undo),
+                    item(command::redo, u"&Redo\tCtrl+Shift+Z", state.can_redo),
                     separator(),
                     item(command::cut, u"Cu&t\tCtrl+X"),
                     item(command::copy, u"&Copy\tCtrl+C"),
-                    item(command::paste, u"&Paste\tCtrl+V", clipboard_offers_text),
+                    item(command::paste, u"&Paste\tCtrl+V", state.clipboard_offers_text),
                     item(command::cycle_clipboard_ring, u"C&ycle Clipboard Ring\tCtrl+Shift+Ins"),
                     item(command::delete_forward, u"&Delete\tDel"),
                     item(command::delete_line, u"&Delete Line\tCtrl+Y"),
@@ -99,15 +103,22 @@ std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipbo
                     advanced};
         }
         case 2:
-            return {item(command::play_macro, u"Play Macro\tCtrl+Shift+P", !editor.macro.steps.empty() && !s.macro_recording),
+            return {item(command::play_macro, u"Play Macro\tCtrl+Shift+P", state.macro_recorded && !state.macro_recording),
                     item(command::record_macro,
-                         s.macro_recording ? u"&Stop Recording Macro\tCtrl+Shift+R" : u"&Record Macro\tCtrl+Shift+R"),
+                         state.macro_recording ? u"&Stop Recording Macro\tCtrl+Shift+R" : u"&Record Macro\tCtrl+Shift+R"),
                     separator(), item(command::options, u"&Options...")};
         case 3:
             return {item(command::about, u"&About\tCtrl+F1")};
         default:
             return {};
     }
+}
+
+std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text) {
+    const EditorState& s = editor.state;
+    const MenuState state{!s.history.undo_list.empty(), !s.history.redo_list.empty(), clipboard_offers_text,
+                          editor.settings.view_white_space != 0, !editor.macro.steps.empty(), s.macro_recording};
+    return menu_entries(state, index);
 }
 
 }  // namespace lumaret

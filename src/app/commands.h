@@ -39,8 +39,24 @@ struct MenuEntry {
     std::vector<MenuEntry> children;  // a submenu's items
 };
 
-// The items of menu-bar popup `index` (0 File, 1 Edit, 2 Tools, 3 Help) as
-// they are right now.
+// What the menus show of the editor: which items are enabled or checked and
+// which text the macro item has.
+struct MenuState {
+    bool can_undo = false;
+    bool can_redo = false;
+    bool clipboard_offers_text = false;
+    bool view_white_space = false;
+    bool macro_recorded = false;
+    bool macro_recording = false;
+};
+
+inline constexpr int menu_count = 4;
+// The menu bar's title of popup `index`, with its "&" mnemonic.
+const char16_t* menu_title(int index);
+
+// The items of menu-bar popup `index` (0 File, 1 Edit, 2 Tools, 3 Help) in
+// the given state, or as they are right now.
+std::vector<MenuEntry> menu_entries(const MenuState& state, int index);
 std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text);
 
 }  // namespace lumaret

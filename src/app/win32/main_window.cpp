@@ -158,8 +158,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 
 HMENU create_menu_bar() {
     HMENU bar = CreateMenu();
-    for (const wchar_t* title : {L"&File", L"&Edit", L"&Tools", L"&Help"}) {
-        AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), title);
+    for (int index = 0; index < menu_count; ++index) {
+        AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(CreatePopupMenu()),
+                    wide_ptr(menu_title(index)));
     }
     return bar;
 }
