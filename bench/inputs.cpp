@@ -104,6 +104,45 @@ bool short_lines(const char* path, std::uint64_t count) {
     return out.close();
 }
 
+// One line of words between separators, a TAB in every 64th byte. About one
+// word in 16 is "q" on its own, and other words of letters, digits and
+// underscores hold q too, so a whole-word search meets about as many
+// candidates it must pass over as occurrences.
+bool tab_line(const char* path, std::uint64_t size) {
+    Output out(path);
+    if (!out.ok()) return false;
+    Random random;
+    static constexpr char word_bytes[] = "abcdefghijklmnopqrstuvwxyz0123456789_";
+    static constexpr char separators[] = " .,;:-()\xE9\xB0";
+    std::string token;
+    std::size_t used = 0;
+    std::string chunk;
+    for (std::uint64_t written = 0; written < size; written += chunk.size()) {
+        chunk.clear();
+        while (chunk.size() < mib && written + chunk.size() < size) {
+            if ((written + chunk.size()) % 64 == 63) {
+                chunk += '\t';
+                continue;
+            }
+            if (used == token.size()) {
+                token.clear();
+                used = 0;
+                if (random.below(16) == 0) {
+                    token = "q";
+                } else {
+                    for (std::uint32_t n = 2 + random.below(7); n > 0; --n) {
+                        token += word_bytes[random.below(sizeof word_bytes - 1)];
+                    }
+                }
+                token += separators[random.below(sizeof separators - 1)];
+            }
+            chunk += token[used++];
+        }
+        out.put(chunk);
+    }
+    return out.close();
+}
+
 }  // namespace
 
 bool generate_input(const char* kind, const char* path) {
@@ -111,6 +150,7 @@ bool generate_input(const char* kind, const char* path) {
     if (std::strcmp(kind, "lines-100m") == 0) return random_lines(path, 100 * mib);
     if (std::strcmp(kind, "long-line-100m") == 0) return long_line(path, 100 * mib);
     if (std::strcmp(kind, "short-lines-50m") == 0) return short_lines(path, 50'000'000);
+    if (std::strcmp(kind, "tab-line-100m") == 0) return tab_line(path, 100 * mib);
     return false;
 }
 

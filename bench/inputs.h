@@ -8,7 +8,9 @@ namespace lumaret::bench {
 // failed write. Kinds: lines-1g and lines-100m (random-length printable lines
 // of 0 to 120 bytes ending in CR LF, with one "lumaret-needle" in the last
 // thousandth), long-line-100m (printable bytes, no line break) and
-// short-lines-50m (50 million lines of 0 to 2 printable bytes and LF).
+// short-lines-50m (50 million lines of 0 to 2 printable bytes and LF) and
+// tab-line-100m (words and separators with a TAB in every 64th byte, no line
+// break).
 bool generate_input(const char* kind, const char* path);
 
 }  // namespace lumaret::bench

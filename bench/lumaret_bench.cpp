@@ -86,8 +86,9 @@ int usage() {
                  "       lumaret-bench save FILE OUT\n"
                  "       lumaret-bench find FILE TEXT\n"
                  "       lumaret-bench replace-all FILE FIND REPL\n"
+                 "       lumaret-bench replace-all-word FILE FIND REPL\n"
                  "       lumaret-bench edit FILE\n"
-                 "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m OUT\n");
+                 "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m|tab-line-100m OUT\n");
     return 2;
 }
 
@@ -115,10 +116,12 @@ int main(int argc, char** argv) {
         run(editor, ActionCode::set_find_text, argv[3]);
         return timed("find", [&] { return find_next(editor, 1, false, true); }) ? 0 : 1;
     }
-    if (std::strcmp(argv[1], "replace-all") == 0 && argc == 5) {
+    const bool whole_word = std::strcmp(argv[1], "replace-all-word") == 0;
+    if ((std::strcmp(argv[1], "replace-all") == 0 || whole_word) && argc == 5) {
         if (!load(editor, bench, argv[2])) return 1;
         // Match case, as sed and vim replace.
         run(editor, ActionCode::match_case_on);
+        if (whole_word) run(editor, ActionCode::whole_word_on);
         run(editor, ActionCode::set_find_text, argv[3]);
         run(editor, ActionCode::set_replace_text, argv[4]);
         timed("replace_all", [&] { return run(editor, ActionCode::replace_all) == 0; });

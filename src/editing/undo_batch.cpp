@@ -9,6 +9,7 @@
 #include "common/memory.h"
 #include "document/document.h"
 #include "document/positions.h"
+#include "editing/gap_text.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
 #include "view/layout.h"
@@ -19,67 +20,12 @@ namespace {
 
 constexpr std::int64_t max_length = INT32_MAX;
 
-bool plain(const std::uint8_t* bytes, std::int64_t count) {
+bool without_line_breaks(const std::uint8_t* bytes, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) {
-        if (bytes[i] == byte_tab || bytes[i] == byte_cr || bytes[i] == byte_lf) return false;
+        if (bytes[i] == byte_cr || bytes[i] == byte_lf) return false;
     }
     return true;
 }
-
-// A line's text with a gap at the last edit, so a run of edits that walks
-// along the line moves each byte about once.
-class GapText {
-public:
-    GapText(const Line& line, std::int32_t text)
-        : bytes_(line.data, line.data + line.length), gap_start_(static_cast<std::size_t>(text)),
-          gap_end_(gap_start_), text_(text) {}
-
-    std::int32_t text_length() const { return text_; }
-
-    // The bytes at [offset, offset + count) once the gap stands at offset.
-    const std::uint8_t* at(std::int32_t offset) {
-        move_gap(static_cast<std::size_t>(offset));
-        return bytes_.data() + gap_end_;
-    }
-    void replace(std::int32_t offset, std::int32_t removed, const std::uint8_t* bytes, std::int32_t count) {
-        move_gap(static_cast<std::size_t>(offset));
-        gap_end_ += static_cast<std::size_t>(removed);
-        if (gap_end_ - gap_start_ < static_cast<std::size_t>(count)) {
-            const std::size_t grow = std::max<std::size_t>(static_cast<std::size_t>(count), bytes_.size() / 4 + 64);
-            bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(gap_end_), grow, 0);
-            gap_end_ += grow;
-        }
-        if (count > 0) std::memcpy(bytes_.data() + gap_start_, bytes, static_cast<std::size_t>(count));
-        gap_start_ += static_cast<std::size_t>(count);
-        text_ += count - removed;
-    }
-    std::int64_t length() const { return static_cast<std::int64_t>(bytes_.size() - (gap_end_ - gap_start_)); }
-    void copy_to(std::uint8_t* out) const {
-        std::memcpy(out, bytes_.data(), gap_start_);
-        std::memcpy(out + gap_start_, bytes_.data() + gap_end_, bytes_.size() - gap_end_);
-    }
-
-private:
-    void move_gap(std::size_t offset) {
-        std::uint8_t* data = bytes_.data();
-        if (offset < gap_start_) {
-            const std::size_t n = gap_start_ - offset;
-            std::memmove(data + gap_end_ - n, data + offset, n);
-            gap_start_ -= n;
-            gap_end_ -= n;
-        } else if (offset > gap_start_) {
-            const std::size_t n = offset - gap_start_;
-            std::memmove(data + gap_start_, data + gap_end_, n);
-            gap_start_ += n;
-            gap_end_ += n;
-        }
-    }
-
-    std::vector<std::uint8_t> bytes_;
-    std::size_t gap_start_;
-    std::size_t gap_end_;
-    std::int32_t text_;
-};
 
 struct Selection {
     TextPos anchor;
@@ -120,7 +66,7 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
     std::unordered_map<std::int32_t, GapText> texts;
     const auto width = [&](std::int32_t line) {
         const auto found = texts.find(line);
-        return found != texts.end() ? found->second.text_length() : line_width(editor, line);
+        return found != texts.end() ? static_cast<std::int32_t>(found->second.width()) : line_width(editor, line);
     };
     const auto clamp = [&](TextPos p) {
         p.line = std::clamp(p.line, 0, s.line_count - 1);
@@ -137,17 +83,17 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
     for (UndoRecord* record : group) {
         const BytePos at = record->insert_pos;
         if (!(at == record->restore_pos) || at.line < 0 || at.line >= s.line_count ||
-            !plain(record->removed_bytes, record->removed_length)) {
+            !without_line_breaks(record->removed_bytes, record->removed_length)) {
             return give_up();
         }
         auto found = texts.find(at.line);
         if (found == texts.end()) {
             const Line& line = *s.lines[at.line];
-            if (!plain(line.data, text_length(line))) return give_up();
-            found = texts.emplace(at.line, GapText(line, text_length(line))).first;
+            // A CR in the text could join the terminator.
+            if (!without_line_breaks(line.data, text_length(line))) return give_up();
+            found = texts.emplace(at.line, GapText(line, editor.settings.tab_size)).first;
         }
         GapText& text = found->second;
-        // Without TAB a byte offset within the text is also its column.
         const std::int64_t end = std::int64_t{at.offset} + record->inserted_length;
         if (at.offset < 0 || record->inserted_length < 0 || end > text.text_length() ||
             text.length() - record->inserted_length + record->removed_length > max_length) {
@@ -166,9 +112,9 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
             mirror->removed_length = record->inserted_length;
         }
         text.replace(at.offset, record->inserted_length, nullptr, 0);
-        if (record->inserted_length > 0) widest = std::max<std::int64_t>(widest, text.text_length());
+        if (record->inserted_length > 0) widest = std::max(widest, text.width());
         text.replace(at.offset, 0, record->removed_bytes, record->removed_length);
-        widest = std::max<std::int64_t>(widest, text.text_length());
+        widest = std::max(widest, text.width());
         if (undoing) {
             state.caret = {record->caret_before.col, std::clamp(record->caret_before.line, 0, s.line_count - 1)};
             state.anchor = record->anchor_before;
@@ -179,7 +125,7 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
             state.start = a == b ? TextPos{} : (b < a ? b : a);
             state.end = a == b ? TextPos{} : (b < a ? a : b);
         } else {
-            state.caret = state.anchor = {at.offset + record->removed_length, at.line};
+            state.caret = state.anchor = {static_cast<std::int32_t>(text.gap_column()), at.line};
             state.start = state.end = TextPos{};
         }
     }

@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "document/positions.h"
 #include "editing/undo.h"
+#include "find/replace_all_plan.h"
 #include "find/search.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
@@ -18,42 +19,36 @@ namespace {
 
 constexpr std::int64_t max_length = INT32_MAX;
 
-struct Occurrence {
-    std::int32_t line;
-    std::int32_t offset;  // in the line as it was before this pass
-};
-
 bool contains(const std::vector<std::uint8_t>& bytes, std::uint8_t byte) {
     return std::find(bytes.begin(), bytes.end(), byte) != bytes.end();
 }
 
-// The occurrences the loop would replace, in its order: the selected one,
-// those after it to the end of the document, then from the top up to the
-// search origin. Positions after a replacement are the old ones shifted, so
-// the walk runs over the unchanged document. False when an occurrence
-// straddles the origin, which moves the origin into it.
-bool plan_occurrences(const Editor& editor, std::vector<Occurrence>& found) {
-    const EditorState& s = editor.state;
-    const auto find_length = static_cast<std::int32_t>(s.search_texts.find_string->size());
-    const std::int32_t origin_line = s.search.search_origin_line;
-    const std::int32_t origin_offset = s.search.search_origin_offset;
-    std::int32_t line = s.sel_start_line;
-    const std::int32_t first = offset_of_column(editor, s.sel_start_col, line);
-    found.push_back({line, first});
-    std::int32_t from = first + find_length;
-    if (line == origin_line && first < origin_offset && origin_offset < from) return false;
-    for (;;) {
-        const bool origin_here = line == origin_line && origin_offset >= from;
-        const std::int32_t to = origin_here ? origin_offset : s.lines[line]->length + 1;
-        for (std::int32_t at = find_in_line(editor, line, from, to); at >= 0; at = find_in_line(editor, line, from, to)) {
-            if (origin_here && at + find_length > origin_offset) return false;
-            found.push_back({line, at});
-            from = at + find_length;
-        }
-        if (origin_here) return true;
-        line = line == s.line_count - 1 ? 0 : line + 1;
-        from = 0;
-    }
+// How a run of text moves a column: `before` columns up to its first TAB
+// (all of it without one), then to the next tab stop and `after` more. Tab
+// stops are multiples of the tab size, so what follows a TAB moves every
+// column alike and runs compose without looking at their bytes again.
+struct TabSpan {
+    bool tab = false;
+    std::int64_t before = 0;
+    std::int64_t after = 0;
+};
+
+TabSpan span_of(const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
+    const void* tab = count > 0 ? std::memchr(bytes, byte_tab, static_cast<std::size_t>(count)) : nullptr;
+    if (tab == nullptr) return {false, count, 0};
+    const std::int64_t before = static_cast<const std::uint8_t*>(tab) - bytes;
+    return {true, before, advance_column(0, bytes + before + 1, count - before - 1, tab_size)};
+}
+
+std::int64_t apply(const TabSpan& span, std::int64_t column, std::int32_t tab_size) {
+    return span.tab ? next_tab_stop(column + span.before, tab_size) + span.after : column + span.before;
+}
+
+// The span of `a` followed by `b`.
+TabSpan then(const TabSpan& a, const TabSpan& b, std::int32_t tab_size) {
+    if (!b.tab) return a.tab ? TabSpan{true, a.before, a.after + b.before} : TabSpan{false, a.before + b.before, 0};
+    if (!a.tab) return {true, a.before + b.before, b.after};
+    return {true, a.before, next_tab_stop(a.after + b.before, tab_size) + b.after};
 }
 
 // A rewritten line taken in advance, with the occurrences it replaces.
@@ -89,12 +84,9 @@ bool reserve(Editor& editor, const std::vector<Occurrence>& sorted, std::int64_t
     for (std::size_t i = 0; i < sorted.size();) {
         std::size_t j = i;
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
-        const Line& old = *editor.state.lines[sorted[i].line];
-        const std::int64_t length = old.length + growth * static_cast<std::int64_t>(j - i);
-        // Widths equal byte counts only without TAB; such lines take the loop.
-        if (length > max_length || std::memchr(old.data, byte_tab, static_cast<std::size_t>(old.length)) != nullptr) {
-            return false;
-        }
+        const std::int64_t length =
+            editor.state.lines[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
+        if (length > max_length) return false;
         Line* slot = editor.pool.alloc_line_slot();
         if (slot == nullptr) return false;
         *slot = Line{nullptr, nullptr, nullptr, 0, 0};
@@ -123,27 +115,60 @@ std::uint8_t* put(std::uint8_t* out, const std::uint8_t* bytes, std::int64_t cou
     return out + count;
 }
 
-// The widest the loop makes a line without TAB on its way: after the first
-// replacement when the text shrinks, at the end when it grows.
-std::int64_t widest_state(std::int64_t text, std::int64_t count, std::int64_t find_length, std::int64_t growth) {
-    return std::max(text - find_length + (find_length + growth), text + count * growth);
+struct Texts {
+    const std::vector<std::uint8_t>& find;
+    const std::vector<std::uint8_t>& replacement;
+    std::int32_t tab_size;
+};
+
+// The widest a line gets on the loop's way. Each replacement leaves the line
+// as its text up to the replacement's end, at column `reach`, followed by
+// what then stands after it: the occurrences still to come and, when the
+// loop has wrapped round to this line, those of the first run replaced. The
+// removal before it leaves the line no wider. Runs from the line's end, so
+// each byte is looked at once.
+std::int64_t widest_on_the_way(const Line& old, const Occurrence* occurrences, std::size_t count,
+                               const std::vector<std::int64_t>& reach, std::size_t first_run, const Texts& texts) {
+    const std::int32_t tab_size = texts.tab_size;
+    const auto find_length = static_cast<std::int64_t>(texts.find.size());
+    const TabSpan find = span_of(texts.find.data(), find_length, tab_size);
+    const TabSpan replacement =
+        span_of(texts.replacement.data(), static_cast<std::int64_t>(texts.replacement.size()), tab_size);
+    std::int64_t end = occurrences[count - 1].offset + find_length;
+    TabSpan unchanged = span_of(old.data + end, text_length(old) - end, tab_size);
+    TabSpan after_wrap = unchanged;
+    std::int64_t widest = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        const Occurrence& at = occurrences[i];
+        const bool second_run = at.rank >= first_run;
+        widest = std::max(widest, apply(second_run ? after_wrap : unchanged, reach[at.rank], tab_size));
+        if (i == 0) break;
+        end = occurrences[i - 1].offset + find_length;
+        const TabSpan between = span_of(old.data + end, at.offset - end, tab_size);
+        unchanged = then(between, then(find, unchanged, tab_size), tab_size);
+        after_wrap = then(between, then(second_run ? find : replacement, after_wrap, tab_size), tab_size);
+    }
+    return widest;
 }
 
 }  // namespace
 
-std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::uint8_t>& replacement) {
+OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::uint8_t>& replacement) {
     EditorState& s = editor.state;
     const SearchTexts& texts = s.search_texts;
     const std::vector<std::uint8_t>& find = *texts.find_string;
-    // Line bytes would change the line structure or the terminators, and a
-    // whole-word test would see the text already put in.
-    if (texts.match_whole_word || contains(find, byte_cr) || contains(find, byte_lf) ||
-        contains(replacement, byte_cr) || contains(replacement, byte_lf) || contains(replacement, byte_tab) ||
-        !s.search.has_origin()) {
-        return 0;
+    // Line bytes would change the line structure or the terminators.
+    if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
+        contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.line_count) {
+        return {0, false};
     }
-    std::vector<Occurrence> order;
-    if (!plan_occurrences(editor, order) || order.size() > static_cast<std::size_t>(max_length)) return 0;
+    // A search that ran backwards starts afresh from the replacement, which
+    // the loop does for this occurrence.
+    if (s.search.search_direction != 1) return {0, true};
+    ReplacePlan plan;
+    if (!plan_replacements(editor, replacement, plan)) return {0, true};
+    const std::vector<Occurrence>& order = plan.order;
+    if (order.size() > static_cast<std::size_t>(max_length)) return {0, false};
     const auto find_length = static_cast<std::int32_t>(find.size());
     const auto replace_length = static_cast<std::int32_t>(replacement.size());
     const std::int64_t growth = replace_length - find_length;
@@ -157,11 +182,12 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
     Reservation taken;
     if (!reserve(editor, sorted, growth, taken)) {
         taken.release(editor);
-        return 0;
+        return {0, false};
     }
 
     const std::int32_t tab_size = editor.settings.tab_size;
     const TextPos origin{s.search.search_origin_offset, s.search.search_origin_line};
+    std::vector<std::int64_t> reach(order.size());
     std::int32_t previous_line = -1;
     std::int32_t previous_end = 0;    // old offset after the previous occurrence of its run
     std::int64_t column_after = 0;    // column after the text that replaced it
@@ -183,6 +209,7 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         }
         const std::int64_t end_column = advance_column(start_column, data + at.offset, find_length, tab_size);
         column_after = advance_column(start_column, replacement.data(), replace_length, tab_size);
+        reach[k] = column_after;
         UndoRecord* record = taken.records[k];
         std::memcpy(record->removed_bytes, data + at.offset, static_cast<std::size_t>(find_length));
         record->removed_bytes[find_length] = 0;
@@ -217,6 +244,7 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         editor.platform.window.invalidate(get_caret_rect(editor));
     }
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
+    const Texts both{find, replacement, tab_size};
     for (const LineRewrite& rewrite : taken.lines) {
         Line* old = s.lines[rewrite.line];
         std::uint8_t* out = rewrite.slot->data;
@@ -229,7 +257,7 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         }
         put(out, old->data + copied, old->length - copied);
         const std::int64_t widest =
-            widest_state(text_length(*old), static_cast<std::int64_t>(rewrite.count), find_length, growth) + 1;
+            widest_on_the_way(*old, &sorted[rewrite.first], rewrite.count, reach, plan.first_run, both) + 1;
         if (widest > s.column_extent) s.column_extent = static_cast<std::int32_t>(std::min(widest, max_length));
         s.lines[rewrite.line] = rewrite.slot;
         editor.pool.release_line_slot(old);
@@ -254,7 +282,7 @@ std::int32_t replace_remaining_at_once(Editor& editor, const std::vector<std::ui
         s.modified = true;
         update_title(editor);
     }
-    return static_cast<std::int32_t>(order.size());
+    return {static_cast<std::int32_t>(order.size()), true};
 }
 
 }  // namespace lumaret

@@ -91,6 +91,21 @@ std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t
     return limit;
 }
 
+std::int32_t first_match(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to, bool whole_word) {
+    const Line& l = line_at(editor, line);
+    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const std::int32_t limit = std::min(to, l.length - find_length + 1);
+    for (std::int32_t at = from; at < limit; ++at) {
+        at = next_candidate(editor, l, at, limit);
+        if (at >= limit) break;
+        if (bytes_match(l.data + at, *editor.state.search_texts.find_string, editor.state.search_texts.match_case) &&
+            (!whole_word || is_whole_word(editor, line, at, find_length))) {
+            return at;
+        }
+    }
+    return -1;
+}
+
 void select_match(Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
     move_caret_to_byte(editor, start, line, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
     move_caret_to_byte(editor, end, line, {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
@@ -196,15 +211,11 @@ bool has_find_text(const Editor& editor) {
 }  // namespace
 
 std::int32_t find_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
-    const Line& l = line_at(editor, line);
-    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
-    const std::int32_t limit = std::min(to, l.length - find_length + 1);
-    for (std::int32_t at = from; at < limit; ++at) {
-        at = next_candidate(editor, l, at, limit);
-        if (at >= limit) break;
-        if (matches_from(editor, line, at)) return at;
-    }
-    return -1;
+    return first_match(editor, line, from, to, editor.state.search_texts.match_whole_word);
+}
+
+std::int32_t find_bytes_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
+    return first_match(editor, line, from, to, false);
 }
 
 bool match_at(const Editor& editor, BytePos at) {
@@ -282,10 +293,11 @@ void replace_command(Editor& editor, bool all) {
     const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
-    // The one-pass way is tried once: what makes it step aside (a TAB in a
-    // line, say) stays, and planning again at every occurrence would cost a
-    // pass over the document each time.
-    bool tried_at_once = false;
+    // The one-pass way leaves to the loop only occurrences that move the
+    // search in their own way, and goes on after them; once it fails for good
+    // (a line grown too long, say), planning again at every occurrence would
+    // cost a pass over the document each time.
+    bool try_at_once = all;
     for (;;) {
         bool replaced_any = false;
         if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
@@ -304,8 +316,12 @@ void replace_command(Editor& editor, bool all) {
                     s.search.last_match_line = line;
                     s.search.match_count = 1;
                 }
-                std::int32_t replaced = all && !tried_at_once ? replace_remaining_at_once(editor, replacement) : 0;
-                tried_at_once = true;
+                std::int32_t replaced = 0;
+                if (try_at_once) {
+                    const OnePassResult at_once = replace_remaining_at_once(editor, replacement);
+                    replaced = at_once.replaced;
+                    try_at_once = at_once.try_later;
+                }
                 if (replaced == 0) {
                     if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
                                       {.record_undo = true, .select_inserted = true, .notify = false,

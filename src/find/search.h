@@ -19,6 +19,8 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
 // The first offset in [from, to) of a line where the find text matches
 // forwards (whole word included when asked), or -1.
 std::int32_t find_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to);
+// The same by the bytes alone, whole word or not.
+std::int32_t find_bytes_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to);
 // Whether the find bytes stand at `at` (forwards) by the match-case rule.
 bool match_at(const Editor& editor, BytePos at);
 // Whether the bytes around [start, start + length) of a line are not word bytes.

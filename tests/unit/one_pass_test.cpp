@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -100,10 +101,66 @@ protected:
     TempDir dir;
 };
 
+// How a Replace All begins: the search options, and the search state that
+// the caret or selection of the document and the step before leave.
+struct Start {
+    std::string find;
+    std::string replacement;
+    bool match_case = true;
+    bool whole_word = false;
+    std::int32_t tab_size = 4;
+    enum Step { none, find_next, find_previous } step = none;
+    bool saved = false;
+};
+
+// Runs Replace All as the command does and one occurrence at a time on two
+// editors loaded alike, and checks that they agree, and agree again after
+// undo, redo and undo of the whole group. Returns how many were replaced.
+std::int32_t expect_same_replace_all(const std::function<void(EditorFixture&)>& load, const Start& start) {
+    EditorFixture fast;
+    EditorFixture reference;
+    for (EditorFixture* f : {&fast, &reference}) {
+        load(*f);
+        Editor& e = f->editor;
+        e.settings.tab_size = start.tab_size;
+        if (start.saved) {
+            // The saved mark on the record before the group must stay put.
+            run(e, ActionCode::type_text, "b");
+            note_saved_state(e);
+        }
+        // The options and texts forget the search; the step after them sets it up again.
+        run(e, start.match_case ? ActionCode::match_case_on : ActionCode::match_case_off);
+        run(e, start.whole_word ? ActionCode::whole_word_on : ActionCode::whole_word_off);
+        run(e, ActionCode::set_find_text, start.find);
+        run(e, ActionCode::set_replace_text, start.replacement);
+        if (start.step != Start::none) find_next(e, start.step == Start::find_next ? 1 : -1, false, true);
+    }
+    const std::string before = testing::document_bytes(fast.editor);
+    run(fast.editor, ActionCode::replace_all);
+    const std::int32_t count = replace_all_one_at_a_time(reference.editor);
+    EXPECT_EQ(state_of(fast.editor), state_of(reference.editor));
+    if (count > 0) {
+        EXPECT_FALSE(fast.fake.messages.shown.empty());
+        if (!fast.fake.messages.shown.empty()) {
+            EXPECT_EQ(fast.fake.messages.shown.back().text, std::to_string(count) + " occurrence(s) replaced.");
+        }
+    }
+    // Undo and redo of the whole group in one pass agree with taking its
+    // records one at a time.
+    for (const bool undoing : {true, false, true}) {
+        undoing ? undo(fast.editor) : redo(fast.editor);
+        undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
+        EXPECT_EQ(state_of(fast.editor), state_of(reference.editor)) << (undoing ? "after undo" : "after redo");
+    }
+    if (count > 0) {
+        EXPECT_EQ(testing::document_bytes(fast.editor), before);
+    }
+    return count;
+}
+
 TEST_F(OnePass, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
     // The text put in before the origin holds the find text again; the search
-    // must still stop where it began, not go round a second time. Whole word
-    // keeps this on the one-at-a-time path.
+    // must still stop where it began, not go round a second time.
     EditorFixture fixture;
     testing::load_picture(fixture, dir, "q a| q");
     run(fixture.editor, ActionCode::whole_word_on);
@@ -115,69 +172,135 @@ TEST_F(OnePass, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
     EXPECT_EQ(fixture.fake.messages.shown.back().text, "2 occurrence(s) replaced.");
 }
 
+TEST_F(OnePass, AgreesWithReplacingOneAtATime) {
+    struct Case {
+        const char* picture;
+        Start start;
+        std::int32_t count;
+    };
+    const Start shrink_over_tabs{.find = "qqqqq", .replacement = "q", .step = Start::find_next};
+    const Start grow_over_tabs{.find = "q", .replacement = "qqqqqq", .tab_size = 3, .step = Start::find_next};
+    const Start word{.find = "q", .replacement = "xy", .whole_word = true, .step = Start::find_next};
+    const Case cases[] = {
+        // TABs before, between and after occurrences, crossing tab stops as
+        // the text shrinks or grows; the widest state comes before the end.
+        {"|\tqqqqq\tqqqqqqqqqq\tqqqqq\tab", shrink_over_tabs, 4},
+        {"ab\tq|q\tq\n\tqq\tq\tq", grow_over_tabs, 7},
+        {"|a\tq\tb", {.find = "\t", .replacement = "\t\t", .step = Start::find_next}, 2},
+        {"|aq\tbq", {.find = "q", .replacement = "\t", .tab_size = 8, .step = Start::find_next}, 2},
+        {"|q\tq\tqq\tq", {.find = "q", .replacement = "", .step = Start::find_next}, 5},
+        // Searches that wrapped round to the origin's line: what the first
+        // run put in after the origin widens the line again.
+        {"\tq\tq\nq|\tq\tq", grow_over_tabs, 5},
+        {"q q |q", {.find = "q", .replacement = "qqq", .step = Start::find_next}, 3},
+        {"aqqa\nq-Qq|Q_\t", {.find = "Q", .replacement = " \t", .tab_size = 8, .step = Start::find_next}, 2},
+        // Whole word: at the ends of lines, next to word bytes, underscores,
+        // digits and bytes from 0x80 up.
+        {"|q qq q_q 1q q1 q\xe9q.q\n\tq\tq", word, 6},
+        {"|qqq", {.find = "qq", .replacement = "x", .whole_word = true, .step = Start::find_next}, 0},
+        {"|xq\tq", {.find = "q", .replacement = "", .match_case = false, .whole_word = true,
+                     .step = Start::find_next}, 1},
+        // Occurrences that touch: the whole-word test sees what replaced the
+        // one before, or with an empty replacement what stood before that.
+        {"|-a--a-", {.find = "-a-", .replacement = "x", .whole_word = true, .step = Start::find_next}, 1},
+        {"|-a-a", {.find = "-a", .replacement = "-", .whole_word = true, .step = Start::find_next}, 2},
+        {"|--a-a-a", {.find = "-a", .replacement = "", .whole_word = true, .step = Start::find_next}, 3},
+        {"|-a-a\t", {.find = "-a", .replacement = "", .whole_word = true, .step = Start::find_next}, 2},
+        // Origins the replacements run into: an occurrence that ends at the
+        // origin or reaches over it moves it, and with an empty replacement
+        // the search then goes round once more.
+        {"q|q", {.find = "q", .replacement = "qq", .step = Start::find_next}, 2},
+        {"ab|ab", {.find = "ab", .replacement = "", .step = Start::find_next}, 2},
+        {"\taab|bab", {.find = "ab", .replacement = "", .step = Start::find_next}, 3},
+        {"a|b\tab", {.find = "ab", .replacement = "q", .step = Start::find_next}, 2},
+        {"QQ[Qq|", {.find = "Qq", .replacement = "q", .match_case = true}, 2},
+        {"-a-[-a-|x -a-", {.find = "-a-", .replacement = "", .whole_word = true}, 2},
+        // A search that ran backwards starts afresh after the first replacement.
+        {"q q q |q", {.find = "q", .replacement = "qq", .step = Start::find_previous}, 6},
+        {"a\ta\ta|\ta", {.find = "a", .replacement = "", .step = Start::find_previous}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::int32_t count =
+            expect_same_replace_all([&](EditorFixture& f) { testing::load_picture(f, dir, c.picture); }, c.start);
+        EXPECT_EQ(count, c.count);
+    }
+}
+
+TEST_F(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
+    struct Case {
+        const char* bytes;
+        const char* find;
+        const char* replacement;
+        bool whole_word;
+        std::int32_t count;
+    };
+    const Case cases[] = {
+        {"q\tq\tq\n\tq", "q", "qqq", false, 4},
+        {"q\tq qq\tq_ q", "q", "\t", true, 3},
+        {"qaqaq\tq", "q", "", false, 4},
+        {"q q\tqq q", "q", "", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EditorFixture fixture;
+        testing::load_bytes(fixture, dir, c.bytes);
+        Editor& e = fixture.editor;
+        run(e, ActionCode::match_case_on);
+        run(e, c.whole_word ? ActionCode::whole_word_on : ActionCode::whole_word_off);
+        run(e, ActionCode::set_find_text, c.find);
+        run(e, ActionCode::set_replace_text, c.replacement);
+        ASSERT_TRUE(find_next(e, 1, false, true));
+        const std::string replacement = c.replacement;
+        const OnePassResult result =
+            replace_remaining_at_once(e, std::vector<std::uint8_t>(replacement.begin(), replacement.end()));
+        EXPECT_EQ(result.replaced, c.count);
+    }
+}
+
 TEST_F(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
     std::mt19937 random(20261215);
-    const std::string alphabet = "qQab \t";
+    const std::string alphabet = "qQab \t_-\xe9";
     const auto pick = [&](const std::string& from, int count) {
         std::string text;
         for (int i = 0; i < count; ++i) text += from[random() % from.size()];
         return text;
     };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         std::string bytes;
         const int lines = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < lines; ++i) {
-            // Mostly lines without TAB, which the one pass takes.
-            bytes += pick(round % 4 == 0 ? alphabet : "qQab ", static_cast<int>(random() % (round % 5 == 0 ? 40 : 12)));
+            bytes += pick(round % 4 == 0 ? "qQab " : alphabet, static_cast<int>(random() % (round % 5 == 0 ? 40 : 12)));
             if (i + 1 < lines) bytes += random() % 2 ? "\r\n" : "\n";
         }
-        const std::string find = pick("qQa", 1 + static_cast<int>(random() % 2));
-        const std::string replacement = pick("qQb ", static_cast<int>(random() % 4));
-        const bool match_case = random() % 2;
+        Start start;
+        start.find = pick("qQa-\t", 1 + static_cast<int>(random() % 2));
+        start.replacement = pick("qQb \t-", static_cast<int>(random() % 4));
+        start.match_case = random() % 2;
+        start.whole_word = random() % 3 == 0;
+        start.tab_size = std::array{1, 3, 4, 8}[random() % 4];
+        start.step = std::array{Start::none, Start::none, Start::find_next, Start::find_previous}[random() % 4];
+        start.saved = random() % 4 == 0;
         const int caret_line = static_cast<int>(random() % lines);
         const int caret_col = static_cast<int>(random() % 14);
-        const bool select_first = random() % 3 == 0;
-        const bool saved = random() % 4 == 0;
-        SCOPED_TRACE("round " + std::to_string(round) + " find '" + find + "' by '" + replacement + "' in '" + bytes + "'");
-
-        EditorFixture fast;
-        EditorFixture reference;
-        for (EditorFixture* f : {&fast, &reference}) {
-            testing::load_bytes(*f, dir, bytes);
-            Editor& e = f->editor;
-            if (saved) {
-                // The saved mark on the record before the group must stay put.
-                run(e, ActionCode::type_text, "b");
-                note_saved_state(e);
-            }
-            run(e, match_case ? ActionCode::match_case_on : ActionCode::match_case_off);
-            run(e, ActionCode::set_find_text, find);
-            run(e, ActionCode::set_replace_text, replacement);
-            move_caret(e, caret_col, caret_line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
-            if (select_first) find_next(e, 1, false, true);
-        }
-        run(fast.editor, ActionCode::replace_all);
-        const std::int32_t count = replace_all_one_at_a_time(reference.editor);
-        ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
-        if (count > 0) {
-            ASSERT_FALSE(fast.fake.messages.shown.empty());
-            EXPECT_EQ(fast.fake.messages.shown.back().text, std::to_string(count) + " occurrence(s) replaced.");
-        }
-        // Undo and redo of the whole group in one pass agree with taking its
-        // records one at a time.
-        for (const bool undoing : {true, false, true}) {
-            undoing ? undo(fast.editor) : redo(fast.editor);
-            undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
-            ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
-        }
-        if (!saved) {
-            EXPECT_EQ(testing::document_bytes(fast.editor), bytes);
-        }
+        SCOPED_TRACE("round " + std::to_string(round) + " find '" + start.find + "' by '" + start.replacement +
+                     "' in '" + bytes + "' caret " + std::to_string(caret_col) + ":" + std::to_string(caret_line) +
+                     (start.whole_word ? " whole word" : "") + " tab size " + std::to_string(start.tab_size) +
+                     " step " + std::to_string(start.step));
+        expect_same_replace_all(
+            [&](EditorFixture& f) {
+                testing::load_bytes(f, dir, bytes);
+                move_caret(f.editor, caret_col, caret_line,
+                           {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+            },
+            start);
+        if (HasFailure()) break;
     }
 }
 
 TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
-    // Runs of typing and Delete Line make groups of their own shapes.
+    // Runs of typing, Delete Line and indenting make groups of their own
+    // shapes, TABs among them.
     std::mt19937 random(8);
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -185,10 +308,11 @@ TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
         EditorFixture reference;
         for (EditorFixture* f : {&fast, &reference}) testing::load_bytes(*f, dir, "abc\r\nde\nfgh ij\n\nk");
         for (int step = 0; step < 12; ++step) {
-            const auto code = std::array{ActionCode::type_text, ActionCode::type_text, ActionCode::right,
-                                         ActionCode::down, ActionCode::delete_line, ActionCode::backspace,
-                                         ActionCode::toggle_insert_mode}[random() % 7];
-            const std::string payload(1, static_cast<char>('a' + random() % 3));
+            const auto code = std::array{ActionCode::type_text,       ActionCode::type_text,   ActionCode::right,
+                                         ActionCode::down,            ActionCode::delete_line, ActionCode::backspace,
+                                         ActionCode::toggle_insert_mode, ActionCode::shift_down, ActionCode::tab,
+                                         ActionCode::increase_indent, ActionCode::decrease_indent}[random() % 11];
+            const std::string payload(1, "abc\t"[random() % 4]);
             for (EditorFixture* f : {&fast, &reference}) run(f->editor, code, code == ActionCode::type_text ? payload : "");
         }
         for (int step = 0; step < 6; ++step) {
