@@ -3,6 +3,7 @@
 // the system by.
 #pragma once
 
+#include "app/status_parts.h"
 #include "document/editor_state.h"
 #include "document/line_pool.h"
 #include "editing/clip_ring.h"
@@ -10,14 +11,9 @@
 #include "platform/platform.h"
 #include "settings/history.h"
 #include "settings/settings.h"
+#include "view/geometry.h"
 
 namespace lumaret {
-
-// The size of one glyph cell of the loaded font bitmap, in pixels.
-struct FontMetrics {
-    int cell_width = 8;
-    int cell_height = 16;
-};
 
 class Editor {
 public:
@@ -32,6 +28,7 @@ public:
     EditorState state;
     LinePool pool;
     FontMetrics font;
+    StatusPartEdges status_edges{};  // as last given to the status bar
     Macro macro;
     ClipRing clip_ring{platform.heap};
 };

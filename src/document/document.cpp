@@ -120,6 +120,7 @@ void update_status_position(Editor& editor) {
     window.set_status_text(1, u"Ln " + decimal_text(editor.state.caret_line + 1));
     window.set_status_text(2, u"Col " + decimal_text(caret_char_column(editor) + 1));
     window.set_status_text(3, u"Ch " + decimal_text(caret_offset(editor) + 1));
+    fit_status_parts(editor);
 }
 
 }  // namespace lumaret

@@ -9,6 +9,7 @@
 #include "editing/undo.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
+#include "view/layout.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -132,6 +133,7 @@ void set_insert_mode(Editor& editor, std::int32_t mode) {
         window.start_caret_timer();
     }
     window.set_status_text(5, mode ? u"INS" : u"OVR");
+    fit_status_parts(editor);
 }
 
 }  // namespace lumaret

@@ -39,7 +39,7 @@ Line& line_at(Editor& editor, std::int32_t index) { return *editor.state.lines[i
 
 // The x of a column in the edit window.
 int column_x(const Editor& editor, std::int32_t column) {
-    return (column - get_hscroll_pos(editor)) * editor.font.cell_width + text_area_left;
+    return (column - get_hscroll_pos(editor)) * editor.font.cell_width + editor.font.text_area_left;
 }
 
 int line_top(const Editor& editor, std::int32_t line) {

@@ -38,22 +38,34 @@ void send_text(Editor& editor, ActionCode code, const WideString& text) {
 
 int find_window_client_height(bool replace_mode) { return replace_mode ? 177 : 132; }
 
-std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int client_width) {
+Size find_window_client_size(bool replace_mode, int dpi) {
+    return {scale_to_dpi(find_window_client_width, dpi), scale_to_dpi(find_window_client_height(replace_mode), dpi)};
+}
+
+std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi) {
     using namespace find_control;
-    const int w = client_width;
-    const auto at = [](int x, int y, int width, int height) { return Rect{x, y, x + width, y + height}; };
+    const DpiScale s{dpi};
+    const int w = s(find_window_client_width);
+    // x and width are pixels of the display, y and height figures for 96 DPI
+    // whose edges are scaled, so that rows that meet still meet. Figures
+    // measured from the right edge are scaled apart from the width, so that
+    // the right edges stay in line.
+    const auto at = [&](int x, int y, int width, int height) { return Rect{x, s(y), x + width, s(y + height)}; };
+    const int row = w - s(24);
+    const int button = s(75);
     // The options and buttons move down by the replace row's 45 pixels.
     const int shift = replace_mode ? 45 : 0;
-    const Rect replace_button = at(w - 168, 144, 75, 23);
-    const Rect replace_all_button = at(w - 87, 144, 75, 23);
+    const Rect replace_button = at(w - s(168), 144, button, 23);
+    const Rect replace_all_button = at(w - s(87), 144, button, 23);
+    const Rect find_next_button = replace_mode ? at(w - s(249), 144, button, 23) : at(w - s(87), 99, button, 23);
     return {{
-        {find_label, at(12, 12, w - 24, 15), true},
-        {find_combo, at(12, 30, w - 24, 117), true},
-        {replace_label, at(12, 57, w - 24, 15), replace_mode},
-        {replace_combo, at(12, 75, w - 24, 117), replace_mode},
-        {match_case, at(12, 57 + shift, w - 24, 15), true},
-        {whole_word, at(12, 78 + shift, w - 24, 15), true},
-        {find_next, replace_mode ? at(w - 249, 144, 75, 23) : at(w - 87, 99, 75, 23), true},
+        {find_label, at(s(12), 12, row, 15), true},
+        {find_combo, at(s(12), 30, row, 117), true},
+        {replace_label, at(s(12), 57, row, 15), replace_mode},
+        {replace_combo, at(s(12), 75, row, 117), replace_mode},
+        {match_case, at(s(12), 57 + shift, row, 15), true},
+        {whole_word, at(s(12), 78 + shift, row, 15), true},
+        {find_next, find_next_button, true},
         {replace, replace_button, replace_mode},
         {replace_all, replace_all_button, replace_mode},
     }};

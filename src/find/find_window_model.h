@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/dpi_scale.h"
 #include "editing/action_code.h"
 #include "editing/words.h"
 #include "platform/types.h"
@@ -23,8 +24,10 @@ inline constexpr int find_next = 1, cancel = 2, find_label = 1034, find_combo = 
                      replace_all = 1041;
 }  // namespace find_control
 
+// The client area at 96 DPI; other displays scale it (`find_window_client_size`).
 inline constexpr int find_window_client_width = 384;
 int find_window_client_height(bool replace_mode);
+Size find_window_client_size(bool replace_mode, int dpi);
 
 // A control's place in client coordinates. A hidden control is also disabled
 // and keeps whatever place it had.
@@ -34,9 +37,9 @@ struct ControlPlacement {
     bool shown = true;
 };
 
-// Every control in creation order (which is the Tab order). Combo boxes are
-// as high as their dropped-down list.
-std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int client_width = find_window_client_width);
+// Every control in creation order (which is the Tab order), every figure
+// scaled to `dpi`. Combo boxes are as high as their dropped-down list.
+std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi = standard_dpi);
 
 // The window's screen position, kept for the process once set.
 inline constexpr int unset_find_position = -2147483647 - 1;

@@ -39,6 +39,9 @@ public:
     // Sets the status bar's six parts by their right edges, then has the bar
     // fit itself to the main window again.
     virtual void set_status_parts(const int (&right_edges)[6]) = 0;
+    // The width part `part` needs to show its current text whole: the text
+    // in the bar's font and the margins the bar draws it with; 0 when empty.
+    virtual int status_text_width(int part) = 0;
     // The status bar's height as a window, border included.
     virtual int status_bar_height() = 0;
     // Moves and sizes the edit window in the main window's client area,

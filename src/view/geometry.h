@@ -1,9 +1,22 @@
-// Fixed facts of the edit view's geometry.
+// The edit view's sizes in pixels of the display it is on.
 #pragma once
 
 namespace lumaret {
 
-// The text area starts this many pixels from the edit window's left edge.
-inline constexpr int text_area_left = 2;
+// The font bitmap's glyph cell drawn at a whole scale, and the view's fixed
+// figures scaled to the display's DPI. Every pixel computation of the view
+// takes its sizes from here.
+struct FontMetrics {
+    int cell_width = 8;
+    int cell_height = 16;
+    int scale = 1;           // each pixel of the bitmap is drawn as a scale x scale block
+    int text_area_left = 2;  // the text starts this far from the edit window's left edge
+    int caret_width = 1;     // the insert-mode caret bar
+    int dpi = 96;            // of the display the main window is on, which the figures above follow
+};
+
+// The metrics for a bitmap whose glyph cells are `bitmap_cell_width` x
+// `bitmap_cell_height` pixels, on a display of `dpi`.
+FontMetrics font_metrics(int bitmap_cell_width, int bitmap_cell_height, int dpi);
 
 }  // namespace lumaret

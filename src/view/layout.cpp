@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/editor.h"
+#include "app/status_parts.h"
 #include "document/positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
@@ -11,17 +12,22 @@
 namespace lumaret {
 namespace {
 
-// The size grip and the fixed parts sit at the right: the parts end this far
-// left of the main window's client width less a vertical bar's width.
-constexpr int status_part_offsets[6] = {260, 190, 120, 50, 30, 0};
-
-void layout_status_bar(Editor& editor) {
+StatusPartEdges wanted_status_edges(Editor& editor) {
     WindowPort& window = editor.platform.window;
     const int right = window.main_client_size().width - window.system_scroll_bar_sizes().width;
-    int edges[6];
-    for (int i = 0; i < 6; ++i) edges[i] = right - status_part_offsets[i];
-    window.set_status_parts(edges);
+    StatusPartEdges needed{};
+    for (int part = 1; part < status_part_count; ++part) needed[part] = window.status_text_width(part);
+    return status_part_edges(right, editor.font.dpi, needed);
 }
+
+void set_status_edges(Editor& editor, const StatusPartEdges& edges) {
+    int parts[status_part_count];
+    std::copy(edges.begin(), edges.end(), parts);
+    editor.platform.window.set_status_parts(parts);
+    editor.status_edges = edges;
+}
+
+void layout_status_bar(Editor& editor) { set_status_edges(editor, wanted_status_edges(editor)); }
 
 struct TextArea {
     int width;
@@ -34,7 +40,7 @@ TextArea text_area_with_bars(const Editor& editor) {
     WindowPort& window = editor.platform.window;
     const Size client = window.edit_client_size();
     const Size bars = window.system_scroll_bar_sizes();
-    TextArea area{client.width - text_area_left, client.height};
+    TextArea area{client.width - editor.font.text_area_left, client.height};
     if (window.has_scroll_bar(ScrollAxis::vertical)) area.width += bars.width;
     if (window.has_scroll_bar(ScrollAxis::horizontal)) area.height += bars.height;
 
@@ -71,6 +77,12 @@ void layout_main_window(Editor& editor) {
     const int dx = (old_hpos - get_hscroll_pos(editor)) * editor.font.cell_width;
     const int dy = (old_vpos - get_vscroll_pos(editor)) * editor.font.cell_height;
     if (dx != 0 || dy != 0) window.scroll_pixels(dx, dy);
+}
+
+void fit_status_parts(Editor& editor) {
+    if (editor.platform.window.is_minimised()) return;
+    const StatusPartEdges edges = wanted_status_edges(editor);
+    if (edges != editor.status_edges) set_status_edges(editor, edges);
 }
 
 void recount_line_widths(Editor& editor) {

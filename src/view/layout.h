@@ -11,6 +11,10 @@ class Editor;
 // every size change and whenever the line count or the column extent changed.
 void layout_main_window(Editor& editor);
 
+// Gives the status bar's parts the room their texts now need, after a text
+// changed; the bar is left alone while its parts stay where they are.
+void fit_status_parts(Editor& editor);
+
 // Measures every line again (after the tab size or the font changed), clears
 // the selection, lays out and repaints the whole view.
 void recount_line_widths(Editor& editor);

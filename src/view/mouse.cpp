@@ -26,7 +26,7 @@ constexpr int wheel_delta = 120;
 TextPos hit_test(const Editor& editor, int x, int y) {
     const int cell_width = editor.font.cell_width;
     const int hpos = get_hscroll_pos(editor);
-    const std::int32_t cx = (x - text_area_left) / cell_width;
+    const std::int32_t cx = (x - editor.font.text_area_left) / cell_width;
     const std::int32_t ry = y / editor.font.cell_height;
     const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.line_count - 1);
     const std::int32_t width = line_width(editor, line);
@@ -36,7 +36,7 @@ TextPos hit_test(const Editor& editor, int x, int y) {
     const std::int32_t start = column_of_offset(editor, offset, line);
     const std::int32_t end =
         offset < line_text_length(editor, line) ? column_of_offset(editor, offset + 1, line) : start;
-    const int past_start = x - ((start - hpos) * cell_width + text_area_left);
+    const int past_start = x - ((start - hpos) * cell_width + editor.font.text_area_left);
     const std::int32_t column = cell_width * (end - start) / 2 < past_start ? end : start;
     return {column, line};
 }
@@ -88,7 +88,7 @@ bool point_in_selection(const Editor& editor, PixelPoint point) {
     const int cell_width = editor.font.cell_width;
     const int cell_height = editor.font.cell_height;
     const int row = (point.y + get_vscroll_pos(editor) * cell_height) / cell_height;
-    const int px = point.x + get_hscroll_pos(editor) * cell_width - text_area_left;
+    const int px = point.x + get_hscroll_pos(editor) * cell_width - editor.font.text_area_left;
     if (row < s.sel_start_line || row > s.sel_end_line) return false;
     if (row == s.sel_start_line && px < s.sel_start_col * cell_width) return false;
     if (row == s.sel_end_line && px > s.sel_end_col * cell_width) return false;

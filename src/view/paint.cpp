@@ -19,7 +19,7 @@ class CellPainter {
 public:
     CellPainter(const Editor& editor, Canvas& canvas)
         : editor_(editor), canvas_(canvas), width_(editor.font.cell_width),
-          height_(editor.font.cell_height) {}
+          height_(editor.font.cell_height), scale_(editor.font.scale) {}
 
     void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
         const Pair pair = pair_of(column, line);
@@ -33,9 +33,9 @@ public:
     void draw_space_mark(int x, int y, std::int32_t column, std::int32_t line) {
         const Pair pair = pair_of(column, line);
         canvas_.fill_rect({x, y, x + width_, y + height_}, pair.background);
-        const int left = x + width_ / 2 - 1;
-        const int top = y + height_ / 2 - 1;
-        canvas_.fill_rect({left, top, left + 2, top + 2}, mark_colour(pair.background, pair.ink));
+        const int left = x + width_ / 2 - scale_;
+        const int top = y + height_ / 2 - scale_;
+        canvas_.fill_rect({left, top, left + 2 * scale_, top + 2 * scale_}, mark_colour(pair.background, pair.ink));
     }
 
     void draw_tab_mark(int x, int y, std::int32_t column, std::int32_t line) {
@@ -44,14 +44,23 @@ public:
         canvas_.fill_rect({x, y, x + width_, y + height_}, pair.background);
         const int middle_x = x + width_ / 2;
         const int middle_y = y + height_ / 2;
-        canvas_.fill_rect({middle_x - 4, middle_y, middle_x + 4, middle_y + 1}, mark);
+        canvas_.fill_rect({middle_x - 4 * scale_, middle_y, middle_x + 4 * scale_, middle_y + scale_}, mark);
         for (int i = 0; i < 3; ++i) {
-            canvas_.set_pixel(middle_x + 2 - i, middle_y - 1 - i, mark);
-            canvas_.set_pixel(middle_x + 2 - i, middle_y + 1 + i, mark);
+            mark_pixel(middle_x + (2 - i) * scale_, middle_y - (1 + i) * scale_, mark);
+            mark_pixel(middle_x + (2 - i) * scale_, middle_y + (1 + i) * scale_, mark);
         }
     }
 
 private:
+    // The marks are drawn as the font is: one of their pixels is a scale x scale block.
+    void mark_pixel(int x, int y, Rgb colour) {
+        if (scale_ == 1) {
+            canvas_.set_pixel(x, y, colour);
+        } else {
+            canvas_.fill_rect({x, y, x + scale_, y + scale_}, colour);
+        }
+    }
+
     struct Pair {
         Rgb background;
         Rgb ink;
@@ -67,6 +76,7 @@ private:
     Canvas& canvas_;
     int width_;
     int height_;
+    int scale_;
 };
 
 }  // namespace
@@ -89,8 +99,8 @@ void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
     const int height = editor.font.cell_height;
     CellPainter cells(editor, canvas);
 
-    canvas.fill_rect({0, update.top, text_area_left, update.bottom}, background);
-    const int first_x = text_area_left - get_hscroll_pos(editor) * width;
+    canvas.fill_rect({0, update.top, editor.font.text_area_left, update.bottom}, background);
+    const int first_x = editor.font.text_area_left - get_hscroll_pos(editor) * width;
     std::int32_t line = get_vscroll_pos(editor);
     int y = 0;
     for (; y < update.bottom && line < s.line_count; y += height, ++line) {

@@ -33,6 +33,7 @@ void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t 
     const int hpos = get_hscroll_pos(editor);
     const int width = editor.font.cell_width;
     const int height = editor.font.cell_height;
+    const int left = editor.font.text_area_left;
     const int bottom_limit = editor.platform.window.main_client_size().height;
     const Size client = editor.platform.window.edit_client_size();
     end_line = std::min(end_line, editor.state.line_count - 1);
@@ -41,7 +42,7 @@ void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t 
         if (top >= bottom_limit) break;
         const std::int32_t from = line == start_line ? start_col : 0;
         const std::int32_t to = line == end_line ? end_col : line_width(editor, line) + 1;
-        Rect rect{(from - hpos) * width + text_area_left, top, (to - hpos) * width + text_area_left, top + height};
+        Rect rect{(from - hpos) * width + left, top, (to - hpos) * width + left, top + height};
         rect.left = std::max(rect.left, 0);
         rect.right = std::min(rect.right, client.width);
         rect.bottom = std::min(rect.bottom, client.height);

@@ -40,27 +40,41 @@ const ControlPlacement& placement(const std::array<ControlPlacement, 9>& layout,
     throw std::logic_error("no such control");
 }
 
-TEST(FindWindowLayout, ShownControlsFitTheClientAreaWithoutOverlapping) {
-    for (const bool replace_mode : {false, true}) {
-        SCOPED_TRACE(replace_mode ? "replace mode" : "find mode");
-        const auto layout = find_window_layout(replace_mode);
-        std::vector<Rect> shown;
-        for (const ControlPlacement& place : layout) {
-            if (!place.shown) continue;
-            Rect area = place.area;
-            // A closed combo box is one edit field high; 117 is its dropped list.
-            if (place.id == find_control::find_combo || place.id == find_control::replace_combo) area.bottom = area.top + 23;
-            EXPECT_GE(area.left, 0);
-            EXPECT_LE(area.right, find_window_client_width) << place.id;
-            EXPECT_LE(area.bottom, find_window_client_height(replace_mode)) << place.id;
-            for (const Rect& other : shown) {
-                const bool apart = area.right <= other.left || other.right <= area.left || area.bottom <= other.top ||
-                                   other.bottom <= area.top;
-                EXPECT_TRUE(apart) << place.id << " overlaps an earlier control";
+TEST(FindWindowLayout, ShownControlsFitTheClientAreaWithoutOverlappingAtEveryDpi) {
+    for (const int dpi : {96, 120, 144, 192, 240}) {
+        for (const bool replace_mode : {false, true}) {
+            SCOPED_TRACE(std::to_string(dpi) + (replace_mode ? " DPI, replace mode" : " DPI, find mode"));
+            const Size client = find_window_client_size(replace_mode, dpi);
+            std::vector<Rect> shown;
+            for (const ControlPlacement& place : find_window_layout(replace_mode, dpi)) {
+                if (!place.shown) continue;
+                Rect area = place.area;
+                // A closed combo box is one edit field high; the rest is its dropped list.
+                if (place.id == find_control::find_combo || place.id == find_control::replace_combo) {
+                    area.bottom = area.top + scale_to_dpi(23, dpi);
+                }
+                EXPECT_GE(area.left, 0);
+                EXPECT_LE(area.right, client.width) << place.id;
+                EXPECT_LE(area.bottom, client.height) << place.id;
+                for (const Rect& other : shown) {
+                    const bool apart = area.right <= other.left || other.right <= area.left ||
+                                       area.bottom <= other.top || other.bottom <= area.top;
+                    EXPECT_TRUE(apart) << place.id << " overlaps an earlier control";
+                }
+                shown.push_back(area);
             }
-            shown.push_back(area);
         }
     }
+}
+
+TEST(FindWindowLayout, At144DpiEveryFigureIsHalfAsLargeAgainAndTheRightEdgesStayInLine) {
+    using namespace find_control;
+    const auto replace_mode = find_window_layout(true, 144);
+    EXPECT_EQ(find_window_client_size(true, 144).width, 576);
+    EXPECT_EQ(find_window_client_size(true, 144).height, 266);
+    EXPECT_EQ(placement(replace_mode, replace_label).area, (Rect{18, 86, 558, 108}));
+    EXPECT_EQ(placement(replace_mode, find_next).area, (Rect{202, 216, 315, 251}));
+    EXPECT_EQ(placement(replace_mode, replace_all).area, (Rect{445, 216, 558, 251}));
 }
 
 TEST(FindWindowLayout, ReplaceModeAddsTheReplaceRowAndMovesTheRestDown) {

@@ -79,6 +79,46 @@ TEST_F(Layout, SetsTheStatusPartsAndPlacesTheEditWindowAboveTheStatusBar) {
     EXPECT_EQ(get_vscroll_page(editor()), 1);
 }
 
+// The recording bar's texts need 6 pixels a character and 6 more.
+TEST_F(Layout, AStatusPartWidensOnlyWhileItsTextDoesNotFit) {
+    window().main_client = {1000, 600};
+    layout_main_window(editor());
+    const int w = 1000 - 17;
+    const std::vector<int> standard{w - 260, w - 190, w - 120, w - 50, w - 30, w};
+    ASSERT_EQ(window().status_parts, standard);
+    const int sets = window().status_part_sets;
+
+    window().set_status_text(2, u"Col 1234567");  // 72 pixels: two more than the part has
+    fit_status_parts(editor());
+    EXPECT_EQ(window().status_parts, (std::vector<int>{w - 262, w - 192, w - 120, w - 50, w - 30, w}));
+    window().set_status_text(2, u"Col 768000004");
+    window().set_status_text(5, u"OVR");
+    fit_status_parts(editor());
+    EXPECT_EQ(window().status_parts, (std::vector<int>{w - 274, w - 204, w - 120, w - 50, w - 30, w}));
+
+    window().set_status_text(2, u"Col 12");
+    fit_status_parts(editor());
+    EXPECT_EQ(window().status_parts, standard);
+    // Texts that fit where the parts are leave the bar alone.
+    const int sets_now = window().status_part_sets;
+    window().set_status_text(1, u"Ln 7");
+    fit_status_parts(editor());
+    EXPECT_EQ(window().status_part_sets, sets_now);
+    EXPECT_EQ(sets_now, sets + 3);
+}
+
+TEST_F(Layout, TheStatusPartsAndTheCellsFollowTheDpi) {
+    window().main_client = {1000, 600};
+    editor().font = font_metrics(8, 16, 144);
+    load(block_text(100, 200));
+    layout_main_window(editor());
+    const int w = 1000 - 17;
+    EXPECT_EQ(window().status_parts, (std::vector<int>{w - 390, w - 285, w - 180, w - 75, w - 45, w}));
+    // 1000 - 3 - 17 pixels across and 578 - 17 down, in cells of 16 x 32.
+    EXPECT_EQ(get_hscroll_page(editor()), 61);
+    EXPECT_EQ(get_vscroll_page(editor()), 17);
+}
+
 TEST_F(Layout, DoesNothingWhileMinimised) {
     load(block_text(100, 200));
     const Rect placed = window().edit_window;

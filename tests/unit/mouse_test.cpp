@@ -77,6 +77,24 @@ TEST_F(Mouse, HitTestCountsFromTheFirstVisibleLineAndColumn) {
     }
 }
 
+// At 144 DPI cells are 16 x 32 and the text starts 3 pixels in.
+const HitCase scaled_hits[] = {
+    {"the left half of 'e'", 3 + 16 + 7, 40, {1, 1}},
+    {"the middle of 'e'", 3 + 16 + 8, 40, {1, 1}},
+    {"the centre of the right half of 'e'", 3 + 16 + 12, 40, {2, 1}},
+    {"the right half of the tab's last cell", 3 + 3 * 16 + 12, 10, {4, 0}},
+    {"the 3-pixel margin", 2, 70, {0, 2}},
+};
+
+TEST_F(Mouse, HitTestFollowsTheScaledCells) {
+    editor().font = font_metrics(8, 16, 144);
+    load("\tab\r\nhello world\r\nend");
+    for (const HitCase& c : scaled_hits) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(hit_test(editor(), c.x, c.y), c.expected);
+    }
+}
+
 TEST_F(Mouse, AClickPlacesTheCaretAndAShiftClickSelectsFromTheFirstClick) {
     picture("one two\r\nthree|");
     left_click(editor(), cell(2, 0), false);

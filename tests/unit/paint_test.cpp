@@ -180,5 +180,53 @@ TEST_F(Paint, APartialPaintCoversEveryPixelOfItsArea) {
     EXPECT_TRUE(cell_shows(2, 1, 'c', grey, navy));
 }
 
+// At 192 DPI the font is drawn twice as large: a cell is 16 x 32 pixels and
+// every bitmap pixel, like every pixel of a mark, a 2 x 2 block of one colour.
+TEST(PaintAtScale, EachBitmapPixelBecomesABlockAndTheCaretAndMarginGrow) {
+    const GlyphBitmap font = GlyphBitmap::built_in();
+    testing::TempDir dir;
+    EditorFixture fixture;
+    Editor& editor = fixture.editor;
+    editor.font = font_metrics(8, 16, 192);
+    editor.settings.view_white_space = 1;
+    testing::load_bytes(fixture, dir, "A\t\n \nx");
+    editor.state.edit_has_focus = false;
+    PixelCanvas canvas(4 + 16 * 8, 32 * 3, font, {255, 0, 255}, 2);
+    paint_edit_view(editor, canvas, {0, 0, canvas.width(), canvas.height()});
+
+    for (int y = 0; y < 32 * 3; ++y) {
+        for (int x = 0; x < 4; ++x) ASSERT_EQ(canvas.at(x, y), navy) << "margin " << x << "," << y;
+    }
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(canvas.at(4 + x, y), font.ink('A', x / 2, y / 2) ? grey : navy) << x << "," << y;
+        }
+    }
+    const Rgb dot{96, 96, 160};
+    // The tab's arrow: a bar two rows high across the cell, its head in blocks.
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(canvas.at(4 + 16 + x, 16), dot) << x;
+        EXPECT_EQ(canvas.at(4 + 16 + x, 17), dot) << x;
+    }
+    EXPECT_EQ(canvas.at(4 + 16 + 12, 14), dot);
+    EXPECT_EQ(canvas.at(4 + 16 + 13, 15), dot);
+    EXPECT_EQ(canvas.at(4 + 16 + 14, 14), navy);
+    // The space's dot on line 1: 4 x 4 pixels in the middle of its cell.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool in_dot = x >= 6 && x < 10 && y >= 14 && y < 18;
+            ASSERT_EQ(canvas.at(4 + x, 32 + y), in_dot ? dot : navy) << x << "," << y;
+        }
+    }
+
+    // The insert caret is a bar of two pixels.
+    editor.state.edit_has_focus = true;
+    editor.state.caret_visible = true;
+    paint_edit_view(editor, canvas, {0, 0, canvas.width(), canvas.height()});
+    EXPECT_EQ(canvas.at(4, 0), font.ink('A', 0, 0) ? (Rgb{63, 63, 63}) : (Rgb{255, 255, 127}));
+    EXPECT_EQ(canvas.at(5, 31), font.ink('A', 0, 15) ? (Rgb{63, 63, 63}) : (Rgb{255, 255, 127}));
+    EXPECT_EQ(canvas.at(6, 0), font.ink('A', 1, 0) ? grey : navy);
+}
+
 }  // namespace
 }  // namespace lumaret

@@ -46,6 +46,7 @@ void Application::resolve_optional_entry_points() {
     look_up(uxtheme_.get(), "EnableThemeDialogTexture", main_context_.enable_theme_dialog_texture);
     user32_.reset(LoadLibraryA("User32.dll"));
     look_up(user32_.get(), "MonitorFromRect", main_context_.monitor_from_rect);
+    look_up(user32_.get(), "GetDpiForWindow", main_context_.dpi_for_window);
 }
 
 bool Application::start(const WideString& command_line, int show_command) {
@@ -57,6 +58,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     main_context_.dialog_font = dialog_font();
     find_window_.set_font(dialog_font());
     find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
+    find_window_.set_dpi_for_window(main_context_.dpi_for_window);
     load_settings(editor_);
     seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;

@@ -31,6 +31,7 @@ MainWindowContext* context_of(HWND window) {
 bool normal_state(HWND window) { return !IsIconic(window) && !IsZoomed(window); }
 
 void on_create(HWND window, MainWindowContext& context) {
+    context.edit_view.atlas.set_dpi(window_dpi(context.dpi_for_window, window), context.editor.font);
     context.windows.main_window = window;
     context.edit_view.main_window = window;
     context.windows.status_bar =
@@ -46,7 +47,7 @@ void on_create(HWND window, MainWindowContext& context) {
 
 DialogHost dialog_host(HWND window, MainWindowContext& context) {
     return {context.instance, window, context.dialog_font, context.editor, context.monitor_from_rect,
-            context.enable_theme_dialog_texture};
+            context.enable_theme_dialog_texture, context.dpi_for_window};
 }
 
 void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
@@ -88,6 +89,17 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         case command::options: show_options_dialog(dialog_host(window, context), context.edit_view.atlas); break;
         default: break;
     }
+}
+
+// The window moved to a display of another DPI: it takes the size the system
+// suggests there, and the view its cell size and figures for that DPI.
+void on_dpi_changed(HWND window, MainWindowContext& context, int dpi, const RECT& suggested) {
+    Editor& editor = context.editor;
+    context.edit_view.atlas.set_dpi(dpi, editor.font);
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout_main_window(editor);
+    editor.platform.window.invalidate_all();
 }
 
 void on_drop_files(MainWindowContext& context, HDROP drop) {
@@ -150,6 +162,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_DROPFILES:
             on_drop_files(*context, reinterpret_cast<HDROP>(wparam));
             break;
+        case WM_DPICHANGED:
+            on_dpi_changed(window, *context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            return 0;
         default:
             break;
     }

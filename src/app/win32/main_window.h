@@ -6,6 +6,7 @@
 
 #include "app/editor.h"
 #include "app/win32/shell_windows.h"
+#include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 
 namespace lumaret::win32 {
@@ -27,6 +28,7 @@ struct MainWindowContext {
     BOOL(WINAPI* is_theme_active)() = nullptr;
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
     HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;  // null when the system lacks it
+    DpiForWindow dpi_for_window = nullptr;  // null when the system lacks it
 };
 
 // Creates and shows the main window with its children; false when it cannot

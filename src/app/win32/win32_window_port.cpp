@@ -2,16 +2,30 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "app/editor.h"
 #include "app/win32/file_dialogs.h"
+#include "common/dpi_scale.h"
 #include "find/win32/find_window.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 
 namespace lumaret::win32 {
 namespace {
 
 int bar_of(ScrollAxis axis) { return axis == ScrollAxis::vertical ? SB_VERT : SB_HORZ; }
+
+// What a part needs beside its text: the gap the bar leaves between parts
+// and the 3-pixel inset it draws a text at, taken on both sides so that the
+// last letter keeps clear of the next part.
+int status_text_margins(HWND bar) {
+    int borders[3] = {};
+    SendMessageW(bar, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
+    return borders[2] + 2 * scale_to_dpi(3, window_dpi(nullptr, bar));
+}
 
 }  // namespace
 
@@ -53,6 +67,21 @@ void Win32WindowPort::set_status_parts(const int (&right_edges)[6]) {
     if (windows_.status_bar == nullptr) return;
     SendMessageW(windows_.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(right_edges));
     SendMessageW(windows_.status_bar, WM_SIZE, 0, 0);
+}
+
+int Win32WindowPort::status_text_width(int part) {
+    HWND bar = windows_.status_bar;
+    if (bar == nullptr) return 0;
+    const int length = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part), 0));
+    if (length == 0) return 0;
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+    auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(bar, WM_GETFONT, 0, 0));
+    WindowDc dc(bar);
+    SelectedObject selected(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc.get(), text.c_str(), length, &extent);
+    return extent.cx + status_text_margins(bar);
 }
 
 int Win32WindowPort::status_bar_height() {

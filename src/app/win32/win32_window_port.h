@@ -24,6 +24,7 @@ public:
     Size main_client_size() override;
     Size system_scroll_bar_sizes() override;
     void set_status_parts(const int (&right_edges)[6]) override;
+    int status_text_width(int part) override;
     int status_bar_height() override;
     void place_edit_window(const Rect& area) override;
     void set_scroll_range(ScrollAxis axis, int max, int page) override;

@@ -23,16 +23,18 @@ void update_goto_ok(HWND dialog) {
 }
 
 void on_init(HWND dialog, const DialogHost& host) {
-    place_dialog(host, dialog, 256, 98);
+    const DpiScale scale = dialog_scale(host, dialog);
+    place_dialog(host, dialog, scale(256), scale(98));
     SetWindowTextW(dialog, L"Go To Line");
     const Editor& editor = host.editor;
     create_control(host, dialog, L"STATIC", wide_ptr(goto_line_label(editor.state.line_count)), 0, 0, goto_label_id,
-                   {12, 12, 232, 15});
+                   scaled(scale, {12, 12, 232, 15}));
     HWND box = create_control(host, dialog, L"EDIT", wide_ptr(goto_line_initial_text(editor.state.caret_line)),
                               WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, goto_number_id,
-                              {12, 30, 232, 21});
-    create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {88, 63, 75, 23});
-    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, {169, 63, 75, 23});
+                              scaled(scale, {12, 30, 232, 21}));
+    create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,
+                   scaled(scale, {88, 63, 75, 23}));
+    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, scaled(scale, {169, 63, 75, 23}));
     SendMessageW(box, EM_SETSEL, 0, -1);
     SetFocus(box);
     update_goto_ok(dialog);

@@ -49,18 +49,20 @@ Bytes selected_bytes(Editor& editor) {
 void on_init(HWND dialog, InsertDialog& run) {
     const DialogHost& host = run.host;
     const InsertDialogTexts texts = insert_dialog_texts(run.form);
-    place_dialog(host, dialog, 512, 384);
+    const DpiScale scale = dialog_scale(host, dialog);
+    place_dialog(host, dialog, scale(512), scale(384));
     SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(texts.caption));
-    create_control(host, dialog, L"STATIC", L"&Text:", 0, 0, texts.label_id, {12, 12, 488, 15});
+    create_control(host, dialog, L"STATIC", L"&Text:", 0, 0, texts.label_id, scaled(scale, {12, 12, 488, 15}));
     run.initial = initial_insert_text(run.form, {run.selected.data(), run.selected.size()});
     HWND box = create_control(host, dialog, L"EDIT", wide_ptr(run.initial),
                               WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
                                   ES_WANTRETURN,
-                              WS_EX_CLIENTEDGE, texts.box_id, {12, 30, 488, 307});
+                              WS_EX_CLIENTEDGE, texts.box_id, scaled(scale, {12, 30, 488, 307}));
     saved_edit_proc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(edit_select_all_proc)));
-    create_control(host, dialog, L"BUTTON", L"Insert", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {344, 349, 75, 23});
-    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, {425, 349, 75, 23});
+    create_control(host, dialog, L"BUTTON", L"Insert", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,
+                   scaled(scale, {344, 349, 75, 23}));
+    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, scaled(scale, {425, 349, 75, 23}));
     SetFocus(box);
 }
 

@@ -36,6 +36,8 @@ INT_PTR run_modal_dialog(const DialogHost& host, DLGPROC procedure, void* state)
     return result;
 }
 
+DpiScale dialog_scale(const DialogHost& host, HWND dialog) { return {window_dpi(host.dpi_for_window, dialog)}; }
+
 void remember_state(HWND dialog, LPARAM state) { SetWindowLongPtrW(dialog, DWLP_USER, state); }
 
 namespace {

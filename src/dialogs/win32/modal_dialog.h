@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include "common/dpi_scale.h"
 #include "platform/types.h"
+#include "platform/win32/window_dpi.h"
 
 namespace lumaret {
 class Editor;
@@ -22,6 +24,7 @@ struct DialogHost {
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
     // Gives a page the tab control's themed background, when the system can.
     HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;
+    DpiForWindow dpi_for_window = nullptr;
 };
 
 // A fixed, zeroed global block holding the shared template with these styles;
@@ -49,6 +52,16 @@ void place_dialog(const DialogHost& host, HWND dialog, int width, int height);
 struct Bounds {
     int x, y, width, height;
 };
+
+// The dialog's layout figures, given for 96 DPI, scaled to the dialog's DPI.
+DpiScale dialog_scale(const DialogHost& host, HWND dialog);
+// A control's edges scaled, so that controls that meet at 96 DPI still meet
+// and never overlap by a rounded pixel.
+inline Bounds scaled(const DpiScale& scale, Bounds bounds) {
+    const int x = scale(bounds.x);
+    const int y = scale(bounds.y);
+    return {x, y, scale(bounds.x + bounds.width) - x, scale(bounds.y + bounds.height) - y};
+}
 // A visible child control at fixed pixel coordinates, given the dialog font.
 HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text,
                     DWORD style, DWORD ex_style, int id, Bounds bounds);

@@ -46,8 +46,9 @@ bool register_find_window_class(HINSTANCE instance, WNDPROC procedure) {
     return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-Size window_size(bool replace_mode) {
-    RECT rect{0, 0, find_window_client_width, find_window_client_height(replace_mode)};
+Size window_size(bool replace_mode, int dpi) {
+    const Size client = find_window_client_size(replace_mode, dpi);
+    RECT rect{0, 0, client.width, client.height};
     AdjustWindowRectEx(&rect, window_style, FALSE, window_ex_style);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
@@ -77,6 +78,9 @@ LRESULT CALLBACK find_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             }
             break;
         case WM_SETFOCUS: SetFocus(GetDlgItem(window, find_control::find_combo)); break;
+        case WM_DPICHANGED:
+            self->on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            return 0;
         case WM_COMMAND: self->on_command(LOWORD(wparam), HIWORD(wparam)); break;
         case refill_find_list_message: self->fill_list(find_control::find_combo, self->editor_.histories.find_history); break;
         case refill_replace_list_message:
@@ -87,8 +91,14 @@ LRESULT CALLBACK find_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
+// Before the window exists it opens over the main window, at that one's DPI.
+int FindReplaceWindow::dpi() const {
+    return window_dpi(dpi_for_window_, windows_.find_window != nullptr ? windows_.find_window : windows_.main_window);
+}
+
 void FindReplaceWindow::show(bool replace_mode) {
-    const Size size = window_size(replace_mode);
+    const int window_dpi = dpi();
+    const Size size = window_size(replace_mode, window_dpi);
     if (!position_.is_set()) {
         RECT client{};
         GetClientRect(windows_.edit_window, &client);
@@ -100,7 +110,7 @@ void FindReplaceWindow::show(bool replace_mode) {
     if (windows_.find_window != nullptr) {
         SetWindowPos(windows_.find_window, nullptr, fitted.left, fitted.top, size.width, size.height,
                      SWP_NOACTIVATE | SWP_NOZORDER);
-        lay_out(replace_mode);
+        lay_out(replace_mode, window_dpi);
         prefill_find_text();
         return;
     }
@@ -110,7 +120,7 @@ void FindReplaceWindow::show(bool replace_mode) {
     if (window == nullptr) return;
     windows_.find_window = window;
     messages_.find_window = window;
-    lay_out(replace_mode);
+    lay_out(replace_mode, dpi());
     fill_list(find_control::find_combo, editor_.histories.find_history);
     fill_list(find_control::replace_combo, editor_.histories.replace_history);
     prefill_find_text();
@@ -134,8 +144,9 @@ void FindReplaceWindow::create_controls(HWND window) {
     CheckDlgButton(window, find_control::whole_word, texts.match_whole_word ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void FindReplaceWindow::lay_out(bool replace_mode) {
-    for (const ControlPlacement& place : find_window_layout(replace_mode)) {
+void FindReplaceWindow::lay_out(bool replace_mode, int dpi) {
+    replace_mode_ = replace_mode;
+    for (const ControlPlacement& place : find_window_layout(replace_mode, dpi)) {
         HWND control = item(place.id);
         if (!place.shown) {
             ShowWindow(control, SW_HIDE);
@@ -153,6 +164,12 @@ void FindReplaceWindow::lay_out(bool replace_mode) {
         EnableWindow(control, TRUE);
     }
     SetWindowTextW(windows_.find_window, replace_mode ? L"Replace" : L"Find");
+}
+
+void FindReplaceWindow::on_dpi_changed(int dpi, const RECT& suggested) {
+    SetWindowPos(windows_.find_window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOACTIVATE | SWP_NOZORDER);
+    lay_out(replace_mode_, dpi);
 }
 
 void FindReplaceWindow::prefill_find_text() {

@@ -9,6 +9,7 @@
 #include "app/win32/shell_windows.h"
 #include "find/find_window_model.h"
 #include "platform/win32/win32_message_box.h"
+#include "platform/win32/window_dpi.h"
 
 namespace lumaret::win32 {
 
@@ -30,6 +31,7 @@ public:
     void set_monitor_from_rect(HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD)) {
         monitor_from_rect_ = monitor_from_rect;
     }
+    void set_dpi_for_window(DpiForWindow dpi_for_window) { dpi_for_window_ = dpi_for_window; }
 
     // Creates the window or, when it exists, moves it and switches its mode;
     // either way the find field is pre-filled and gets the focus.
@@ -42,7 +44,9 @@ private:
 
     HWND create(Size size);
     void create_controls(HWND window);
-    void lay_out(bool replace_mode);
+    void lay_out(bool replace_mode, int dpi);
+    void on_dpi_changed(int dpi, const RECT& suggested);
+    int dpi() const;
     void prefill_find_text();
     void fill_list(int combo_id, const HistoryList& history);
     WideString combo_text(int combo_id, bool prefer_list_item) const;
@@ -59,6 +63,8 @@ private:
     Win32MessageBox& messages_;
     HFONT font_ = nullptr;
     HMONITOR(WINAPI* monitor_from_rect_)(LPCRECT, DWORD) = nullptr;
+    DpiForWindow dpi_for_window_ = nullptr;
+    bool replace_mode_ = false;
     FindWindowPosition position_;
     // While the window sets its own fields, their change notifications are
     // not the user's and send nothing.

@@ -17,10 +17,12 @@
 namespace lumaret::win32 {
 namespace {
 
-void create_buttons(const DialogHost& host, HWND dialog) {
-    create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {177, 331, 75, 23});
-    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, {258, 331, 75, 23});
-    HWND apply = create_control(host, dialog, L"BUTTON", L"Apply", WS_TABSTOP, 0, options_id::apply, {339, 331, 75, 23});
+void create_buttons(const DialogHost& host, HWND dialog, const DpiScale& scale) {
+    create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,
+                   scaled(scale, {177, 331, 75, 23}));
+    create_control(host, dialog, L"BUTTON", L"Cancel", WS_TABSTOP, 0, IDCANCEL, scaled(scale, {258, 331, 75, 23}));
+    HWND apply = create_control(host, dialog, L"BUTTON", L"Apply", WS_TABSTOP, 0, options_id::apply,
+                                scaled(scale, {339, 331, 75, 23}));
     EnableWindow(apply, FALSE);
 }
 
@@ -34,11 +36,11 @@ HTREEITEM insert_tree_item(HWND tree, HTREEITEM parent, int index) {
     return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
-void create_tree(const DialogHost& host, HWND dialog) {
+void create_tree(const DialogHost& host, HWND dialog, const DpiScale& scale) {
     HWND tree = create_control(host, dialog, WC_TREEVIEWW, L"",
                                TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_DISABLEDRAGDROP | WS_VSCROLL |
                                    WS_TABSTOP | WS_GROUP,
-                               WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, options_id::tree, {6, 6, 122, 319});
+                               WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, options_id::tree, scaled(scale, {6, 6, 122, 319}));
     HTREEITEM general = insert_tree_item(tree, TVI_ROOT, 0);
     insert_tree_item(tree, general, 1);
     insert_tree_item(tree, general, 2);
@@ -161,10 +163,11 @@ void apply_options(HWND dialog, OptionsDialog& options) {
 }
 
 void on_init(HWND dialog, const DialogHost& host) {
-    place_dialog(host, dialog, 420, 360);
+    const DpiScale scale = dialog_scale(host, dialog);
+    place_dialog(host, dialog, scale(420), scale(360));
     SetWindowTextW(dialog, L"Options");
-    create_buttons(host, dialog);
-    create_tree(host, dialog);
+    create_buttons(host, dialog, scale);
+    create_tree(host, dialog, scale);
     show_options_page(dialog);
 }
 

@@ -28,32 +28,44 @@ constexpr int swatch_height = 15;
 
 OptionsDialog& options_of(HWND dialog) { return *state_of<OptionsDialog>(dialog); }
 
+// A page's figures are given for 96 DPI; measured text widths are already
+// pixels of the display.
+DpiScale page_scale(HWND page) { return dialog_scale(options_of(GetParent(page)).host, page); }
+
 HWND create_page_control(HWND parent, const wchar_t* window_class, int id, DWORD style, DWORD ex_style,
                          const wchar_t* text, Bounds bounds) {
     return create_control(options_of(GetParent(parent)).host, parent, window_class, text, style, ex_style, id, bounds);
 }
 
+// The factories take x and width in pixels of the display and y as a figure
+// for 96 DPI; the control's top and bottom edges are scaled to the page's
+// DPI, so that rows that meet at 96 DPI still meet.
+Bounds row_bounds(HWND page, int x, int y, int width, int height) {
+    const DpiScale scale = page_scale(page);
+    return {x, scale(y), width, scale(y + height) - scale(y)};
+}
+
 HWND create_check_box(HWND parent, int id, DWORD style, const wchar_t* text, int x, int y, int width,
                       LONG_PTR recorded_state) {
     HWND box = create_page_control(parent, L"BUTTON", id, BS_AUTOCHECKBOX | WS_TABSTOP | style, 0, text,
-                                   {x, y, width, 15});
+                                   row_bounds(parent, x, y, width, 15));
     SetWindowLongPtrW(box, GWLP_USERDATA, recorded_state);
     if (recorded_state != 0) SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
     return box;
 }
 
 HWND create_push_button(HWND parent, int id, DWORD style, const wchar_t* text, int x, int y, int width) {
-    return create_page_control(parent, L"BUTTON", id, WS_TABSTOP | style, 0, text, {x, y, width, 23});
+    return create_page_control(parent, L"BUTTON", id, WS_TABSTOP | style, 0, text, row_bounds(parent, x, y, width, 23));
 }
 
 HWND create_label(HWND parent, int id, DWORD style, const wchar_t* text, int x, int y, int width) {
-    return create_page_control(parent, L"STATIC", id, style, 0, text, {x, y, width, 15});
+    return create_page_control(parent, L"STATIC", id, style, 0, text, row_bounds(parent, x, y, width, 15));
 }
 
 // The edits of the pages: numeric ones take digits only.
 HWND create_edit(HWND parent, int id, DWORD style, const std::wstring& text, int x, int y, int width) {
     return create_page_control(parent, L"EDIT", id, ES_AUTOHSCROLL | WS_TABSTOP | style, WS_EX_CLIENTEDGE,
-                               text.c_str(), {x, y, width, 21});
+                               text.c_str(), row_bounds(parent, x, y, width, 21));
 }
 
 // The pixel width of a label's text in the dialog font, or `width` if larger.
@@ -74,14 +86,18 @@ void enable_apply(HWND page) { EnableWindow(GetDlgItem(GetParent(page), options_
 // A colour block with a one-pixel black border as the button's image.
 void paint_color_swatch(HWND page, int id) {
     HWND button = GetDlgItem(page, id);
+    const DpiScale scale = page_scale(page);
+    const int width = scale(swatch_width);
+    const int height = scale(swatch_height);
+    const int border = scale(1);
     WindowDc screen(page);
-    HBITMAP swatch = CreateCompatibleBitmap(screen.get(), swatch_width, swatch_height);
+    HBITMAP swatch = CreateCompatibleBitmap(screen.get(), width, height);
     if (swatch == nullptr) return;
     {
         MemoryDc memory(CreateCompatibleDC(screen.get()));
         SelectedObject selected(memory.get(), swatch);
-        const RECT whole{0, 0, swatch_width, swatch_height};
-        const RECT inner{1, 1, swatch_width - 1, swatch_height - 1};
+        const RECT whole{0, 0, width, height};
+        const RECT inner{border, border, width - border, height - border};
         FillRect(memory.get(), &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         GdiObject brush(CreateSolidBrush(button_colour(page, id)));
         FillRect(memory.get(), &inner, static_cast<HBRUSH>(brush.get()));
@@ -101,21 +117,23 @@ void free_swatches(HWND page) {
 }
 
 void fill_general_page(HWND page) {
-    create_check_box(page, options_id::context_menu, 0, L"All file types &context menu", 6, 6, 256,
+    const DpiScale s = page_scale(page);
+    create_check_box(page, options_id::context_menu, 0, L"All file types &context menu", s(6), 6, s(256),
                      is_context_menu_registered());
     const wchar_t* texts[] = {L"&txt association", L"&ini association", L"n&fo association"};
     for (int i = 0; i < 3; ++i) {
-        create_check_box(page, options_id::txt_association + i, 0, texts[i], 6, 27 + 21 * i, 256,
+        create_check_box(page, options_id::txt_association + i, 0, texts[i], s(6), 27 + 21 * i, s(256),
                          is_extension_associated(wide_ptr(file_associations[i].extension)));
     }
-    create_push_button(page, options_id::all, 0, L"&All", 6, 90, 75);
-    create_push_button(page, options_id::none, 0, L"&None", 87, 90, 75);
+    create_push_button(page, options_id::all, 0, L"&All", s(6), 90, s(75));
+    create_push_button(page, options_id::none, 0, L"&None", s(87), 90, s(75));
 }
 
 void fill_editor_page(HWND page, const Settings& settings) {
+    const DpiScale s = page_scale(page);
     const int t = measure_label_width(page, 0, L"&Tab size:");
-    create_label(page, options_id::tab_size_label, 0, L"&Tab size:", 6, 9, t + 6);
-    create_edit(page, options_id::tab_size, ES_NUMBER, unsigned_text(settings.tab_size), t + 12, 6, 75);
+    create_label(page, options_id::tab_size_label, 0, L"&Tab size:", s(6), 9, t + s(6));
+    create_edit(page, options_id::tab_size, ES_NUMBER, unsigned_text(settings.tab_size), t + s(12), 6, s(75));
 }
 
 COLORREF colour_ref(const SettingsColour& colour) {
@@ -134,26 +152,33 @@ void fill_font_page(HWND page, const Settings& settings) {
         {L"&Selected foreground color:", settings.selected_foreground},
         {L"Selected Bac&kground color:", settings.selected_background},
     };
+    const DpiScale s = page_scale(page);
     int c = 0;
     for (const ColourRow& row : rows) c = measure_label_width(page, c, row.label);
     for (int i = 0; i < 4; ++i) {
         const int label_id = options_id::foreground_label + 2 * i;
-        create_label(page, label_id, 0, rows[i].label, 6, 10 + 29 * i, c + 6);
-        HWND button = create_push_button(page, label_id + 1, BS_BITMAP, L"", c + 12, 6 + 29 * i, 75);
+        create_label(page, label_id, 0, rows[i].label, s(6), 10 + 29 * i, c + s(6));
+        HWND button = create_push_button(page, label_id + 1, BS_BITMAP, L"", c + s(12), 6 + 29 * i, s(75));
         SetWindowLongPtrW(button, GWLP_USERDATA, static_cast<LONG_PTR>(colour_ref(rows[i].colour)));
         paint_color_swatch(page, label_id + 1);
     }
-    create_label(page, 0, 0, L"Specify a custom monochrone bitmap of 32 x 8", 6, 128, 256);
-    create_label(page, 0, 0, L"characters. Empty = internal IBM PC font.", 6, 143, 256);
+    // A note wider than its 256 pixels wraps onto a second line, which the
+    // rows below make room for instead of hiding it.
+    const wchar_t* note = L"Specify a custom monochrone bitmap of 32 x 8";
+    const int more = measure_label_width(page, 0, note) > s(256) ? 15 : 0;
+    create_page_control(page, L"STATIC", 0, 0, 0, note, row_bounds(page, s(6), 128, s(256), 15 + more));
+    create_label(page, 0, 0, L"characters. Empty = internal IBM PC font.", s(6), 143 + more, s(256));
+    // The path field runs from after its label to the browse button.
     const int m = measure_label_width(page, 0, L"Font bit&map:");
-    create_label(page, options_id::font_bitmap_label, 0, L"Font bit&map:", 6, 174, m + 6);
-    create_edit(page, options_id::font_bitmap, 0, wide_ptr(settings.font_bitmap_filename), m + 12, 171, 219 - m);
-    create_push_button(page, options_id::browse_font_bitmap, 0, L"...", 237, 170, 25);
-    create_label(page, 0, 0, L"Specify the font's code page.", 6, 205, 256);
-    create_label(page, 0, 0, L"437 = IBM PC. 0 = ANSI.", 6, 220, 256);
+    create_label(page, options_id::font_bitmap_label, 0, L"Font bit&map:", s(6), 174 + more, m + s(6));
+    create_edit(page, options_id::font_bitmap, 0, wide_ptr(settings.font_bitmap_filename), m + s(12), 171 + more,
+                s(231) - m - s(12));
+    create_push_button(page, options_id::browse_font_bitmap, 0, L"...", s(237), 170 + more, s(25));
+    create_label(page, 0, 0, L"Specify the font's code page.", s(6), 205 + more, s(256));
+    create_label(page, 0, 0, L"437 = IBM PC. 0 = ANSI.", s(6), 220 + more, s(256));
     const int p = measure_label_width(page, 0, L"Font &code page:");
-    create_label(page, options_id::code_page_label, 0, L"Font &code page:", 6, 250, p + 6);
-    create_edit(page, options_id::code_page, ES_NUMBER, unsigned_text(settings.font_cp), p + 12, 247, 75);
+    create_label(page, options_id::code_page_label, 0, L"Font &code page:", s(6), 250 + more, p + s(6));
+    create_edit(page, options_id::code_page, ES_NUMBER, unsigned_text(settings.font_cp), p + s(12), 247 + more, s(75));
 }
 
 void choose_colour(HWND page, int id) {
@@ -223,7 +248,7 @@ INT_PTR CALLBACK options_page_proc(HWND page, UINT message, WPARAM wparam, LPARA
 HWND create_options_page(HWND dialog, int tab_id, int page_id, const wchar_t* name) {
     const OptionsDialog& options = options_of(dialog);
     HWND tab = create_control(options.host, dialog, WC_TABCONTROLW, L"", TCS_HOTTRACK, WS_EX_NOPARENTNOTIFY, tab_id,
-                              {134, 6, 280, 319});
+                              scaled(dialog_scale(options.host, dialog), {134, 6, 280, 319}));
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<wchar_t*>(name);

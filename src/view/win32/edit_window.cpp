@@ -15,7 +15,7 @@ EditView* view_of(HWND window) { return reinterpret_cast<EditView*>(GetWindowLon
 void on_paint(HWND window, EditView& view) {
     PaintScope paint(window);
     const RECT& area = paint.area();
-    GdiCanvas canvas(paint.dc(), view.atlas.memory_dc(), view.editor.font.cell_width, view.editor.font.cell_height);
+    GdiCanvas canvas(paint.dc(), view.atlas.memory_dc(), view.editor.font);
     paint_edit_view(view.editor, canvas, Rect{area.left, area.top, area.right, area.bottom});
 }
 

@@ -34,13 +34,20 @@ void FontAtlas::load_font_atlas(const WideString& font_bitmap_filename, FontMetr
         bitmap = nullptr;
     }
     if (bitmap == nullptr) bitmap = LoadBitmapW(instance_, MAKEINTRESOURCEW(IDB_FONT));
-    metrics = FontMetrics{};
+    bitmap_cell_width_ = 8;
+    bitmap_cell_height_ = 16;
     if (bitmap != nullptr && GetObjectW(bitmap, sizeof size, &size) != 0) {
-        metrics.cell_width = size.bmWidth / 32;
-        metrics.cell_height = size.bmHeight / 8;
+        bitmap_cell_width_ = size.bmWidth / 32;
+        bitmap_cell_height_ = size.bmHeight / 8;
     }
     bitmap_.reset(bitmap);
     if (bitmap != nullptr) displaced_ = SelectObject(memory_dc_.get(), bitmap);
+    metrics = font_metrics(bitmap_cell_width_, bitmap_cell_height_, dpi_);
+}
+
+void FontAtlas::set_dpi(int dpi, FontMetrics& metrics) {
+    dpi_ = dpi;
+    metrics = font_metrics(bitmap_cell_width_, bitmap_cell_height_, dpi_);
 }
 
 void FontAtlas::release() {

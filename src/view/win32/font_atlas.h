@@ -20,8 +20,10 @@ public:
     bool create_memory_dc();
     // Loads the user's font bitmap, or the built-in one when the name is
     // empty, the file cannot be loaded or its cells would be smaller than a
-    // pixel; sets the cell size from the bitmap's size.
+    // pixel; sets the metrics from the bitmap's cell size and the DPI.
     void load_font_atlas(const WideString& font_bitmap_filename, FontMetrics& metrics);
+    // The display's DPI changed: the same bitmap is drawn at its new scale.
+    void set_dpi(int dpi, FontMetrics& metrics);
     // Puts the DC's own bitmap back, then deletes the font bitmap and the DC.
     void release();
 
@@ -29,6 +31,9 @@ public:
 
 private:
     void unload();
+    int bitmap_cell_width_ = 8;
+    int bitmap_cell_height_ = 16;
+    int dpi_ = 96;
     HINSTANCE instance_;
     MemoryDc memory_dc_;
     GdiObject bitmap_;

@@ -20,8 +20,18 @@ void GdiCanvas::fill_rect(const Rect& area, Rgb colour) {
 void GdiCanvas::draw_glyph(int x, int y, std::uint8_t glyph, Rgb ink, Rgb background) {
     SetBkColor(target_, colour_ref(ink));
     SetTextColor(target_, colour_ref(background));
-    BitBlt(target_, x, y, cell_width_, cell_height_, font_dc_, (glyph % 32) * cell_width_,
-           (glyph / 32) * cell_height_, SRCCOPY);
+    if (scale_ == 1) {
+        BitBlt(target_, x, y, cell_width_, cell_height_, font_dc_, (glyph % 32) * cell_width_,
+               (glyph / 32) * cell_height_, SRCCOPY);
+        return;
+    }
+    // A whole scale repeats every source pixel as a block; no stretch mode
+    // then blends or drops any, but COLORONCOLOR says so outright.
+    const int source_width = cell_width_ / scale_;
+    const int source_height = cell_height_ / scale_;
+    SetStretchBltMode(target_, COLORONCOLOR);
+    StretchBlt(target_, x, y, cell_width_, cell_height_, font_dc_, (glyph % 32) * source_width,
+               (glyph / 32) * source_height, source_width, source_height, SRCCOPY);
 }
 
 void GdiCanvas::set_pixel(int x, int y, Rgb colour) { SetPixel(target_, x, y, colour_ref(colour)); }

@@ -5,13 +5,17 @@
 #include <windows.h>
 
 #include "platform/canvas.h"
+#include "view/geometry.h"
 
 namespace lumaret::win32 {
 
 class GdiCanvas : public Canvas {
 public:
-    GdiCanvas(HDC target, HDC font_dc, int cell_width, int cell_height)
-        : target_(target), font_dc_(font_dc), cell_width_(cell_width), cell_height_(cell_height) {}
+    // `font` gives the cell size on screen and the scale the bitmap's cells
+    // are drawn at.
+    GdiCanvas(HDC target, HDC font_dc, const FontMetrics& font)
+        : target_(target), font_dc_(font_dc), cell_width_(font.cell_width), cell_height_(font.cell_height),
+          scale_(font.scale) {}
 
     void fill_rect(const Rect& area, Rgb colour) override;
     void draw_glyph(int x, int y, std::uint8_t glyph, Rgb ink, Rgb background) override;
@@ -23,6 +27,7 @@ private:
     HDC font_dc_;
     int cell_width_;
     int cell_height_;
+    int scale_;
 };
 
 }  // namespace lumaret::win32

@@ -269,6 +269,13 @@ void RecordingWindow::invalidate_all() { ++full_invalidations; }
 
 void RecordingWindow::set_status_parts(const int (&right_edges)[6]) {
     status_parts.assign(std::begin(right_edges), std::end(right_edges));
+    ++status_part_sets;
+}
+
+int RecordingWindow::status_text_width(int part) {
+    const auto text = status.find(part);
+    if (text == status.end() || text->second.empty()) return 0;
+    return status_char_width * static_cast<int>(text->second.size()) + 2 * status_text_margin;
 }
 
 bool RecordingWindow::has_scroll_bar(ScrollAxis axis) { return bar(axis).shown; }

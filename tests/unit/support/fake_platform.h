@@ -121,6 +121,7 @@ public:
     Size main_client_size() override { return main_client; }
     Size system_scroll_bar_sizes() override { return scroll_bar_sizes; }
     void set_status_parts(const int (&right_edges)[6]) override;
+    int status_text_width(int part) override;
     int status_bar_height() override { return status_height; }
     void place_edit_window(const Rect& area) override { edit_window = area; }
     void set_scroll_range(ScrollAxis axis, int max, int page) override;
@@ -143,6 +144,11 @@ public:
     std::string title;
     std::map<int, std::string> status;
     std::vector<int> status_parts;  // right edges, as last set
+    int status_part_sets = 0;
+    // The bar's font gives every character this width, and the bar draws a
+    // text this far in from each side of its part.
+    int status_char_width = 6;
+    int status_text_margin = 3;
     std::vector<Rect> invalidated;
     int full_invalidations = 0;
     int caret_timer_starts = 0;

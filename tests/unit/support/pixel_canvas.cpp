@@ -50,8 +50,8 @@ bool GlyphBitmap::ink(int glyph, int x, int y) const {
     return bits_[static_cast<std::size_t>((top + y) * width_ + left + x)];
 }
 
-PixelCanvas::PixelCanvas(int width, int height, const GlyphBitmap& font, Rgb fill)
-    : width_(width), height_(height), font_(font), clip_{0, 0, width, height},
+PixelCanvas::PixelCanvas(int width, int height, const GlyphBitmap& font, Rgb fill, int scale)
+    : width_(width), height_(height), font_(font), scale_(scale), clip_{0, 0, width, height},
       pixels_(static_cast<std::size_t>(width * height), fill) {}
 
 bool PixelCanvas::inside(int x, int y) const {
@@ -70,9 +70,9 @@ void PixelCanvas::fill_rect(const Rect& area, Rgb colour) {
 }
 
 void PixelCanvas::draw_glyph(int x, int y, std::uint8_t glyph, Rgb ink, Rgb background) {
-    for (int dy = 0; dy < font_.cell_height(); ++dy) {
-        for (int dx = 0; dx < font_.cell_width(); ++dx) {
-            set_pixel(x + dx, y + dy, font_.ink(glyph, dx, dy) ? ink : background);
+    for (int dy = 0; dy < font_.cell_height() * scale_; ++dy) {
+        for (int dx = 0; dx < font_.cell_width() * scale_; ++dx) {
+            set_pixel(x + dx, y + dy, font_.ink(glyph, dx / scale_, dy / scale_) ? ink : background);
         }
     }
 }

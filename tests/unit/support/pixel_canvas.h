@@ -31,7 +31,8 @@ private:
 
 class PixelCanvas : public Canvas {
 public:
-    PixelCanvas(int width, int height, const GlyphBitmap& font, Rgb fill = {255, 0, 255});
+    // Each pixel of a glyph is drawn as a `scale` x `scale` block.
+    PixelCanvas(int width, int height, const GlyphBitmap& font, Rgb fill = {255, 0, 255}, int scale = 1);
 
     void fill_rect(const Rect& area, Rgb colour) override;
     void draw_glyph(int x, int y, std::uint8_t glyph, Rgb ink, Rgb background) override;
@@ -49,6 +50,7 @@ private:
     int width_;
     int height_;
     const GlyphBitmap& font_;
+    int scale_;
     Rect clip_;
     std::vector<Rgb> pixels_;
 };
