@@ -140,6 +140,11 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_CLOSE:
             if (confirm_discard_changes(context->editor)) PostQuitMessage(0);
             return 0;
+        case WM_ACTIVATEAPP:
+            if (wparam) PostMessageW(window, check_file_message, 0, 0);
+            break;
+        case check_file_message:
+            return 0;
         case WM_COMMAND:
             on_command(window, *context, LOWORD(wparam));
             break;

@@ -17,6 +17,7 @@ void on_paint(HWND window, EditView& view) {
     const RECT& area = paint.area();
     GdiCanvas canvas(paint.dc(), view.atlas.memory_dc(), view.editor.font.cell_width, view.editor.font.cell_height);
     paint_edit_view(view.editor, canvas, Rect{area.left, area.top, area.right, area.bottom});
+    sync_system_caret(view.editor);
 }
 
 // The horizontal codes share the vertical ones' values (SB_LINELEFT is

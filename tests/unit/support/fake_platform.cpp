@@ -163,6 +163,32 @@ ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
     return 0;
 }
 
+namespace {
+
+FileStamp stamp_from(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+            static_cast<std::uint64_t>(info.st_size), static_cast<std::uint32_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
+    stamp = stamp_from(info);
+    return 0;
+}
+
+ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(disk_path(path).c_str(), &info) != 0) {
+        return errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno);
+    }
+    stamp = stamp_from(info);
+    return 0;
+}
+
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     bytes_read = 0;
     if (read_budget >= 0 && read_budget < bytes) {
@@ -269,6 +295,16 @@ void RecordingWindow::invalidate_all() { ++full_invalidations; }
 
 void RecordingWindow::set_status_parts(const int (&right_edges)[6]) {
     status_parts.assign(std::begin(right_edges), std::end(right_edges));
+}
+
+void RecordingWindow::move_system_caret(int x, int y) {
+    if (!system_caret) return;
+    *system_caret = {x, y, x + system_caret->right - system_caret->left, y + system_caret->bottom - system_caret->top};
+}
+
+void RecordingWindow::show_busy_status(int part, const WideString& text) {
+    set_status_text(part, text);
+    busy_statuses.push_back(narrow(text));
 }
 
 bool RecordingWindow::has_scroll_bar(ScrollAxis axis) { return bar(axis).shown; }
