@@ -48,6 +48,8 @@ struct EditorState : LineTable {
     bool caret_visible = true;  // blink phase
     bool edit_has_focus = false;
     bool macro_recording = false;
+    // A load is reading its file: no window message may enter the editor.
+    bool loading = false;
 
     SearchState search;
     SearchTexts search_texts;

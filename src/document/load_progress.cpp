@@ -13,9 +13,12 @@ constexpr std::uint64_t update_ms = 100;
 }  // namespace
 
 LoadProgress::LoadProgress(Editor& editor)
-    : editor_(editor), next_look_(editor.platform.clock.milliseconds() + quiet_ms) {}
+    : editor_(editor), next_look_(editor.platform.clock.milliseconds() + quiet_ms) {
+    editor.state.loading = true;
+}
 
 LoadProgress::~LoadProgress() {
+    editor_.state.loading = false;
     if (shown_) editor_.platform.window.set_status_text(0, recording_status_text(editor_));
 }
 

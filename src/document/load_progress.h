@@ -1,7 +1,7 @@
 // What a long load shows while it runs, and how the user stops it. From 0.3 s
 // on, part 0 of the status bar gives the share of the file read so far, at
 // most ten times a second, and Escape cancels the load; part 0 gets its own
-// text back when the load ends.
+// text back when the load ends. While it lives, `loading` is set.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/commands.h"
 #include "editing/executor.h"
 #include "win32_test_support.h"
 
@@ -82,6 +83,36 @@ TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     EXPECT_EQ(window_text(w.main_window), title);
     EXPECT_EQ(status_text(w.status_bar, 0), L"");
     EXPECT_EQ(running.app().heap().live_blocks(), blocks);
+}
+
+// Other threads can still send messages while a load runs (Wine delivers
+// them even while the load looks only at the keyboard): they get the default
+// answer, and a focus change is handled once the load is over.
+TEST(LongLoad, MessagesThatArriveDuringALoadDoNotEnterTheEditor) {
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    press_key(w, 'K');
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, w.main_window, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+
+    editor.state.loading = true;
+    SendMessageW(w.edit_window, WM_CHAR, 'z', 0);
+    SendMessageW(w.main_window, WM_COMMAND, command::delete_line, 0);
+    SendMessageW(w.main_window, WM_CLOSE, 0, 0);
+    SetFocus(other);
+    EXPECT_TRUE(editor.state.edit_has_focus);
+    editor.state.loading = false;
+    pump_messages(50, &w);
+
+    EXPECT_EQ(document_bytes(editor), "k");
+    EXPECT_TRUE(IsWindow(w.main_window));
+    EXPECT_FALSE(editor.state.edit_has_focus);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.hwndCaret, other);
+    DestroyWindow(other);
 }
 
 }  // namespace

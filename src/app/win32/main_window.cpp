@@ -20,6 +20,7 @@
 #include "settings/win32/options_dialog.h"
 #include "view/caret.h"
 #include "view/layout.h"
+#include "view/win32/busy_messages.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -104,6 +105,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     MainWindowContext* context = context_of(window);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (context->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
     Settings& settings = context->editor.settings;
     switch (message) {
         case WM_CREATE:
@@ -144,6 +146,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             if (wparam) PostMessageW(window, check_file_message, 0, 0);
             break;
         case check_file_message:
+            return 0;
+        case refocus_message:
+            if (GetFocus() == window) SetFocus(context->windows.edit_window);
             return 0;
         case WM_COMMAND:
             on_command(window, *context, LOWORD(wparam));

@@ -130,9 +130,20 @@ void Win32WindowPort::create_system_caret(const Rect& caret) {
     SetCaretPos(caret.left, caret.top);
 }
 
-void Win32WindowPort::move_system_caret(int x, int y) { SetCaretPos(x, y); }
+// The thread has one caret: another window's (a find field's, say) is left alone.
+bool Win32WindowPort::edit_window_owns_caret() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return !GetGUIThreadInfo(GetCurrentThreadId(), &info) || info.hwndCaret == windows_.edit_window;
+}
 
-void Win32WindowPort::destroy_system_caret() { DestroyCaret(); }
+void Win32WindowPort::move_system_caret(int x, int y) {
+    if (edit_window_owns_caret()) SetCaretPos(x, y);
+}
+
+void Win32WindowPort::destroy_system_caret() {
+    if (edit_window_owns_caret()) DestroyCaret();
+}
 
 void Win32WindowPort::set_edit_window_text(const WideString& text) {
     if (windows_.edit_window != nullptr) SetWindowTextW(windows_.edit_window, wide_ptr(text));

@@ -47,6 +47,8 @@ public:
     void refill_replace_list() override;
 
 private:
+    bool edit_window_owns_caret();
+
     const ShellWindows& windows_;
     Editor* editor_ = nullptr;
 };
