@@ -19,6 +19,9 @@ public:
     OpenResult open_for_reading(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
+    // The benchmark never checks a file for changes: a stamp is only its size.
+    ErrorCode stamp(FileHandle file, FileStamp& stamp) override { return size(file, stamp.size); }
+    ErrorCode stamp_of(const WideString&, FileStamp&) override { return error_code::file_not_found; }
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
@@ -60,6 +63,12 @@ public:
     void write_scroll_pos(ScrollAxis, int) override {}
     void start_caret_timer() override {}
     void stop_caret_timer() override {}
+    void create_system_caret(const Rect&) override {}
+    void move_system_caret(int, int) override {}
+    void destroy_system_caret() override {}
+    void set_edit_window_text(const WideString&) override {}
+    void show_busy_status(int, const WideString&) override {}
+    bool escape_pressed_while_busy() override { return false; }
     int wheel_scroll_lines() override { return 3; }
     int wheel_scroll_chars() override { return 3; }
     void scroll_pixels(int, int) override {}
@@ -72,6 +81,8 @@ public:
 class NoClock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
+    // Never late enough for a load to look at the keyboard.
+    std::uint64_t milliseconds() override { return 0; }
 };
 
 class NoClipboard : public ClipboardPort {

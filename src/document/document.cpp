@@ -81,6 +81,7 @@ void new_document(Editor& editor, bool ask_to_save) {
     if (ask_to_save && !confirm_discard_changes(editor)) return;
     if (!build_empty_document(editor)) return;
     editor.state.file_path.reset();
+    editor.state.file_stamp.reset();
     update_title(editor);
     update_status_position(editor);
     editor.platform.window.invalidate_all();
@@ -113,6 +114,7 @@ void update_title(Editor& editor) {
     if (s.modified) title += u"*";
     title += u" - Lumaret";
     editor.platform.window.set_title(limit_text(std::move(title)));
+    editor.platform.window.set_edit_window_text(s.file_path ? last_path_component(*s.file_path) : u"Untitled");
 }
 
 void update_status_position(Editor& editor) {

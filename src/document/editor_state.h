@@ -7,6 +7,7 @@
 #include "document/line.h"
 #include "editing/undo.h"
 #include "find/search_state.h"
+#include "platform/files.h"
 #include "platform/types.h"
 
 namespace lumaret {
@@ -40,10 +41,15 @@ struct EditorState : LineTable {
     std::int32_t column_extent = 0;  // widest line + 2 after a load; only grows on edits
     bool modified = false;
     std::optional<WideString> file_path;  // absent for an untitled document
+    // The file's stamp at its last load or save; absent when unknown, so
+    // that no change is ever noticed against a stamp of some other file.
+    std::optional<FileStamp> file_stamp;
 
     bool caret_visible = true;  // blink phase
     bool edit_has_focus = false;
     bool macro_recording = false;
+    // A load is reading its file: no window message may enter the editor.
+    bool loading = false;
 
     SearchState search;
     SearchTexts search_texts;

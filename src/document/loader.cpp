@@ -11,6 +11,7 @@
 #include "common/memory.h"
 #include "common/text.h"
 #include "document/document.h"
+#include "document/load_progress.h"
 #include "view/layout.h"
 
 namespace lumaret {
@@ -21,7 +22,7 @@ constexpr std::int64_t max_count = INT32_MAX;
 // ReadFile's code for a read that stopped at the end of the file.
 constexpr ErrorCode handle_eof = 38;
 
-enum class LoadFailure { none, file_error, out_of_memory };
+enum class LoadFailure { none, file_error, out_of_memory, cancelled };
 
 // Cuts lines while the file is read: each LF ends a line, a CR right before it
 // belongs to the terminator, and widths expand tabs.
@@ -140,7 +141,7 @@ struct ReadOutcome {
     ErrorCode error = error_code::success;
 };
 
-ReadOutcome read_lines(Editor& editor, FileHandle file, DocumentParts& parts) {
+ReadOutcome read_lines(Editor& editor, FileHandle file, DocumentParts& parts, LoadProgress& progress) {
     Files& files = editor.platform.files;
     std::uint64_t size = 0;
     if (const ErrorCode error = files.size(file, size)) return {LoadFailure::file_error, error};
@@ -161,6 +162,7 @@ ReadOutcome read_lines(Editor& editor, FileHandle file, DocumentParts& parts) {
         if (failure == LoadFailure::file_error) return {failure, error_code::file_too_large};
         if (failure != LoadFailure::none) return {failure};
         done += got;
+        if (!progress.keep_loading(done, size)) return {LoadFailure::cancelled};
     }
     const LoadFailure failure = cutter.finish(size);
     if (failure == LoadFailure::file_error) return {failure, error_code::file_too_large};
@@ -186,14 +188,20 @@ void load_file(Editor& editor, const WideString& path) {
         report_open_error(editor, path, opened.error);
         return;
     }
+    // Taken before the first read, so that a change made while the file is
+    // read shows at the next check.
+    FileStamp stamp;
+    const bool stamped = files.stamp(opened.handle, stamp) == error_code::success;
     ReadOutcome outcome;
     {
+        LoadProgress progress(editor);
         DocumentParts parts(editor.platform.heap);
-        outcome = read_lines(editor, opened.handle, parts);
+        outcome = read_lines(editor, opened.handle, parts, progress);
         files.close(opened.handle);
         if (outcome.failure == LoadFailure::none) {
             install_document(editor, parts);
             editor.state.file_path = path;
+            editor.state.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
         }
     }
     switch (outcome.failure) {
@@ -208,6 +216,8 @@ void load_file(Editor& editor, const WideString& path) {
             break;
         case LoadFailure::out_of_memory:
             report_out_of_memory(editor);
+            break;
+        case LoadFailure::cancelled:
             break;
     }
 }

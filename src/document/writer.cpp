@@ -5,6 +5,7 @@
 #include "app/editor.h"
 #include "common/text.h"
 #include "document/document.h"
+#include "document/file_changes.h"
 #include "editing/undo.h"
 
 namespace lumaret {
@@ -72,6 +73,7 @@ ErrorCode write_document(Editor& editor, const WideString& path, bool flush) {
 }
 
 void note_saved(Editor& editor) {
+    record_file_stamp(editor);
     if (editor.state.modified) {
         editor.state.modified = false;
         update_title(editor);

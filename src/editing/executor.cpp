@@ -36,6 +36,7 @@ WideString path_from_payload(const std::uint8_t* data, std::int32_t length) {
 
 std::int32_t save_as(Editor& editor, const std::uint8_t* data, std::int32_t length, bool direct) {
     editor.state.file_path = path_from_payload(data, length);
+    editor.state.file_stamp.reset();
     update_title(editor);
     return (direct ? save_file_direct(editor) : save_file(editor)) ? 1 : 0;
 }

@@ -20,14 +20,13 @@ void record_macro_step(Editor& editor, std::int32_t code, const std::uint8_t* da
 
 void toggle_macro_recording(Editor& editor) {
     EditorState& s = editor.state;
-    if (s.macro_recording) {
-        editor.platform.window.set_status_text(0, u"");
-        s.macro_recording = false;
-        return;
-    }
-    editor.macro.steps.clear();
-    editor.platform.window.set_status_text(0, u"Recording...");
-    s.macro_recording = true;
+    if (!s.macro_recording) editor.macro.steps.clear();
+    s.macro_recording = !s.macro_recording;
+    editor.platform.window.set_status_text(0, recording_status_text(editor));
+}
+
+const char16_t* recording_status_text(const Editor& editor) {
+    return editor.state.macro_recording ? u"Recording..." : u"";
 }
 
 void play_macro(Editor& editor) {

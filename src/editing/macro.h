@@ -25,6 +25,8 @@ void record_macro_step(Editor& editor, std::int32_t code, const std::uint8_t* da
 // Starts a recording, which discards the macro, or stops one, which keeps
 // what was recorded; the status bar says "Recording..." meanwhile.
 void toggle_macro_recording(Editor& editor);
+// What part 0 of the status bar shows while nothing else borrows it.
+const char16_t* recording_status_text(const Editor& editor);
 // Executes every step in order; the steps stay, so the macro plays any
 // number of times. Does nothing while recording.
 void play_macro(Editor& editor);

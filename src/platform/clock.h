@@ -1,6 +1,8 @@
-// The current local time, formatted as the user's locale writes it.
+// The current local time, formatted as the user's locale writes it, and a
+// steady count of milliseconds.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/types.h"
@@ -17,6 +19,9 @@ public:
     virtual ~Clock() = default;
     // Nothing when either cannot be formatted.
     virtual std::optional<TimeAndDate> local_time_and_date() = 0;
+    // A count of milliseconds that only goes forward, for measuring how long
+    // something takes; its start means nothing.
+    virtual std::uint64_t milliseconds() = 0;
 };
 
 }  // namespace lumaret

@@ -11,6 +11,17 @@ namespace lumaret {
 
 using FileHandle = std::intptr_t;
 
+// Which file a path named and how it was last left: another program that
+// writes, resizes or replaces the file changes its stamp.
+struct FileStamp {
+    std::uint64_t last_write_time = 0;  // in the system's own units
+    std::uint64_t size = 0;
+    std::uint32_t volume_serial = 0;
+    std::uint64_t file_index = 0;  // the file's identity on its volume
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct OpenResult {
     FileHandle handle = 0;
     ErrorCode error = error_code::success;  // handle is valid only on success
@@ -27,6 +38,10 @@ public:
     virtual OpenResult create_for_writing(const WideString& path) = 0;
 
     virtual ErrorCode size(FileHandle file, std::uint64_t& bytes) = 0;
+    virtual ErrorCode stamp(FileHandle file, FileStamp& stamp) = 0;
+    // The stamp of the file a path names now, without opening it for reading
+    // or keeping it open; 2 or 3 when there is none.
+    virtual ErrorCode stamp_of(const WideString& path, FileStamp& stamp) = 0;
     // A successful read may deliver fewer bytes only at the end of the file.
     virtual ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes,
                            std::uint32_t& bytes_read) = 0;

@@ -7,8 +7,8 @@
 
 namespace lumaret {
 
-enum class MessageButtons { ok, yes_no_cancel };
-enum class MessageIcon { none, information, question };
+enum class MessageButtons { ok, yes_no, yes_no_cancel };
+enum class MessageIcon { none, information, question, warning };
 // Who owns the box: none, the main window, or the find window when it exists.
 enum class MessageOwner { none, main_window, find_window };
 enum class MessageChoice { ok, yes, no, cancel };

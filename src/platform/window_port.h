@@ -68,6 +68,22 @@ public:
     virtual void start_caret_timer() = 0;
     virtual void stop_caret_timer() = 0;
 
+    // An invisible system caret kept where the drawn one is, so that
+    // magnifiers and screen readers can follow it. It is never shown.
+    virtual void create_system_caret(const Rect& caret) = 0;  // its size, at its top-left
+    virtual void move_system_caret(int x, int y) = 0;
+    virtual void destroy_system_caret() = 0;
+    // The edit window's own text, which names the document for the same tools.
+    virtual void set_edit_window_text(const WideString& text) = 0;
+
+    // While a long load runs, no handler of the program may run. This shows a
+    // status text at once, without waiting for the paint messages that
+    // cannot be handled then.
+    virtual void show_busy_status(int part, const WideString& text) = 0;
+    // Takes the keyboard input that arrived during a long load, and nothing
+    // else; true when Escape was pressed.
+    virtual bool escape_pressed_while_busy() = 0;
+
     // The user's wheel settings: lines per notch of the vertical wheel
     // (-1 when a notch means a page) and characters per notch of the
     // horizontal one.

@@ -28,8 +28,11 @@ Rect get_caret_rect(const Editor& editor) {
     return rect;
 }
 
+// The system caret goes with the real focus, whatever the flag says: start-up
+// sets the flag before the window has the focus.
 void caret_focus_gained(Editor& editor) {
     EditorState& s = editor.state;
+    editor.platform.window.create_system_caret(get_caret_rect(editor));
     if (s.edit_has_focus) return;
     s.caret_visible = true;
     editor.platform.window.invalidate(get_caret_rect(editor));
@@ -39,10 +42,17 @@ void caret_focus_gained(Editor& editor) {
 
 void caret_focus_lost(Editor& editor) {
     EditorState& s = editor.state;
+    editor.platform.window.destroy_system_caret();
     if (!s.edit_has_focus) return;
     editor.platform.window.invalidate(get_caret_rect(editor));
     editor.platform.window.stop_caret_timer();
     s.edit_has_focus = false;
+}
+
+void sync_system_caret(Editor& editor) {
+    if (!editor.state.edit_has_focus) return;
+    const Rect caret = get_caret_rect(editor);
+    editor.platform.window.move_system_caret(caret.left, caret.top);
 }
 
 void caret_blink(Editor& editor) {

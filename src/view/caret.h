@@ -17,4 +17,9 @@ void caret_focus_gained(Editor& editor);
 void caret_focus_lost(Editor& editor);
 void caret_blink(Editor& editor);
 
+// Puts the invisible system caret, which assistive tools follow, where the
+// caret is drawn. The paint handler calls it: whatever moves the drawn caret,
+// scrolling included, repaints.
+void sync_system_caret(Editor& editor);
+
 }  // namespace lumaret

@@ -35,6 +35,7 @@ constexpr int max_history_steps = 1 << 20;
 class FixedClock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override { return TimeAndDate{u"14:05:09", u"15/12/2026"}; }
+    std::uint64_t milliseconds() override { return 0; }
 };
 
 // The input, read from the front; empty once it runs out.

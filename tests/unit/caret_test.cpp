@@ -94,5 +94,28 @@ TEST_F(Caret, FocusStartsTheBlinkAndLosingItStopsIt) {
     EXPECT_EQ(window().invalidated.size(), 4u);
 }
 
+// Assistive tools find the caret through an invisible system caret, which the
+// paint handler keeps on the drawn one while the edit window has the focus.
+TEST_F(Caret, TheSystemCaretFollowsTheDrawnOneWhileFocused) {
+    EditorState& s = editor().state;
+    s.edit_has_focus = true;  // as start-up sets it before the window has the real focus
+    editor().settings.insert_mode = 0;
+    put_caret(4, 0);
+    caret_focus_gained(editor());
+    ASSERT_TRUE(window().system_caret.has_value());
+    EXPECT_EQ(*window().system_caret, get_caret_rect(editor()));
+
+    put_caret(1, 1);
+    sync_system_caret(editor());
+    const Rect moved = get_caret_rect(editor());
+    EXPECT_EQ(window().system_caret->left, moved.left);
+    EXPECT_EQ(window().system_caret->top, moved.top);
+
+    caret_focus_lost(editor());
+    EXPECT_FALSE(window().system_caret.has_value());
+    sync_system_caret(editor());
+    EXPECT_FALSE(window().system_caret.has_value());
+}
+
 }  // namespace
 }  // namespace lumaret

@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "document/loader.h"
 #include "editing/executor.h"
+#include "editing/macro.h"
 #include "support/fake_platform.h"
 
 namespace lumaret {
@@ -131,6 +132,57 @@ TEST(LoadFaults, AFileThatGrowsWhileReadLoadsAsItWasOpened) {
     EXPECT_TRUE(outcome.shown.empty());
     EXPECT_EQ(outcome.document, bytes);
     EXPECT_TRUE(outcome.titled);
+}
+
+// Escape during a long load takes the way of a failed allocation, without
+// its box: the edited document stays whole with its history, and nothing of
+// the half-read one is left.
+TEST(LoadFaults, EscapeAtAnyPieceKeepsTheDocumentAndLeavesNothing) {
+    TempDir dir;
+    testing::write_file(dir.path("old.txt"), "old\r\ntext");
+    testing::write_file(dir.path("big.txt"), five_pieces());
+    for (int look = 0; look < 5; ++look) {
+        SCOPED_TRACE("Escape at piece " + std::to_string(look));
+        testing::FakePlatform fake;
+        fake.clock.step_ms = 1000;  // every piece is late enough to look at the keyboard
+        Editor editor(fake.platform);
+        build_empty_document(editor);
+        load_file(editor, dir.wide_path("old.txt"));
+        execute_action(editor, ActionCode::type_text, reinterpret_cast<const std::uint8_t*>("x"), 1);
+        const std::string title = fake.window.title;
+        const int blocks = fake.heap.live_blocks();
+        fake.window.busy_looks = 0;
+        fake.window.escape_at_look = look;
+
+        load_file(editor, dir.wide_path("big.txt"));
+        EXPECT_EQ(fake.window.busy_looks, look + 1);
+        EXPECT_TRUE(fake.messages.shown.empty());
+        EXPECT_TRUE(testing::document_bytes(editor) == "xold\r\ntext");  // not the large one, which would fill the log
+        EXPECT_EQ(fake.window.title, title);
+        EXPECT_EQ(editor.state.file_path, dir.wide_path("old.txt"));
+        EXPECT_EQ(fake.window.status[0], "");
+        EXPECT_EQ(fake.files.log.back(), "close");
+        EXPECT_EQ(fake.heap.live_blocks(), blocks);
+        execute_action(editor, ActionCode::undo);
+        EXPECT_EQ(testing::document_bytes(editor), "old\r\ntext");
+    }
+}
+
+TEST(LoadFaults, ALongLoadShowsHowFarItCameAndGivesThePartBack) {
+    TempDir dir;
+    testing::write_file(dir.path("big.txt"), five_pieces());
+    testing::FakePlatform fake;
+    Editor editor(fake.platform);
+    build_empty_document(editor);
+    toggle_macro_recording(editor);
+    // 150 ms a piece: the first look is due 300 ms after the start, the next
+    // ones 100 ms after the one before.
+    fake.clock.step_ms = 150;
+    load_file(editor, dir.wide_path("big.txt"));
+    EXPECT_EQ(fake.window.busy_statuses,
+              (std::vector<std::string>{"Loading... 49%", "Loading... 73%", "Loading... 98%", "Loading... 100%"}));
+    EXPECT_EQ(fake.window.status[0], "Recording...");
+    EXPECT_TRUE(editor.state.file_path.has_value());
 }
 
 TEST(LoadFaults, AFileHeldByAnotherProgramFailsToOpen) {

@@ -68,6 +68,7 @@ TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
     EXPECT_FALSE(state().modified);
     EXPECT_EQ(*state().file_path, dir.wide_path("notes.txt"));
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
+    EXPECT_EQ(fixture.fake.window.edit_window_text, "notes.txt");
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 1");
     EXPECT_EQ(fixture.fake.window.status[2], "Col 1");
     EXPECT_EQ(fixture.fake.window.status[3], "Ch 1");
@@ -127,6 +128,7 @@ TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
     EXPECT_EQ(state().lines[0]->length, 0);
     EXPECT_FALSE(state().file_path.has_value());
     EXPECT_EQ(fixture.fake.window.title, "Untitled - Lumaret");
+    EXPECT_EQ(fixture.fake.window.edit_window_text, "Untitled");
 }
 
 TEST_F(Loader, AFolderCannotBeOpened) {

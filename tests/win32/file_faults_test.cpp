@@ -2,6 +2,8 @@
 // sharing, and a folder that went away. Opening shows "Failed to open" over
 // an untitled document; saving shows "Failed to save", keeps the document and
 // its star, leaves the target as it was, and a save under another name works.
+// A save that works keeps what the system holds about the file beside its
+// bytes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -75,9 +77,9 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
         std::wstring path;
         std::wstring message;
     };
-    // Moving over a file another program holds is refused as access denied.
+    // Replacing a file another program holds is a sharing violation.
     const Case cases[] = {
-        {held_path, L"Failed to save file: held.txt (5)"},
+        {held_path, L"Failed to save file: held.txt (32)"},
         {gone_path, L"Failed to save file: gone.txt (3)"},
     };
     RunningApp running(L"lumaret.exe");
@@ -113,6 +115,55 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
         EXPECT_EQ(file_bytes(elsewhere), document);
         EXPECT_FALSE(editor.state.modified);
     }
+}
+
+FILETIME creation_time(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftCreationTime;
+}
+
+bool same_time(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
+}
+
+// Opens `path`, types into it and saves it with the program.
+void edit_and_save(const std::wstring& path) {
+    RunningApp running(L"lumaret.exe");
+    Editor& editor = running.app().editor();
+    run(editor, ActionCode::open_path, path_payload(path));
+    run(editor, ActionCode::type_text, "; edited\r\n");
+    ASSERT_EQ(run(editor, ActionCode::save), 1);
+    EXPECT_EQ(file_bytes(path), "; edited\r\n[.ShellClassInfo]\r\n");
+    EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A hidden desktop.ini must not come back visible after a save.
+TEST(FileFaults, SaveKeepsAHiddenFileHidden) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"desktop.ini");
+    write_bytes(path, "[.ShellClassInfo]\r\n");
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    edit_and_save(path);
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST(FileFaults, SaveKeepsTheCreationTime) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"desktop.ini");
+    write_bytes(path, "[.ShellClassInfo]\r\n");
+    // 2001-02-03, a time no file made now can have.
+    const FILETIME created{0x403F8000, 0x01C08D74};
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, &created, nullptr, nullptr);
+    CloseHandle(file);
+    // Wine reports the Linux birth time, which no call can set, and keeps
+    // none across a replace.
+    if (!same_time(creation_time(path), created)) GTEST_SKIP() << "the file system keeps no creation time that is set";
+    edit_and_save(path);
+    EXPECT_TRUE(same_time(creation_time(path), created));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/win32/dialog_font.h"
 #include "app/win32/pretranslate.h"
 #include "document/document.h"
+#include "document/file_changes.h"
 #include "find/search.h"
 #include "settings/settings_file.h"
 #include "platform/win32/wide.h"
@@ -74,12 +75,18 @@ bool Application::start(const WideString& command_line, int show_command) {
 
 int Application::run_message_loop() {
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (pretranslate_message(windows_, message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) handle_loop_message(message);
     return static_cast<int>(message.wParam);
+}
+
+void Application::handle_loop_message(MSG& message) {
+    if (message.message == check_file_message && message.hwnd == windows_.main_window) {
+        check_file_changed(editor_);
+        return;
+    }
+    if (pretranslate_message(windows_, message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 void Application::shutdown() {

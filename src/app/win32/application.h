@@ -32,6 +32,8 @@ public:
     bool start(const WideString& command_line, int show_command);
     // Runs until the quit message; returns its exit code.
     int run_message_loop();
+    // Handles one message as the program's own loop does.
+    void handle_loop_message(MSG& message);
     // Destroys the windows and frees everything; safe to call twice.
     void shutdown();
 

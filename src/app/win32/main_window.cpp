@@ -20,6 +20,7 @@
 #include "settings/win32/options_dialog.h"
 #include "view/caret.h"
 #include "view/layout.h"
+#include "view/win32/busy_messages.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -116,6 +117,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     MainWindowContext* context = context_of(window);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (context->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
     Settings& settings = context->editor.settings;
     switch (message) {
         case WM_CREATE:
@@ -151,6 +153,14 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             return 1;
         case WM_CLOSE:
             if (confirm_discard_changes(context->editor)) PostQuitMessage(0);
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (wparam) PostMessageW(window, check_file_message, 0, 0);
+            break;
+        case check_file_message:
+            return 0;
+        case refocus_message:
+            if (GetFocus() == window) SetFocus(context->windows.edit_window);
             return 0;
         case WM_COMMAND:
             on_command(window, *context, LOWORD(wparam));

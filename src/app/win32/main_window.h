@@ -14,6 +14,11 @@ namespace lumaret::win32 {
 class FindReplaceWindow;
 
 inline constexpr wchar_t main_window_class[] = L"LUMARET";
+// Posted when the program becomes active: the program's own message loop
+// checks the open file for changes when it takes the message. A modal dialog,
+// message box or drag loop that runs meanwhile dispatches it to the main
+// window instead, which drops it, so the check waits for the next activation.
+inline constexpr UINT check_file_message = WM_APP + 3;
 
 // What the main window's procedure works on.
 struct MainWindowContext {

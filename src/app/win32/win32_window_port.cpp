@@ -153,6 +153,51 @@ void Win32WindowPort::stop_caret_timer() {
     if (windows_.edit_window != nullptr) KillTimer(windows_.edit_window, caret_blink_timer);
 }
 
+void Win32WindowPort::create_system_caret(const Rect& caret) {
+    if (windows_.edit_window == nullptr) return;
+    CreateCaret(windows_.edit_window, nullptr, caret.right - caret.left, caret.bottom - caret.top);
+    SetCaretPos(caret.left, caret.top);
+}
+
+// The thread has one caret: another window's (a find field's, say) is left alone.
+bool Win32WindowPort::edit_window_owns_caret() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return !GetGUIThreadInfo(GetCurrentThreadId(), &info) || info.hwndCaret == windows_.edit_window;
+}
+
+void Win32WindowPort::move_system_caret(int x, int y) {
+    if (edit_window_owns_caret()) SetCaretPos(x, y);
+}
+
+void Win32WindowPort::destroy_system_caret() {
+    if (edit_window_owns_caret()) DestroyCaret();
+}
+
+void Win32WindowPort::set_edit_window_text(const WideString& text) {
+    if (windows_.edit_window != nullptr) SetWindowTextW(windows_.edit_window, wide_ptr(text));
+}
+
+void Win32WindowPort::show_busy_status(int part, const WideString& text) {
+    set_status_text(part, text);
+    if (windows_.status_bar != nullptr) UpdateWindow(windows_.status_bar);
+}
+
+// Only keyboard messages are taken, and PM_QS_INPUT without
+// PM_QS_SENDMESSAGE leaves messages sent by other threads waiting, so no
+// handler of the program runs in the middle of a load. Other keys pressed
+// meanwhile are dropped: they were meant for the document being replaced.
+// Looking at the queue is also what keeps the system from calling the window
+// "Not Responding".
+bool Win32WindowPort::escape_pressed_while_busy() {
+    bool escape = false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_QS_INPUT)) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) escape = true;
+    }
+    return escape;
+}
+
 // The system keeps "a page per notch" as UINT_MAX, which reads as -1 here.
 int Win32WindowPort::wheel_scroll_lines() {
     UINT lines = 3;

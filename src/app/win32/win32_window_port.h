@@ -35,6 +35,12 @@ public:
     Size edit_client_size() override;
     void start_caret_timer() override;
     void stop_caret_timer() override;
+    void create_system_caret(const Rect& caret) override;
+    void move_system_caret(int x, int y) override;
+    void destroy_system_caret() override;
+    void set_edit_window_text(const WideString& text) override;
+    void show_busy_status(int part, const WideString& text) override;
+    bool escape_pressed_while_busy() override;
     int wheel_scroll_lines() override;
     int wheel_scroll_chars() override;
     bool run_save_as_dialog() override;
@@ -42,6 +48,8 @@ public:
     void refill_replace_list() override;
 
 private:
+    bool edit_window_owns_caret();
+
     const ShellWindows& windows_;
     Editor* editor_ = nullptr;
 };

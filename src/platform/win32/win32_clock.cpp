@@ -16,4 +16,6 @@ std::optional<TimeAndDate> Win32Clock::local_time_and_date() {
     return TimeAndDate{from_wide(time), from_wide(date)};
 }
 
+std::uint64_t Win32Clock::milliseconds() { return GetTickCount64(); }
+
 }  // namespace lumaret::win32

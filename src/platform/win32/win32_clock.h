@@ -1,4 +1,4 @@
-// The local time in the user's locale formats.
+// The local time in the user's locale formats, and the system's tick count.
 #pragma once
 
 #include "platform/clock.h"
@@ -8,6 +8,7 @@ namespace lumaret::win32 {
 class Win32Clock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override;
+    std::uint64_t milliseconds() override;
 };
 
 }  // namespace lumaret::win32

@@ -16,6 +16,29 @@ OpenResult opened(HANDLE handle) {
     return {reinterpret_cast<FileHandle>(handle), ERROR_SUCCESS};
 }
 
+// The codes of a volume whose file system cannot replace one file by another.
+bool replacing_unsupported(DWORD error) {
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+// Attributes a user sets by hand on a file and expects a save to keep.
+constexpr DWORD kept_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Wine's ReplaceFileW renames without merging the attributes; putting them
+// back keeps a hidden file hidden there too.
+void restore_attributes(const WideString& path, DWORD before) {
+    const DWORD now = GetFileAttributesW(wide_ptr(path));
+    if (now == INVALID_FILE_ATTRIBUTES || (now & kept_attributes) == (before & kept_attributes)) return;
+    SetFileAttributesW(wide_ptr(path), (now & ~kept_attributes) | (before & kept_attributes));
+}
+
+ErrorCode move_over(const WideString& from, const WideString& to) {
+    if (MoveFileExW(wide_ptr(from), wide_ptr(to), MOVEFILE_REPLACE_EXISTING)) return ERROR_SUCCESS;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
+    DeleteFileW(wide_ptr(to));
+    return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+}
+
 }  // namespace
 
 OpenResult Win32Files::open_for_reading(const WideString& path) {
@@ -42,6 +65,28 @@ ErrorCode Win32Files::size(FileHandle file, std::uint64_t& bytes) {
     return ERROR_SUCCESS;
 }
 
+ErrorCode Win32Files::stamp(FileHandle file, FileStamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(as_handle(file), &info)) return GetLastError();
+    stamp.last_write_time =
+        (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.volume_serial = info.dwVolumeSerialNumber;
+    stamp.file_index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return ERROR_SUCCESS;
+}
+
+// No access rights asked, and every sharing mode given: reading the stamp
+// neither fails on nor disturbs a file another program holds.
+ErrorCode Win32Files::stamp_of(const WideString& path, FileStamp& stamp) {
+    HANDLE handle = CreateFileW(wide_ptr(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return GetLastError();
+    const ErrorCode error = this->stamp(reinterpret_cast<FileHandle>(handle), stamp);
+    CloseHandle(handle);
+    return error;
+}
+
 ErrorCode Win32Files::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     DWORD got = 0;
     const BOOL ok = ReadFile(as_handle(file), buffer, bytes, &got, nullptr);
@@ -62,11 +107,20 @@ ErrorCode Win32Files::flush(FileHandle file) {
 
 void Win32Files::close(FileHandle file) { CloseHandle(as_handle(file)); }
 
+// A move would leave the target with the new file's attributes, security and
+// creation time (a hidden desktop.ini would come back visible); replacing
+// keeps the target's, and its other streams. A save whose bytes are safe
+// should not fail because security could not be merged, hence the flag.
 ErrorCode Win32Files::replace(const WideString& from, const WideString& to) {
-    if (MoveFileExW(wide_ptr(from), wide_ptr(to), MOVEFILE_REPLACE_EXISTING)) return ERROR_SUCCESS;
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
-    DeleteFileW(wide_ptr(to));
-    return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide_ptr(to));
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (ReplaceFileW(wide_ptr(to), wide_ptr(from), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            restore_attributes(to, attributes);
+            return ERROR_SUCCESS;
+        }
+        if (!replacing_unsupported(GetLastError())) return GetLastError();
+    }
+    return move_over(from, to);
 }
 
 ErrorCode Win32Files::copy(const WideString& from, const WideString& to) {

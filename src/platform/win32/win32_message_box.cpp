@@ -9,9 +9,12 @@ MessageChoice Win32MessageBox::show_message(const WideString& text, const WideSt
     HWND parent = nullptr;
     if (owner == MessageOwner::main_window) parent = main_window;
     if (owner == MessageOwner::find_window) parent = find_window != nullptr ? find_window : main_window;
-    UINT type = buttons == MessageButtons::yes_no_cancel ? MB_YESNOCANCEL : MB_OK;
+    UINT type = MB_OK;
+    if (buttons == MessageButtons::yes_no) type = MB_YESNO;
+    if (buttons == MessageButtons::yes_no_cancel) type = MB_YESNOCANCEL;
     if (icon == MessageIcon::information) type |= MB_ICONINFORMATION;
     if (icon == MessageIcon::question) type |= MB_ICONQUESTION;
+    if (icon == MessageIcon::warning) type |= MB_ICONWARNING;
     switch (MessageBoxW(parent, wide_ptr(text), wide_ptr(caption), type)) {
         case IDYES: return MessageChoice::yes;
         case IDNO: return MessageChoice::no;

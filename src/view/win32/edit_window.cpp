@@ -4,6 +4,7 @@
 #include "view/caret.h"
 #include "view/paint.h"
 #include "view/scroll.h"
+#include "view/win32/busy_messages.h"
 #include "view/win32/edit_input.h"
 #include "view/win32/gdi_canvas.h"
 
@@ -17,6 +18,16 @@ void on_paint(HWND window, EditView& view) {
     const RECT& area = paint.area();
     GdiCanvas canvas(paint.dc(), view.atlas.memory_dc(), view.editor.font);
     paint_edit_view(view.editor, canvas, Rect{area.left, area.top, area.right, area.bottom});
+    sync_system_caret(view.editor);
+}
+
+// Replays a focus change that came while a load ran.
+void on_refocus(HWND window, EditView& view) {
+    if (GetFocus() == window) {
+        caret_focus_gained(view.editor);
+    } else {
+        caret_focus_lost(view.editor);
+    }
 }
 
 // The horizontal codes share the vertical ones' values (SB_LINELEFT is
@@ -42,6 +53,7 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     EditView* view = view_of(window);
     if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (view->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
     switch (message) {
         case WM_PAINT:
             on_paint(window, *view);
@@ -60,6 +72,9 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_KILLFOCUS:
             caret_focus_lost(view->editor);
             break;
+        case refocus_message:
+            on_refocus(window, *view);
+            return 0;
         case WM_TIMER:
             if (wparam == caret_blink_timer) caret_blink(view->editor);
             break;

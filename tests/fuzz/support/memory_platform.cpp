@@ -39,6 +39,14 @@ ErrorCode MemoryFiles::size(FileHandle file, std::uint64_t& bytes) {
     return error_code::success;
 }
 
+ErrorCode MemoryFiles::stamp_of(const WideString& path, FileStamp& stamp) {
+    const auto found = contents.find(path);
+    if (found == contents.end()) return error_code::file_not_found;
+    stamp = FileStamp{};
+    stamp.size = found->second.size();
+    return error_code::success;
+}
+
 ErrorCode MemoryFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     Open& open = open_.at(file);
     const std::string& data = contents[open.path];

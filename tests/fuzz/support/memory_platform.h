@@ -23,6 +23,9 @@ public:
     OpenResult open_for_reading(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
+    // A file's stamp is its size: nothing else changes a file behind the editor's back here.
+    ErrorCode stamp(FileHandle file, FileStamp& stamp) override { return size(file, stamp.size); }
+    ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle) override { return error_code::success; }
@@ -77,6 +80,12 @@ public:
     void stop_caret_timer() override {}
     void scroll_pixels(int, int) override {}
     Size edit_client_size() override { return {640, 400}; }
+    void create_system_caret(const Rect&) override {}
+    void move_system_caret(int, int) override {}
+    void destroy_system_caret() override {}
+    void set_edit_window_text(const WideString&) override {}
+    void show_busy_status(int, const WideString&) override {}
+    bool escape_pressed_while_busy() override { return false; }
     int wheel_scroll_lines() override { return 3; }
     int wheel_scroll_chars() override { return 3; }
     bool run_save_as_dialog() override { return false; }
@@ -87,6 +96,7 @@ public:
 class NoClock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
+    std::uint64_t milliseconds() override { return 0; }
 };
 
 class NoClipboard : public ClipboardPort {

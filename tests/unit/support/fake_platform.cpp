@@ -163,6 +163,32 @@ ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
     return 0;
 }
 
+namespace {
+
+FileStamp stamp_from(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+            static_cast<std::uint64_t>(info.st_size), static_cast<std::uint32_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
+    stamp = stamp_from(info);
+    return 0;
+}
+
+ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(disk_path(path).c_str(), &info) != 0) {
+        return errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno);
+    }
+    stamp = stamp_from(info);
+    return 0;
+}
+
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     bytes_read = 0;
     if (read_budget >= 0 && read_budget < bytes) {
@@ -276,6 +302,16 @@ int RecordingWindow::status_text_width(int part) {
     const auto text = status.find(part);
     if (text == status.end() || text->second.empty()) return 0;
     return status_char_width * static_cast<int>(text->second.size()) + 2 * status_text_margin;
+}
+
+void RecordingWindow::move_system_caret(int x, int y) {
+    if (!system_caret) return;
+    *system_caret = {x, y, x + system_caret->right - system_caret->left, y + system_caret->bottom - system_caret->top};
+}
+
+void RecordingWindow::show_busy_status(int part, const WideString& text) {
+    set_status_text(part, text);
+    busy_statuses.push_back(narrow(text));
 }
 
 bool RecordingWindow::has_scroll_bar(ScrollAxis axis) { return bar(axis).shown; }

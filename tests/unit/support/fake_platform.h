@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     OpenResult open_for_reading(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
+    // From stat: the modification time in nanoseconds, the device and the inode.
+    ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
+    ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes,
                     std::uint32_t& bytes_written) override;
@@ -73,7 +77,7 @@ public:
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
 
-    // Every call, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
+    // Every call but the stamps, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
     ErrorCode fail_write = 0;   // returned by write once `write_budget` bytes went through
     std::int64_t write_budget = -1;
@@ -130,6 +134,12 @@ public:
     void write_scroll_pos(ScrollAxis axis, int pos) override;
     void start_caret_timer() override { ++caret_timer_starts; caret_timer_running = true; }
     void stop_caret_timer() override { caret_timer_running = false; }
+    void create_system_caret(const Rect& caret) override { system_caret = caret; }
+    void move_system_caret(int x, int y) override;
+    void destroy_system_caret() override { system_caret.reset(); }
+    void set_edit_window_text(const WideString& text) override { edit_window_text = narrow(text); }
+    void show_busy_status(int part, const WideString& text) override;
+    bool escape_pressed_while_busy() override { return busy_looks++ == escape_at_look; }
     int wheel_scroll_lines() override { return wheel_lines; }
     int wheel_scroll_chars() override { return wheel_chars; }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
@@ -157,6 +167,11 @@ public:
     int find_list_refills = 0;
     int replace_list_refills = 0;
     std::vector<std::pair<int, int>> scrolled;
+    std::optional<Rect> system_caret;  // while created: its size, moved to where it was put last
+    std::string edit_window_text;
+    std::vector<std::string> busy_statuses;  // part 0's texts while busy, in order
+    int busy_looks = 0;  // looks at the keyboard while busy
+    int escape_at_look = -1;  // the look (0 = the first) that finds Escape
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them
     int wheel_chars = 3;
@@ -176,11 +191,15 @@ private:
     Bar horizontal_;
 };
 
-// Tells the time and date it is given.
+// Tells the time and date it is given; its milliseconds move on by `step_ms`
+// at each reading.
 class ScriptedClock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override { return now; }
+    std::uint64_t milliseconds() override { return ms += step_ms; }
     std::optional<TimeAndDate> now = TimeAndDate{u"14:05:09", u"15/12/2026"};
+    std::uint64_t ms = 0;
+    std::uint64_t step_ms = 0;
 };
 
 struct FakePlatform {

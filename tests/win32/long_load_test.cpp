@@ -1,0 +1,119 @@
+// Escape pressed in the middle of loading a large file cancels the load: the
+// previous document, its title and the status bar stay as they were.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "app/commands.h"
+#include "editing/executor.h"
+#include "win32_test_support.h"
+
+#include <psapi.h>
+
+namespace lumaret::win32 {
+namespace {
+
+using namespace testing;
+
+constexpr DWORD mebibyte = 1 << 20;
+
+// 200 MiB of 100-byte lines, large enough that the load runs for over a
+// second under Wine.
+bool write_large_file(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string block;
+    while (block.size() + 100 <= mebibyte) block += std::string(98, 'x') + "\r\n";
+    block.resize(mebibyte, 'y');
+    bool ok = true;
+    for (int i = 0; i < 200 && ok; ++i) {
+        DWORD written = 0;
+        ok = WriteFile(file, block.data(), mebibyte, &written, nullptr) && written == mebibyte;
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+SIZE_T working_set() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+std::string path_payload(const std::wstring& path) {
+    std::string bytes;
+    for (wchar_t unit : path + L'\0') {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
+    TempFolder folder;
+    const std::wstring large = folder.path(L"large.txt");
+    ASSERT_TRUE(write_large_file(large));
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    press_key(w, 'K');
+    const std::wstring title = window_text(w.main_window);
+    const std::int64_t blocks = running.app().heap().live_blocks();
+
+    // The load's own thread cannot press the key while it loads: another
+    // thread does, once a quarter of the file has come in.
+    const SIZE_T before = working_set();
+    std::atomic<bool> pressed{false};
+    std::thread presser([&] {
+        for (int waited = 0; waited < 30000 && working_set() < before + 50 * mebibyte; waited += 2) Sleep(2);
+        send_keys({VK_ESCAPE});
+        pressed = true;
+    });
+    const std::string payload = path_payload(large);
+    execute_action(editor, ActionCode::open_path, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                   static_cast<std::int32_t>(payload.size()));
+    presser.join();
+    pump_messages(50, &w);
+
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(editor.state.line_count, 1);
+    EXPECT_TRUE(document_bytes(editor) == "k");  // not the large one, which would fill the log
+    EXPECT_EQ(window_text(w.main_window), title);
+    EXPECT_EQ(status_text(w.status_bar, 0), L"");
+    EXPECT_EQ(running.app().heap().live_blocks(), blocks);
+}
+
+// Other threads can still send messages while a load runs (Wine delivers
+// them even while the load looks only at the keyboard): they get the default
+// answer, and a focus change is handled once the load is over.
+TEST(LongLoad, MessagesThatArriveDuringALoadDoNotEnterTheEditor) {
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    press_key(w, 'K');
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, w.main_window, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+
+    editor.state.loading = true;
+    SendMessageW(w.edit_window, WM_CHAR, 'z', 0);
+    SendMessageW(w.main_window, WM_COMMAND, command::delete_line, 0);
+    SendMessageW(w.main_window, WM_CLOSE, 0, 0);
+    SetFocus(other);
+    EXPECT_TRUE(editor.state.edit_has_focus);
+    editor.state.loading = false;
+    pump_messages(50, &w);
+
+    EXPECT_EQ(document_bytes(editor), "k");
+    EXPECT_TRUE(IsWindow(w.main_window));
+    EXPECT_FALSE(editor.state.edit_has_focus);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));
+    EXPECT_EQ(info.hwndCaret, other);
+    DestroyWindow(other);
+}
+
+}  // namespace
+}  // namespace lumaret::win32
