@@ -4,6 +4,7 @@
 
 #include "app/editor.h"
 #include "app/status_parts.h"
+#include "document/document.h"
 #include "document/positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
@@ -93,6 +94,8 @@ void recount_line_widths(Editor& editor) {
     clear_selection(editor);
     layout_main_window(editor);
     editor.platform.window.invalidate_all();
+    // The caret keeps its column, which may now fall inside another character.
+    update_status_position(editor);
 }
 
 }  // namespace lumaret

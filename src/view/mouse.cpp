@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/editor.h"
+#include "document/document.h"
 #include "document/positions.h"
 #include "editing/words.h"
 #include "view/caret.h"
@@ -80,6 +81,9 @@ void drag_to(Editor& editor, const DragWord& word, PixelPoint point) {
 
 void cancel_drag(Editor& editor) {
     move_caret(editor, editor.state.sel_anchor_col, editor.state.sel_anchor_line, collapse_quietly);
+    // The move is quiet so that the view stays where the drag left it, but
+    // the status must not keep the drag's last position.
+    update_status_position(editor);
 }
 
 bool point_in_selection(const Editor& editor, PixelPoint point) {
