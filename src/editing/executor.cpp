@@ -144,13 +144,8 @@ void toggle_white_space(Editor& editor) {
     editor.platform.window.invalidate_all();
 }
 
-}  // namespace
-
-std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length) {
-    if (editor.state.macro_recording) record_macro_step(editor, code, data, length);
-    if (code < 0 || code >= action_code_count) return 0;
+std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
     EditorState& s = editor.state;
-    const auto action = static_cast<ActionCode>(code);
     switch (action) {
         case ActionCode::new_document: new_document(editor, true); break;
         case ActionCode::open_path: load_file(editor, path_from_payload(data, length)); break;
@@ -208,13 +203,23 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
         case ActionCode::toggle_insert_mode: set_insert_mode(editor, editor.settings.insert_mode ? 0 : 1); break;
         case ActionCode::insert_bytes: insert_payload(editor, data, length); break;
         default:
-            if (code >= static_cast<std::int32_t>(ActionCode::left) &&
-                code <= static_cast<std::int32_t>(ActionCode::shift_line_start)) {
-                move_caret_action(editor, action);
-            }
+            if (action >= ActionCode::left && action <= ActionCode::shift_line_start) move_caret_action(editor, action);
             break;
     }
     return 0;
+}
+
+}  // namespace
+
+std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length) {
+    if (editor.state.macro_recording) record_macro_step(editor, code, data, length);
+    if (code < 0 || code >= action_code_count) return 0;
+    const std::int32_t result = perform(editor, static_cast<ActionCode>(code), data, length);
+    // Some actions move the caret without a refresh (a deleted selection
+    // leaves it where the final move finds it already, an upward page moves
+    // quietly), so the position parts are brought up to date once here.
+    update_status_position(editor);
+    return result;
 }
 
 }  // namespace lumaret

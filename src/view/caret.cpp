@@ -12,11 +12,12 @@ Rect get_caret_rect(const Editor& editor) {
     const int hpos = get_hscroll_pos(editor);
     const int start = caret_char_column(editor);
     Rect rect;
-    rect.left = (start - hpos) * editor.font.cell_width + editor.font.text_area_left;
-    rect.top = (s.caret_line - get_vscroll_pos(editor)) * editor.font.cell_height;
-    rect.bottom = rect.top + editor.font.cell_height;
+    const FontMetrics& font = editor.font;
+    rect.left = cell_pixel(std::int64_t{start} - hpos, font.cell_width, font.text_area_left);
+    rect.top = cell_pixel(std::int64_t{s.caret_line} - get_vscroll_pos(editor), font.cell_height, 0);
+    rect.bottom = rect.top + font.cell_height;
     if (editor.settings.insert_mode) {
-        rect.right = rect.left + editor.font.caret_width;
+        rect.right = rect.left + font.caret_width;
         return rect;
     }
     int end = start + 1;
@@ -24,7 +25,7 @@ Rect get_caret_rect(const Editor& editor) {
     if (offset < line_text_length(editor, s.caret_line)) {
         end = column_of_offset(editor, offset + 1, s.caret_line);
     }
-    rect.right = (end - hpos) * editor.font.cell_width + editor.font.text_area_left;
+    rect.right = cell_pixel(std::int64_t{end} - hpos, font.cell_width, font.text_area_left);
     return rect;
 }
 

@@ -1,6 +1,8 @@
 // The edit view's sizes in pixels of the display it is on.
 #pragma once
 
+#include <cstdint>
+
 namespace lumaret {
 
 // The font bitmap's glyph cell drawn at a whole scale, and the view's fixed
@@ -18,5 +20,11 @@ struct FontMetrics {
 // The metrics for a bitmap whose glyph cells are `bitmap_cell_width` x
 // `bitmap_cell_height` pixels, on a display of `dpi`.
 FontMetrics font_metrics(int bitmap_cell_width, int bitmap_cell_height, int dpi);
+
+// The pixel `cells` cells of `cell_size` away from `origin`: the edge of a
+// column or line counted from the first visible one. A line can be wider than
+// 2^31 pixels, so the product is taken in 64 bits and a pixel far outside the
+// window is held at +-2^30, where rectangles keep their order and size.
+int cell_pixel(std::int64_t cells, int cell_size, int origin);
 
 }  // namespace lumaret

@@ -4,6 +4,7 @@
 
 #include "app/editor.h"
 #include "app/status_parts.h"
+#include "document/document.h"
 #include "document/positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
@@ -74,8 +75,8 @@ void layout_main_window(Editor& editor) {
                             std::max(area.height / editor.font.cell_height, 0));
     window.set_scroll_range(ScrollAxis::horizontal, editor.state.column_extent - 1,
                             std::max(area.width / editor.font.cell_width, 0));
-    const int dx = (old_hpos - get_hscroll_pos(editor)) * editor.font.cell_width;
-    const int dy = (old_vpos - get_vscroll_pos(editor)) * editor.font.cell_height;
+    const int dx = cell_pixel(std::int64_t{old_hpos} - get_hscroll_pos(editor), editor.font.cell_width, 0);
+    const int dy = cell_pixel(std::int64_t{old_vpos} - get_vscroll_pos(editor), editor.font.cell_height, 0);
     if (dx != 0 || dy != 0) window.scroll_pixels(dx, dy);
 }
 
@@ -93,6 +94,8 @@ void recount_line_widths(Editor& editor) {
     clear_selection(editor);
     layout_main_window(editor);
     editor.platform.window.invalidate_all();
+    // The caret keeps its column, which may now fall inside another character.
+    update_status_position(editor);
 }
 
 }  // namespace lumaret

@@ -16,7 +16,8 @@ void layout_main_window(Editor& editor);
 void fit_status_parts(Editor& editor);
 
 // Measures every line again (after the tab size or the font changed), clears
-// the selection, lays out and repaints the whole view.
+// the selection, lays out and repaints the whole view and shows the caret's
+// position anew.
 void recount_line_widths(Editor& editor);
 
 }  // namespace lumaret

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/editor.h"
+#include "document/document.h"
 #include "document/positions.h"
 #include "editing/words.h"
 #include "view/caret.h"
@@ -36,8 +37,8 @@ TextPos hit_test(const Editor& editor, int x, int y) {
     const std::int32_t start = column_of_offset(editor, offset, line);
     const std::int32_t end =
         offset < line_text_length(editor, line) ? column_of_offset(editor, offset + 1, line) : start;
-    const int past_start = x - ((start - hpos) * cell_width + editor.font.text_area_left);
-    const std::int32_t column = cell_width * (end - start) / 2 < past_start ? end : start;
+    const std::int64_t past_start = x - (std::int64_t{start - hpos} * cell_width + editor.font.text_area_left);
+    const std::int32_t column = std::int64_t{cell_width} * (end - start) / 2 < past_start ? end : start;
     return {column, line};
 }
 
@@ -80,6 +81,9 @@ void drag_to(Editor& editor, const DragWord& word, PixelPoint point) {
 
 void cancel_drag(Editor& editor) {
     move_caret(editor, editor.state.sel_anchor_col, editor.state.sel_anchor_line, collapse_quietly);
+    // The move is quiet so that the view stays where the drag left it, but
+    // the status must not keep the drag's last position.
+    update_status_position(editor);
 }
 
 bool point_in_selection(const Editor& editor, PixelPoint point) {
@@ -87,11 +91,12 @@ bool point_in_selection(const Editor& editor, PixelPoint point) {
     const EditorState& s = editor.state;
     const int cell_width = editor.font.cell_width;
     const int cell_height = editor.font.cell_height;
-    const int row = (point.y + get_vscroll_pos(editor) * cell_height) / cell_height;
-    const int px = point.x + get_hscroll_pos(editor) * cell_width - editor.font.text_area_left;
+    // In document pixels, which pass 2^31 on long lines and in long documents.
+    const std::int64_t row = (point.y + std::int64_t{get_vscroll_pos(editor)} * cell_height) / cell_height;
+    const std::int64_t px = point.x + std::int64_t{get_hscroll_pos(editor)} * cell_width - editor.font.text_area_left;
     if (row < s.sel_start_line || row > s.sel_end_line) return false;
-    if (row == s.sel_start_line && px < s.sel_start_col * cell_width) return false;
-    if (row == s.sel_end_line && px > s.sel_end_col * cell_width) return false;
+    if (row == s.sel_start_line && px < std::int64_t{s.sel_start_col} * cell_width) return false;
+    if (row == s.sel_end_line && px > std::int64_t{s.sel_end_col} * cell_width) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "view/paint.h"
 
+#include <algorithm>
+
 #include "app/editor.h"
 #include "view/caret.h"
 #include "view/geometry.h"
@@ -100,11 +102,14 @@ void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
     CellPainter cells(editor, canvas);
 
     canvas.fill_rect({0, update.top, editor.font.text_area_left, update.bottom}, background);
-    const int first_x = editor.font.text_area_left - get_hscroll_pos(editor) * width;
+    // On a line wider than 2^31 pixels the columns left of the view lie
+    // further out than an int reaches, so x is 64 bits; the cells drawn lie
+    // within a cell of the update area, where it fits an int again.
+    const std::int64_t first_x = editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * width;
     std::int32_t line = get_vscroll_pos(editor);
     int y = 0;
     for (; y < update.bottom && line < s.line_count; y += height, ++line) {
-        int x = first_x;
+        std::int64_t x = first_x;
         std::int32_t column = 0;
         const Line& text = *s.lines[line];
         const std::int32_t length = text_length(text);
@@ -117,9 +122,9 @@ void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
                     if (x >= update.right) break;
                     if (x + width >= update.left) {
                         if (marks && cell == 0) {
-                            cells.draw_tab_mark(x, y, column, line);
+                            cells.draw_tab_mark(static_cast<int>(x), y, column, line);
                         } else {
-                            cells.fill_cell(x, y, column, line);
+                            cells.fill_cell(static_cast<int>(x), y, column, line);
                         }
                     }
                     x += width;
@@ -129,22 +134,26 @@ void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
             }
             if (x >= update.right) break;
             if (x + width >= update.left) {
+                const int cell_x = static_cast<int>(x);
                 if (byte != byte_space) {
-                    cells.draw_glyph(x, y, column, line, byte);
+                    cells.draw_glyph(cell_x, y, column, line, byte);
                 } else if (marks) {
-                    cells.draw_space_mark(x, y, column, line);
+                    cells.draw_space_mark(cell_x, y, column, line);
                 } else {
-                    cells.fill_cell(x, y, column, line);
+                    cells.fill_cell(cell_x, y, column, line);
                 }
             }
             x += width;
             ++column;
         }
         if (line != s.line_count - 1 && x < update.right && x + width >= update.left) {
-            cells.fill_cell(x, y, column, line);
+            cells.fill_cell(static_cast<int>(x), y, column, line);
             x += width;
         }
-        if (x < update.right) canvas.fill_rect({x, y, update.right, y + height}, background);
+        if (x < update.right) {
+            const int rest = static_cast<int>(std::max<std::int64_t>(x, update.left));
+            canvas.fill_rect({rest, y, update.right, y + height}, background);
+        }
     }
     if (y < update.bottom) canvas.fill_rect({update.left, y, update.right, update.bottom}, background);
     if (s.caret_visible && s.edit_has_focus) canvas.invert_rect(get_caret_rect(editor));

@@ -1,6 +1,7 @@
 #include "view/scroll.h"
 
 #include "app/editor.h"
+#include "view/geometry.h"
 
 namespace lumaret {
 namespace {
@@ -35,9 +36,9 @@ void set_scroll_pos(Editor& editor, ScrollAxis axis, int pos) {
     const int now = read_pos(editor, axis);
     if (now == old) return;
     if (axis == ScrollAxis::vertical) {
-        editor.platform.window.scroll_pixels(0, (old - now) * editor.font.cell_height);
+        editor.platform.window.scroll_pixels(0, cell_pixel(std::int64_t{old} - now, editor.font.cell_height, 0));
     } else {
-        editor.platform.window.scroll_pixels((old - now) * editor.font.cell_width, 0);
+        editor.platform.window.scroll_pixels(cell_pixel(std::int64_t{old} - now, editor.font.cell_width, 0), 0);
     }
 }
 

@@ -38,11 +38,12 @@ void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t 
     const Size client = editor.platform.window.edit_client_size();
     end_line = std::min(end_line, editor.state.line_count - 1);
     for (std::int32_t line = std::max(start_line, vpos); line <= end_line; ++line) {
-        const int top = (line - vpos) * height;
+        const int top = cell_pixel(std::int64_t{line} - vpos, height, 0);
         if (top >= bottom_limit) break;
         const std::int32_t from = line == start_line ? start_col : 0;
         const std::int32_t to = line == end_line ? end_col : line_width(editor, line) + 1;
-        Rect rect{(from - hpos) * width + left, top, (to - hpos) * width + left, top + height};
+        Rect rect{cell_pixel(std::int64_t{from} - hpos, width, left), top,
+                  cell_pixel(std::int64_t{to} - hpos, width, left), top + height};
         rect.left = std::max(rect.left, 0);
         rect.right = std::min(rect.right, client.width);
         rect.bottom = std::min(rect.bottom, client.height);

@@ -60,7 +60,7 @@ TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     EXPECT_EQ(fixture.editor.state.caret_line, 19);
     run(ActionCode::view_top);
     EXPECT_EQ(fixture.editor.state.caret_line, 10);
-    EXPECT_EQ(fixture.fake.window.status[1], "Ln 20");  // moving up does not refresh the status
+    EXPECT_EQ(fixture.fake.window.status[1], "Ln 11");
     run(ActionCode::page_up);
     EXPECT_EQ(fixture.editor.state.caret_line, 0);
 
@@ -68,6 +68,36 @@ TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 1);
     run(ActionCode::view_bottom);
     EXPECT_EQ(fixture.editor.state.caret_line, 1);
+}
+
+struct StatusCase {
+    const char* before;
+    std::vector<ActionCode> actions;
+    const char* after;
+    std::vector<std::string> status;  // line, column and byte parts
+};
+
+// Commands whose own caret moves change nothing by the time they end, or
+// change it quietly; the status must show the caret all the same.
+const StatusCase status_cases[] = {
+    {"|abc\r\ndef",
+     {ActionCode::right, ActionCode::shift_down, ActionCode::shift_line_end, ActionCode::delete_forward},
+     "a|",
+     {"Ln 1", "Col 2", "Ch 2"}},
+    {"a[bc\r\nde|f", {ActionCode::cut}, "a|f", {"Ln 1", "Col 2", "Ch 2"}},
+    {"a|b\r\n\tcd", {ActionCode::select_all}, "[ab\r\n\tcd|", {"Ln 2", "Col 7", "Ch 4"}},
+    {"ab\r\ncd|", {ActionCode::view_top}, "ab|\r\ncd", {"Ln 1", "Col 3", "Ch 3"}},
+};
+
+TEST_F(Executor, AfterEveryActionTheStatusShowsTheCaret) {
+    for (const StatusCase& c : status_cases) {
+        SCOPED_TRACE(c.before);
+        testing::load_picture(fixture, dir, c.before);
+        for (ActionCode action : c.actions) run(action);
+        EXPECT_EQ(testing::picture_of(fixture.editor), c.after);
+        auto& status = fixture.fake.window.status;
+        EXPECT_EQ((std::vector<std::string>{status[1], status[2], status[3]}), c.status);
+    }
 }
 
 TEST_F(Executor, WhiteSpaceAndInsertModeToggle) {

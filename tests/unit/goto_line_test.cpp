@@ -16,7 +16,7 @@ TEST(GotoLine, TheLabelOffersTheRangeOfLines) {
 TEST(GotoLine, TheTypedNumberBecomesAZeroBasedIndex) {
     struct Case {
         std::u16string text;
-        std::optional<std::int32_t> index;
+        std::int32_t index;
     };
     const Case cases[] = {
         {u"1", 0},
@@ -26,14 +26,18 @@ TEST(GotoLine, TheTypedNumberBecomesAZeroBasedIndex) {
         {u" 7 ", 6},
         {u"2147483647", 2147483646},
         {u"2147483648", 2147483647},               // past a signed index: the last line
-        {u"4294967296", 2147483647},
-        {u"99999999999999999999999999", 2147483647},
-        {u"", std::nullopt},
-        {u"   ", std::nullopt},
-        {u"-3", std::nullopt},                      // pasted text that is not a number
-        {u"1 2", std::nullopt},
-        {u"12a", std::nullopt},
-        {u"\uFF11", std::nullopt},                  // a full-width digit
+        {u"4294967295", 2147483647},
+        {u"4294967296", 0},                        // past an unsigned 32-bit value: read as 0
+        {u"99999999999", 0},
+        {u"99999999999999999999999999", 0},
+        {u"00000000000000000000004294967295", 2147483647},
+        {u"", 0},
+        {u"   ", 0},
+        {u"abc", 0},                                // pasted text that is not a number
+        {u"-3", 0},
+        {u"1 2", 0},
+        {u"12a", 0},
+        {u"\uFF11", 0},                            // a full-width digit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(goto_line_index(c.text), c.index) << std::string(c.text.begin(), c.text.end());

@@ -168,6 +168,7 @@ TEST_F(Mouse, ACharacterDragSelectsFromTheClickAndEscapePutsTheCaretBack) {
     EXPECT_EQ(picture(), "|o[ne two\r\nthree");
     cancel_drag(editor());
     EXPECT_EQ(picture(), "o|ne two\r\nthree");
+    EXPECT_EQ(window().status[2], "Col 2");
 }
 
 TEST_F(Mouse, ADragAboveTheViewScrollsUpByTheCellsThePointerIsOut) {

@@ -4,6 +4,7 @@
 
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "view/caret_motion.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -43,6 +44,18 @@ TEST(OptionsApply, ANewTabSizeMeasuresTheLinesAgainAndEmptiesTheSelection) {
     EXPECT_EQ(editor.state.column_extent, column_extent + 252);
     EXPECT_FALSE(has_selection(editor));
     EXPECT_GE(fixture.fake.window.full_invalidations, 1);
+}
+
+TEST(OptionsApply, ANewTabSizeShowsTheCharacterTheCaretNowFallsOn) {
+    testing::TempDir dir;
+    testing::EditorFixture fixture;
+    testing::load_bytes(fixture, dir, "\tab");
+    move_caret(fixture.editor, 5, 0, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+    ASSERT_EQ(fixture.fake.window.status[2], "Col 6");
+
+    apply_tab_size(fixture.editor, 8);  // column 5 is now inside the TAB
+    EXPECT_EQ(fixture.fake.window.status[2], "Col 1");
+    EXPECT_EQ(fixture.fake.window.status[3], "Ch 1");
 }
 
 struct FontCase {

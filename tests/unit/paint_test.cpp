@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/executor.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 #include "support/pixel_canvas.h"
+#include "view/caret.h"
+#include "view/mouse.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {
@@ -226,6 +230,44 @@ TEST(PaintAtScale, EachBitmapPixelBecomesABlockAndTheCaretAndMarginGrow) {
     EXPECT_EQ(canvas.at(4, 0), font.ink('A', 0, 0) ? (Rgb{63, 63, 63}) : (Rgb{255, 255, 127}));
     EXPECT_EQ(canvas.at(5, 31), font.ink('A', 0, 15) ? (Rgb{63, 63, 63}) : (Rgb{255, 255, 127}));
     EXPECT_EQ(canvas.at(6, 0), font.ink('A', 1, 0) ? grey : navy);
+}
+
+// Cells of 128 pixels (16 times the bitmap's) put column 2^31 / 128 = 16777216
+// of a line of TABs at 2^31 pixels: the text there and its caret must still
+// be drawn and hit where they are shown, counted from the first visible column.
+TEST(PaintFarRight, ALinePast2To31PixelsShowsItsEndWhereTheCaretIs) {
+    const GlyphBitmap font = GlyphBitmap::built_in();
+    testing::TempDir dir;
+    EditorFixture fixture;
+    Editor& editor = fixture.editor;
+    editor.font = font_metrics(8, 16, 96 * 16);
+    editor.settings.tab_size = 256;
+    constexpr std::int32_t tabs = 70000;
+    constexpr std::int32_t width = tabs * 256 + 3;
+    testing::load_bytes(fixture, dir, std::string(tabs, '\t') + "END");
+    execute_action(editor, ActionCode::line_end);
+    ASSERT_EQ(get_hscroll_pos(editor), width - 3);  // a page of 4 columns: E, N, D and the caret
+    EXPECT_EQ(fixture.fake.window.status[2], "Col " + std::to_string(width + 1));
+
+    const int left = editor.font.text_area_left;
+    PixelCanvas canvas(left + 4 * 128, 256, font, {255, 0, 255}, 16);
+    paint_edit_view(editor, canvas, {0, 0, canvas.width(), canvas.height()});
+    for (int cell = 0; cell < 3; ++cell) {
+        const int glyph = "END"[cell];
+        for (int y = 0; y < 256; y += 16) {
+            for (int x = 0; x < 128; x += 16) {
+                ASSERT_EQ(canvas.at(left + cell * 128 + x, y), font.ink(glyph, x / 16, y / 16) ? grey : navy)
+                    << char(glyph) << " " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(get_caret_rect(editor).left, left + 3 * 128);
+    EXPECT_EQ(hit_test(editor, left + 128 + 10, 5), (TextPos{width - 2, 0}));
+
+    execute_action(editor, ActionCode::shift_left);
+    execute_action(editor, ActionCode::shift_left);  // "ND" selected
+    EXPECT_TRUE(point_in_selection(editor, {left + 2 * 128 + 5, 5}));
+    EXPECT_FALSE(point_in_selection(editor, {left + 5, 5}));
 }
 
 }  // namespace

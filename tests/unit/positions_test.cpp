@@ -39,6 +39,17 @@ TEST_F(Positions, ATabRunsToTheNextStop) {
     }
 }
 
+TEST_F(Positions, EveryColumnOfRunsAndTabsFindsTheCharacterCoveringIt) {
+    load("ab\t\tcd");  // a b, TAB to 4, TAB to 8, c d, the end at 10
+    const std::int32_t offsets[] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 5, 6, 6};
+    const std::int32_t starts[] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 9, 10, 10};
+    for (std::int32_t column = 0; column < 12; ++column) {
+        state().caret_col = column;
+        EXPECT_EQ(caret_offset(editor()), offsets[column]) << "column " << column;
+        EXPECT_EQ(caret_char_column(editor()), starts[column]) << "column " << column;
+    }
+}
+
 TEST_F(Positions, TerminatorsHaveNoColumns) {
     load("ab\r\nab\n\tab\r");
     EXPECT_EQ(line_text_length(editor(), 0), 2);

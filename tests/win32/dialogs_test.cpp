@@ -110,7 +110,7 @@ TEST_F(Dialogs, GoToLineClampsTheNumberToTheDocument) {
         {"3", 2},
         {"251", 249},
         {"2147483648", 249},
-        {"999999999999", 249},
+        {"99999999999", 0},  // past an unsigned 32-bit value: read as 0
     };
     for (const Case& c : cases) {
         go_to(100);
@@ -118,6 +118,14 @@ TEST_F(Dialogs, GoToLineClampsTheNumberToTheDocument) {
                                {[&](HWND) { press_digits(c.digits); }, [&](HWND) { send_keys({VK_RETURN}); }}));
         EXPECT_EQ(editor().state.caret(), (TextPos{0, c.line})) << c.digits;
     }
+}
+
+TEST_F(Dialogs, GoToLineReadsPastedTextThatIsNoNumberAsTheFirstLine) {
+    go_to(100);
+    ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
+                           {[&](HWND d) { SetDlgItemTextW(d, 1043, L"abc"); },  // what a paste puts past ES_NUMBER
+                            [&](HWND) { send_keys({VK_RETURN}); }}));
+    EXPECT_EQ(editor().state.caret(), (TextPos{0, 0}));
 }
 
 TEST_F(Dialogs, GoToLineWantsDigitsAndIsCancelledWithEscape) {

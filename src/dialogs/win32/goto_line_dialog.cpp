@@ -41,17 +41,9 @@ void on_init(HWND dialog, const DialogHost& host) {
 }
 
 void on_ok(HWND dialog, const DialogHost& host) {
-    HWND box = GetDlgItem(dialog, goto_number_id);
-    const auto line = goto_line_index(box_text(box));
-    if (!line) {
-        // Pasted text that is no number: say so and let it be corrected.
-        MessageBeep(MB_ICONWARNING);
-        SendMessageW(box, EM_SETSEL, 0, -1);
-        SetFocus(box);
-        return;
-    }
+    const std::int32_t line = goto_line_index(box_text(GetDlgItem(dialog, goto_number_id)));
     std::uint8_t payload[sizeof(std::int32_t)];
-    std::memcpy(payload, &*line, sizeof payload);
+    std::memcpy(payload, &line, sizeof payload);
     execute_action(host.editor, ActionCode::go_to_line, payload, sizeof payload);
     EndDialog(dialog, IDOK);
 }
