@@ -143,6 +143,20 @@ bool tab_line(const char* path, std::uint64_t size) {
     return out.close();
 }
 
+// Numbered lines "line 1" to "line N" ending in CR LF, as people indent,
+// outdent and change the case of whole files.
+bool numbered_lines(const char* path, std::uint64_t count) {
+    Output out(path);
+    if (!out.ok()) return false;
+    std::string chunk;
+    for (std::uint64_t line = 1; line <= count;) {
+        chunk.clear();
+        for (; chunk.size() < mib && line <= count; ++line) chunk += "line " + std::to_string(line) + "\r\n";
+        out.put(chunk);
+    }
+    return out.close();
+}
+
 }  // namespace
 
 bool generate_input(const char* kind, const char* path) {
@@ -151,6 +165,7 @@ bool generate_input(const char* kind, const char* path) {
     if (std::strcmp(kind, "long-line-100m") == 0) return long_line(path, 100 * mib);
     if (std::strcmp(kind, "short-lines-50m") == 0) return short_lines(path, 50'000'000);
     if (std::strcmp(kind, "tab-line-100m") == 0) return tab_line(path, 100 * mib);
+    if (std::strcmp(kind, "numbered-lines-1m") == 0) return numbered_lines(path, 1'000'000);
     return false;
 }
 

@@ -80,6 +80,25 @@ void edit(Editor& editor) {
     });
 }
 
+// A command over the whole document, then its undo and redo; outdent first
+// indents, untimed, so that every line has a TAB to lose.
+bool whole_document(Editor& editor, const char* command) {
+    run(editor, ActionCode::select_all);
+    ActionCode code = ActionCode::make_uppercase;
+    if (std::strcmp(command, "indent") == 0) {
+        code = ActionCode::increase_indent;
+    } else if (std::strcmp(command, "outdent") == 0) {
+        run(editor, ActionCode::increase_indent);
+        code = ActionCode::decrease_indent;
+    } else if (std::strcmp(command, "uppercase") != 0) {
+        return false;
+    }
+    timed(command, [&] { return run(editor, code) == 0; });
+    timed("undo", [&] { return run(editor, ActionCode::undo) == 0; });
+    timed("redo", [&] { return run(editor, ActionCode::redo) == 0; });
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: lumaret-bench load FILE\n"
@@ -88,7 +107,9 @@ int usage() {
                  "       lumaret-bench replace-all FILE FIND REPL\n"
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
                  "       lumaret-bench edit FILE\n"
-                 "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m|tab-line-100m OUT\n");
+                 "       lumaret-bench indent|outdent|uppercase FILE\n"
+                 "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m|tab-line-100m|\n"
+                 "                         numbered-lines-1m OUT\n");
     return 2;
 }
 
@@ -133,6 +154,11 @@ int main(int argc, char** argv) {
         if (!load(editor, bench, argv[2])) return 1;
         edit(editor);
         return 0;
+    }
+    if (argc == 3 && (std::strcmp(argv[1], "indent") == 0 || std::strcmp(argv[1], "outdent") == 0 ||
+                      std::strcmp(argv[1], "uppercase") == 0)) {
+        if (!load(editor, bench, argv[2])) return 1;
+        return whole_document(editor, argv[1]) ? 0 : 1;
     }
     return usage();
 }

@@ -2,7 +2,11 @@
 // repaint of the view, scrolling one page, and the repaint after a keystroke.
 // Prints "NAME SECONDS" with the median of many runs. With "open FILE TEXT" it
 // times instead opening FILE from the command line until the window shows it,
-// Ctrl+End and F3 for TEXT from the top, each with its repaint.
+// Ctrl+End and F3 for TEXT from the top, each with its repaint. With "keys
+// LINES" it times real key presses on LINES numbered lines, each command
+// followed by Ctrl+S, until the file is saved and the window repainted:
+// Ctrl+A and Tab, Shift+Tab, Ctrl+Z, Ctrl+Shift+Z, Ctrl+A and Ctrl+Shift+U,
+// then recording a macro of LINES / 4 Delete Lines and playing it once.
 #include <windows.h>
 
 #include <algorithm>
@@ -65,6 +69,20 @@ std::wstring write_lines(std::size_t count) {
     return path;
 }
 
+// Lines "line 1" to "line N", each ending in CR LF.
+std::wstring write_numbered_lines(std::size_t count) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"lumaret-keys-bench.txt";
+    std::string text;
+    for (std::size_t i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return path;
+}
+
 template <typename Action>
 void once(const char* name, Action action) {
     const auto start = std::chrono::steady_clock::now();
@@ -107,10 +125,90 @@ int open_file(const char* file, const std::string& needle) {
     return 0;
 }
 
+// A chord: `held` down, each key pressed and released in turn, `held` up.
+void send_keys(const std::vector<WORD>& keys, const std::vector<WORD>& held) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD key, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD key : held) add(key, false);
+    for (WORD key : keys) {
+        add(key, false);
+        add(key, true);
+    }
+    for (auto key = held.rbegin(); key != held.rend(); ++key) add(*key, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+using Chords = std::vector<std::pair<WORD, std::vector<WORD>>>;
+
+// Presses the chords, then Ctrl+S, and runs the program's own loop until the
+// file is saved as `done` expects and the window is repainted.
+template <typename Done>
+void keys_then_save(Application& app, const char* name, const Chords& chords, Done done) {
+    once(name, [&] {
+        for (const auto& [key, held] : chords) send_keys({key}, held);
+        send_keys({'S'}, {VK_CONTROL});
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        while (app.editor().state.modified || !done(app.editor().state)) {
+            MSG message;
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                app.handle_loop_message(message);
+            } else if (std::chrono::steady_clock::now() > give_up) {
+                break;
+            } else {
+                Sleep(0);
+            }
+        }
+        UpdateWindow(app.windows().main_window);
+        UpdateWindow(app.windows().edit_window);
+    });
+}
+
+int press_keys(std::size_t lines) {
+    const std::wstring path = write_numbered_lines(lines);
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    if (!app.start(u"lumaret.exe \"" + lumaret::win32::from_wide(path.c_str()) + u"\"", SW_SHOWNORMAL)) return 1;
+    SetWindowPos(app.windows().main_window, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    SetForegroundWindow(app.windows().main_window);
+    SetFocus(app.windows().edit_window);
+    pump();
+    const auto starts_with = [](char byte) {
+        return [byte](const lumaret::EditorState& s) { return s.lines[0]->data[0] == byte; };
+    };
+    keys_then_save(app, "indent", {{'A', {VK_CONTROL}}, {VK_TAB, {}}}, starts_with('\t'));
+    keys_then_save(app, "outdent", {{VK_TAB, {VK_SHIFT}}}, starts_with('l'));
+    keys_then_save(app, "undo", {{'Z', {VK_CONTROL}}}, starts_with('\t'));
+    keys_then_save(app, "redo", {{'Z', {VK_CONTROL, VK_SHIFT}}}, starts_with('l'));
+    keys_then_save(app, "uppercase", {{'A', {VK_CONTROL}}, {'U', {VK_CONTROL, VK_SHIFT}}}, starts_with('L'));
+    // Recording a macro of many Delete Lines at the top, then playing it once.
+    const std::int32_t deletes = static_cast<std::int32_t>(lines / 4);
+    const std::int32_t count = app.editor().state.line_count;
+    Chords record{{VK_HOME, {VK_CONTROL}}, {'R', {VK_CONTROL, VK_SHIFT}}};
+    for (std::int32_t i = 0; i < deletes; ++i) record.push_back({'Y', {VK_CONTROL}});
+    record.push_back({'R', {VK_CONTROL, VK_SHIFT}});
+    const auto lines_left = [](std::int32_t left) {
+        return [left](const lumaret::EditorState& s) { return s.line_count == left; };
+    };
+    keys_then_save(app, "record_delete_lines", record, lines_left(count - deletes));
+    keys_then_save(app, "play_delete_lines", {{'P', {VK_CONTROL, VK_SHIFT}}}, lines_left(count - 2 * deletes));
+    app.shutdown();
+    DeleteFileW(path.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "open") return open_file(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "keys") return press_keys(std::stoul(argv[2]));
     const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 10'000'000;
     const std::wstring path = write_lines(lines);
     Application app(GetModuleHandleW(nullptr));

@@ -3,6 +3,7 @@
 #include "app/editor.h"
 #include "common/utf8.h"
 #include "document/positions.h"
+#include "editing/indent_lines.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr InsertOptions keep_selected{.record_undo = true, .select_inserted = true, .notify = true,
                                       .keep_search_origin = false};
 constexpr InsertOptions plain_edit{.record_undo = true, .select_inserted = false, .notify = true,
-                                   .keep_search_origin = false};
-constexpr InsertOptions quiet_edit{.record_undo = true, .select_inserted = false, .notify = false,
                                    .keep_search_origin = false};
 // Time and date texts are cut where a fixed buffer of this size would end.
 constexpr std::size_t max_formatted_bytes = 1040;
@@ -54,34 +53,20 @@ void change_line_indent(Editor& editor, bool outdent) {
     std::int32_t caret = offset_of_column(editor, s.caret_col, caret_line);
     std::int32_t anchor = offset_of_column(editor, s.sel_anchor_col, anchor_line);
 
+    const auto loses_tab = [&](std::int32_t line) {
+        return line >= first && line <= last && starts_with_tab(editor, line);
+    };
     if (outdent) {
         bool any = false;
         for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(editor, line);
         if (!any) return;
-    }
-    if (selection) {
-        if (!push_undo_record(editor, 0, true, false)) return;
-        clear_selection(editor);
-    }
-    const std::uint8_t tab = byte_tab;
-    for (std::int32_t line = first; line <= last; ++line) {
-        if (line != first && !s.history.undo_list.empty()) s.history.undo_list.last->group_with_next = true;
-        move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
-        if (!outdent) {
-            if (!insert_bytes(editor, &tab, 1, quiet_edit)) return;
-            continue;
-        }
-        if (starts_with_tab(editor, line)) {
-            set_selection(editor, 0, line, column_of_offset(editor, 1, line), line);
-            if (line == caret_line && caret > 0) --caret;
-            if (line == anchor_line && anchor > 0) --anchor;
-        }
-        if (!insert_bytes(editor, nullptr, 0, quiet_edit)) return;
-    }
-    if (!outdent) {
+        if (loses_tab(caret_line) && caret > 0) --caret;
+        if (loses_tab(anchor_line) && anchor > 0) --anchor;
+    } else {
         if (caret > 0) ++caret;
         if (anchor > 0) ++anchor;
     }
+    if (!indent_lines_at_once(editor, first, last, outdent, selection)) return;
     move_caret(editor, column_of_offset(editor, anchor, anchor_line), anchor_line,
                {.reset_anchor = true, .forget_search_origin = true, .notify = false});
     move_caret(editor, column_of_offset(editor, caret, caret_line), caret_line,

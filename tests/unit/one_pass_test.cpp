@@ -68,6 +68,57 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
     return count;
 }
 
+// Indenting or outdenting with an edit a line: the reference the one-pass
+// indent must agree with.
+void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
+    EditorState& s = editor.state;
+    const auto starts_with_tab = [&](std::int32_t line) {
+        const Line& l = *s.lines[line];
+        return l.length > 0 && l.data[0] == byte_tab;
+    };
+    const bool selection = has_selection(editor);
+    const std::int32_t first = selection ? s.sel_start_line : s.caret_line;
+    std::int32_t last = selection ? s.sel_end_line : s.caret_line;
+    if (selection && s.sel_end_col == 0 && last > first) --last;
+    const std::int32_t caret_line = s.caret_line;
+    const std::int32_t anchor_line = s.sel_anchor_line;
+    std::int32_t caret = offset_of_column(editor, s.caret_col, caret_line);
+    std::int32_t anchor = offset_of_column(editor, s.sel_anchor_col, anchor_line);
+    if (outdent) {
+        bool any = false;
+        for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(line);
+        if (!any) return;
+    }
+    if (selection) {
+        ASSERT_TRUE(push_undo_record(editor, 0, true, false));
+        clear_selection(editor);
+    }
+    const std::uint8_t tab = byte_tab;
+    const InsertOptions quiet{.record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false};
+    for (std::int32_t line = first; line <= last; ++line) {
+        if (line != first) s.history.undo_list.last->group_with_next = true;
+        move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+        if (!outdent) {
+            ASSERT_TRUE(insert_bytes(editor, &tab, 1, quiet));
+            continue;
+        }
+        if (starts_with_tab(line)) {
+            set_selection(editor, 0, line, column_of_offset(editor, 1, line), line);
+            if (line == caret_line && caret > 0) --caret;
+            if (line == anchor_line && anchor > 0) --anchor;
+        }
+        ASSERT_TRUE(insert_bytes(editor, nullptr, 0, quiet));
+    }
+    if (!outdent) {
+        if (caret > 0) ++caret;
+        if (anchor > 0) ++anchor;
+    }
+    move_caret(editor, column_of_offset(editor, anchor, anchor_line), anchor_line,
+               {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+    move_caret(editor, column_of_offset(editor, caret, caret_line), caret_line,
+               {.reset_anchor = false, .forget_search_origin = true, .notify = true});
+}
+
 std::string describe(const TextPos& p) { return std::to_string(p.col) + ":" + std::to_string(p.line); }
 std::string describe(const BytePos& p) { return "byte " + std::to_string(p.offset) + ":" + std::to_string(p.line); }
 
@@ -320,6 +371,53 @@ TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
             undoing ? undo(fast.editor) : redo(fast.editor);
             undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
             ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
+        }
+    }
+}
+
+TEST_F(OnePass, IndentAgreesWithAnEditALine) {
+    // Leading TABs or not, empty lines, every terminator, a lone CR, a last
+    // line with and without text; selections in either direction, ending at
+    // column 0 or inside a TAB; a saved state before the command.
+    std::mt19937 random(14);
+    const std::array<const char*, 8> texts{"", "\t", "\ta\tb", "a\tb", "  x", "\t\tq", "\r", "\xe9\t"};
+    const std::array<const char*, 3> breaks{"\r\n", "\n", "\r\n"};
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes;
+        const int lines = 1 + static_cast<int>(random() % 7);
+        for (int i = 0; i < lines; ++i) {
+            bytes += texts[random() % texts.size()];
+            if (i + 1 < lines || random() % 2) bytes += breaks[random() % breaks.size()];
+        }
+        const auto position = [&] { return TextPos{static_cast<int>(random() % 11), static_cast<int>(random() % (lines + 1))}; };
+        const TextPos anchor = position();
+        const TextPos caret = random() % 4 == 0 ? anchor : position();
+        const bool outdent = random() % 2;
+        const std::int32_t tab_size = std::array{1, 3, 4, 8}[random() % 4];
+        const bool saved = random() % 4 == 0;
+        SCOPED_TRACE("round " + std::to_string(round) + (outdent ? " outdent" : " indent") + " tab size " +
+                     std::to_string(tab_size) + " anchor " + describe(anchor) + " caret " + describe(caret));
+        EditorFixture fast;
+        EditorFixture reference;
+        for (EditorFixture* f : {&fast, &reference}) {
+            Editor& e = f->editor;
+            testing::load_bytes(*f, dir, bytes);
+            e.settings.tab_size = tab_size;
+            if (saved) {
+                run(e, ActionCode::type_text, "b");
+                note_saved_state(e);
+            }
+            move_caret(e, anchor.col, anchor.line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+            move_caret(e, caret.col, caret.line, {.reset_anchor = false, .forget_search_origin = true, .notify = false});
+        }
+        run(fast.editor, outdent ? ActionCode::decrease_indent : ActionCode::increase_indent);
+        change_line_indent_one_line_at_a_time(reference.editor, outdent);
+        ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
+        EXPECT_EQ(fast.editor.state.caret_visible, reference.editor.state.caret_visible);
+        for (const bool undoing : {true, false, true}) {
+            undoing ? undo(fast.editor) : redo(fast.editor);
+            undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);
+            ASSERT_EQ(state_of(fast.editor), state_of(reference.editor)) << (undoing ? "after undo" : "after redo");
         }
     }
 }

@@ -1,0 +1,96 @@
+#include "editing/indent_lines.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/editor.h"
+#include "common/memory.h"
+#include "document/positions.h"
+#include "editing/rewritten_lines.h"
+#include "editing/undo.h"
+#include "view/caret_motion.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+bool starts_with_tab(const Line& line) { return line.length > 0 && line.data[0] == byte_tab; }
+
+// What the pass takes from the heap, given back when it cannot finish.
+struct Taken {
+    std::vector<RewrittenLine> lines;
+    std::vector<UndoRecord*> records;
+
+    void release(Editor& editor) {
+        release_rewritten_lines(editor, lines);
+        for (UndoRecord* record : records) {
+            editor.platform.heap.release(record->removed_bytes);
+            editor.platform.heap.release(record);
+        }
+        records.clear();
+    }
+};
+
+// The record insert_bytes makes for one line: the caret and anchor at the
+// line's start, nothing selected but the leading TAB an outdent removes.
+bool take_record(Editor& editor, std::int32_t index, bool outdent, bool tab, Taken& taken) {
+    Heap& heap = editor.platform.heap;
+    auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
+    if (record == nullptr) return false;
+    taken.records.push_back(record);
+    const TextPos start{0, index};
+    const TextPos end = tab ? TextPos{column_of_offset(editor, 1, index), index} : TextPos{};
+    *record = UndoRecord{nullptr, 0, {0, index}, start, start, tab ? start : TextPos{}, end,
+                         outdent ? 0 : 1, {0, index}, true, false, false, false, nullptr, nullptr};
+    if (!tab) return true;
+    record->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(2));
+    if (record->removed_bytes == nullptr) return false;
+    record->removed_bytes[0] = byte_tab;
+    record->removed_bytes[1] = 0;
+    record->removed_length = 1;
+    return true;
+}
+
+}  // namespace
+
+bool indent_lines_at_once(Editor& editor, std::int32_t first, std::int32_t last, bool outdent, bool grouping_record) {
+    EditorState& s = editor.state;
+    const std::int32_t tab_size = editor.settings.tab_size;
+    Taken taken;
+    taken.lines.reserve(static_cast<std::size_t>(last - first + 1));
+    taken.records.reserve(static_cast<std::size_t>(last - first + 1));
+    std::int64_t widest = 0;
+    for (std::int32_t index = first; index <= last; ++index) {
+        const Line& old = *s.lines[index];
+        const bool tab = outdent && starts_with_tab(old);
+        const std::int32_t kept = tab ? 1 : 0;
+        Line* line = take_rewritten_line(editor, std::int64_t{old.length} + (outdent ? -kept : 1));
+        if (line != nullptr) taken.lines.push_back({index, line});
+        if (line == nullptr || !take_record(editor, index, outdent, tab, taken)) {
+            taken.release(editor);
+            report_out_of_memory(editor);
+            return false;
+        }
+        std::uint8_t* out = line->data;
+        if (!outdent) *out++ = byte_tab;
+        std::copy(old.data + kept, old.data + old.length, out);
+        widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
+    }
+    if (grouping_record && !push_undo_record(editor, 0, true, false)) {
+        taken.release(editor);
+        return false;
+    }
+
+    // Nothing can fail from here on.
+    clear_selection(editor);
+    taken.records.back()->group_with_next = false;
+    for (UndoRecord* record : taken.records) append_undo_record(editor, record);
+    hide_caret_for_rewrite(editor);
+    put_rewritten_lines(editor, taken.lines);
+    finish_rewrite(editor, widest);
+    const std::int32_t end = outdent ? 0 : column_of_offset(editor, 1, last);
+    move_caret(editor, end, last, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+    return true;
+}
+
+}  // namespace lumaret
