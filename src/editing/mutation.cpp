@@ -39,11 +39,12 @@ Line& line_at(Editor& editor, std::int32_t index) { return *editor.state.lines[i
 
 // The x of a column in the edit window.
 int column_x(const Editor& editor, std::int32_t column) {
-    return (column - get_hscroll_pos(editor)) * editor.font.cell_width + editor.font.text_area_left;
+    return cell_pixel(std::int64_t{column} - get_hscroll_pos(editor), editor.font.cell_width,
+                      editor.font.text_area_left);
 }
 
 int line_top(const Editor& editor, std::int32_t line) {
-    return (line - get_vscroll_pos(editor)) * editor.font.cell_height;
+    return cell_pixel(std::int64_t{line} - get_vscroll_pos(editor), editor.font.cell_height, 0);
 }
 
 // Repaints a line from a column to the right edge and, when lines came or

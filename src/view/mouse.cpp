@@ -123,7 +123,8 @@ bool pan_view(Editor& editor, PixelPoint origin, PixelPoint pointer) {
     const int new_h = get_hscroll_pos(editor);
     const int new_v = get_vscroll_pos(editor);
     if (new_h != old_h || new_v != old_v) {
-        window.scroll_pixels((old_h - new_h) * editor.font.cell_width, (old_v - new_v) * editor.font.cell_height);
+        window.scroll_pixels(cell_pixel(std::int64_t{old_h} - new_h, editor.font.cell_width, 0),
+                             cell_pixel(std::int64_t{old_v} - new_v, editor.font.cell_height, 0));
     }
     return true;
 }

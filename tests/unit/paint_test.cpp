@@ -268,6 +268,14 @@ TEST(PaintFarRight, ALinePast2To31PixelsShowsItsEndWhereTheCaretIs) {
     execute_action(editor, ActionCode::shift_left);  // "ND" selected
     EXPECT_TRUE(point_in_selection(editor, {left + 2 * 128 + 5, 5}));
     EXPECT_FALSE(point_in_selection(editor, {left + 5, 5}));
+
+    // Typing at the far end while the bar shows the line's start repaints
+    // from the edit onwards, which lies far right of the window.
+    execute_action(editor, ActionCode::line_end);
+    set_hscroll_pos(editor, 0);
+    const std::uint8_t x = 'X';
+    execute_action(editor, ActionCode::type_text, &x, 1);
+    EXPECT_EQ(editor.state.lines[0]->length, tabs + 4);
 }
 
 }  // namespace
