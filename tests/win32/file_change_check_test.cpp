@@ -23,13 +23,15 @@ std::wstring written(const std::wstring& path, const std::string& bytes) {
 }
 
 // Runs the program's own message loop until the queue stays quiet for less
-// than the 100 ms the box-answering timer ticks at.
+// than the 100 ms the box-answering timer ticks at, or gives up after 15 s.
 void run_program_loop(Application& app) {
-    for (;;) {
+    const ULONGLONG start = GetTickCount64();
+    while (GetTickCount64() - start < 15000) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) app.handle_loop_message(message);
         if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT) == WAIT_TIMEOUT) return;
     }
+    ADD_FAILURE() << "gave up after 15 s waiting for the program's messages to pause";
 }
 
 // What the system sends when the user comes back from another program.
