@@ -44,7 +44,8 @@ ByteBlock take_text(Editor& editor) {
 
 void put_on_clipboard(Editor& editor, const ByteBlock& text) {
     ClipboardPort& clipboard = editor.platform.clipboard;
-    if (!clipboard.open()) return;
+    const ClipboardSession session(clipboard);
+    if (!session.is_open()) return;
     clipboard.empty();
     // A format that cannot be set is left out; the other still goes on.
     clipboard.set_unicode_text(editor.platform.code_pages.to_wide(text.data, static_cast<std::size_t>(text.size),
@@ -53,7 +54,6 @@ void put_on_clipboard(Editor& editor, const ByteBlock& text) {
         clipboard.set_private_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
     }
     add_to_ring(editor, text.data, text.size);
-    clipboard.close();
 }
 
 // Replaces the selection by the bytes; empty bytes with no selection would
@@ -91,7 +91,8 @@ void copy_to_clipboard(Editor& editor) {
 
 void paste_from_clipboard(Editor& editor, bool select_inserted) {
     ClipboardPort& clipboard = editor.platform.clipboard;
-    if (!clipboard.open()) return;
+    const ClipboardSession session(clipboard);
+    if (!session.is_open()) return;
     // Another program may put any block under the private format's name: one
     // that does not hold what it claims is passed over for the Unicode text.
     const std::optional<std::vector<std::uint8_t>> block = clipboard.private_block();
@@ -104,7 +105,6 @@ void paste_from_clipboard(Editor& editor, bool select_inserted) {
         insert_pasted(editor, reinterpret_cast<const std::uint8_t*>(converted.data()),
                       static_cast<std::int64_t>(converted.size()), select_inserted);
     }
-    clipboard.close();
 }
 
 void cut(Editor& editor) {

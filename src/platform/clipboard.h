@@ -35,4 +35,21 @@ public:
     virtual bool offers_text() = 0;
 };
 
+// The port held open for one scope: closed on every way out of it, and only
+// when the open succeeded.
+class ClipboardSession {
+public:
+    explicit ClipboardSession(ClipboardPort& port) : port_(port), open_(port.open()) {}
+    ~ClipboardSession() {
+        if (open_) port_.close();
+    }
+    ClipboardSession(const ClipboardSession&) = delete;
+    ClipboardSession& operator=(const ClipboardSession&) = delete;
+    bool is_open() const { return open_; }
+
+private:
+    ClipboardPort& port_;
+    bool open_;
+};
+
 }  // namespace lumaret

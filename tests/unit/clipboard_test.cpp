@@ -74,6 +74,8 @@ TEST_F(Clipboard, CopyPutsBothFormatsAndAddsToTheRing) {
         EXPECT_FALSE(editor().state.modified);
         EXPECT_FALSE(clipboard().is_open);
     }
+    run(ActionCode::paste);
+    EXPECT_EQ(clipboard().closes, clipboard().opens);
     // The count is little-endian ahead of the bytes.
     load("[" + std::string(258, 'x') + "|");
     run(ActionCode::copy);
@@ -244,6 +246,8 @@ TEST_F(Clipboard, AClipboardHeldElsewhereStopsCopyAndPasteButNotTheCutsDelete) {
     EXPECT_EQ(clipboard().unicode, WideString(u"theirs"));
     run(ActionCode::undo);
     EXPECT_EQ(picture(), "a[bc|d");
+    // An open that failed is not closed: the clipboard is another program's.
+    EXPECT_EQ(clipboard().closes, 0);
 }
 
 TEST_F(Clipboard, APrivateBlockThatDoesNotHoldWhatItClaimsIsPassedOver) {

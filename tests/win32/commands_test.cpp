@@ -2,6 +2,9 @@
 // clipboard work through the real windows.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "app/commands.h"
 #include "app/shortcuts.h"
 #include "platform/win32/wide.h"
@@ -130,6 +133,68 @@ TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {
     EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(unicode))), L"\u00e9\u2591x");
     GlobalUnlock(unicode);
     CloseClipboard();
+}
+
+// Another thread opens the clipboard as another program would: that fails
+// while this thread still holds it open.
+bool clipboard_free_elsewhere() {
+    bool opened = false;
+    std::thread([&opened] {
+        opened = OpenClipboard(nullptr) != 0;
+        if (opened) CloseClipboard();
+    }).join();
+    return opened;
+}
+
+// Holds the clipboard open on another thread for its lifetime.
+class ClipboardHeldElsewhere {
+public:
+    ClipboardHeldElsewhere()
+        : holder_([this] {
+              opened_.set_value(OpenClipboard(nullptr) != 0);
+              release_.get_future().wait();
+              CloseClipboard();
+          }) {}
+    ~ClipboardHeldElsewhere() {
+        release_.set_value();
+        holder_.join();
+    }
+    bool held() { return opened_.get_future().get(); }
+
+private:
+    std::promise<bool> opened_;
+    std::promise<void> release_;
+    std::thread holder_;
+};
+
+TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPaste) {
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    SetFocus(w.edit_window);
+    PostMessageW(w.edit_window, WM_CHAR, L'x', 1);
+    pump_messages();
+    send_key(w, 'A', {VK_CONTROL});
+    send_key(w, 'C', {VK_CONTROL});
+    EXPECT_TRUE(clipboard_free_elsewhere());
+    send_key(w, VK_END);
+    send_key(w, 'V', {VK_CONTROL});
+    ASSERT_EQ(editor.state.lines[0]->length, 2);
+    EXPECT_TRUE(clipboard_free_elsewhere());
+
+    {
+        ClipboardHeldElsewhere holder;
+        ASSERT_TRUE(holder.held());
+        send_key(w, 'V', {VK_CONTROL});
+        EXPECT_EQ(editor.state.lines[0]->length, 2);
+        send_key(w, 'A', {VK_CONTROL});
+        send_key(w, 'C', {VK_CONTROL});
+    }
+    // The copy that found the clipboard held left the earlier text there.
+    send_key(w, VK_END);
+    send_key(w, 'V', {VK_CONTROL});
+    EXPECT_EQ(editor.state.lines[0]->length, 3);
+    EXPECT_TRUE(clipboard_free_elsewhere());
 }
 
 }  // namespace

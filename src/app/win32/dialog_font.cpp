@@ -26,14 +26,13 @@ INT_PTR CALLBACK probe_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
 
 HFONT probe_dialog_font(HINSTANCE instance) {
     // The shared template with styles of its own: never shown, never active.
-    HGLOBAL block = allocate_dialog_template(WS_EX_NOACTIVATE,
-                                             WS_POPUP | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
-    if (block == nullptr) return nullptr;
+    const GlobalMemory block = allocate_dialog_template(
+        WS_EX_NOACTIVATE, WS_POPUP | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
+    const LockedGlobal dialog_template(block.get());
+    if (dialog_template.data() == nullptr) return nullptr;
     probed_font = nullptr;
-    const auto* dialog_template = static_cast<const DLGTEMPLATE*>(GlobalLock(block));
-    DialogBoxIndirectParamW(instance, dialog_template, nullptr, probe_procedure, 0);
-    GlobalUnlock(block);
-    GlobalFree(block);
+    DialogBoxIndirectParamW(instance, static_cast<const DLGTEMPLATE*>(dialog_template.data()), nullptr,
+                            probe_procedure, 0);
     return std::exchange(probed_font, nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "editing/executor.h"
 #include "editing/macro.h"
 #include "find/win32/find_window.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
 #include "settings/win32/options_dialog.h"
@@ -144,9 +145,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             SetFocus(context->windows.edit_window);
             break;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            BeginPaint(window, &paint);
-            EndPaint(window, &paint);
+            // The children cover the client area; the paint only validates it.
+            const PaintScope paint(window);
             return 0;
         }
         case WM_ERASEBKGND:
@@ -181,11 +181,13 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-HMENU create_menu_bar() {
-    HMENU bar = CreateMenu();
+// The popups are filled each time they open; each belongs to the bar once
+// appended, and the bar to the window once it is created with it.
+Menu create_menu_bar() {
+    Menu bar(CreateMenu());
+    if (!bar) return bar;
     for (int index = 0; index < menu_count; ++index) {
-        AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(CreatePopupMenu()),
-                    wide_ptr(menu_title(index)));
+        append_popup(bar.get(), Menu(CreatePopupMenu()), wide_ptr(menu_title(index)));
     }
     return bar;
 }
@@ -221,17 +223,15 @@ bool register_main_window_class(HINSTANCE instance) {
 
 bool create_main_window(MainWindowContext& context, int show_command) {
     if (!register_main_window_class(context.instance)) return false;
-    HMENU menu = create_menu_bar();
+    Menu menu = create_menu_bar();
     const Rect saved = saved_window_rect(context.editor.settings);
     const WindowPlacement place = place_main_window(context.editor.settings, work_area_for(context, saved));
     const int width = place.width == unset_coordinate ? CW_USEDEFAULT : place.width;
     const int height = place.height == unset_coordinate ? CW_USEDEFAULT : place.height;
     HWND window = CreateWindowExW(0, main_window_class, L"Lumaret", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                  place.x, place.y, width, height, nullptr, menu, context.instance, &context);
-    if (window == nullptr) {
-        DestroyMenu(menu);
-        return false;
-    }
+                                  place.x, place.y, width, height, nullptr, menu.get(), context.instance, &context);
+    if (window == nullptr) return false;
+    menu.release();
     Editor& editor = context.editor;
     layout_main_window(editor);
     editor.platform.window.set_status_text(5, editor.settings.insert_mode ? u"INS" : u"OVR");

@@ -1,8 +1,14 @@
 #include "app/win32/menus.h"
 
+#include <utility>
+
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
+
+void append_popup(HMENU menu, Menu popup, const wchar_t* text) {
+    if (AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup.get()), text)) popup.release();
+}
 
 void append_menu_entries(HMENU menu, const std::vector<MenuEntry>& entries) {
     for (const MenuEntry& entry : entries) {
@@ -11,9 +17,9 @@ void append_menu_entries(HMENU menu, const std::vector<MenuEntry>& entries) {
                 AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
                 break;
             case MenuEntry::Kind::submenu: {
-                HMENU submenu = CreatePopupMenu();
-                append_menu_entries(submenu, entry.children);
-                AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), wide_ptr(entry.text));
+                Menu submenu(CreatePopupMenu());
+                append_menu_entries(submenu.get(), entry.children);
+                append_popup(menu, std::move(submenu), wide_ptr(entry.text));
                 break;
             }
             case MenuEntry::Kind::item: {

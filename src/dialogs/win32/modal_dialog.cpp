@@ -9,31 +9,24 @@ static_assert(modal_dialog_ex_style == (WS_EX_DLGMODALFRAME | WS_EX_CONTROLPAREN
 static_assert(modal_dialog_style == (WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION |
                                      WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS | DS_3DLOOK));
 
-HGLOBAL allocate_dialog_template(DWORD ex_style, DWORD style) {
-    HGLOBAL block = GlobalAlloc(GPTR, dialog_template_size);
-    if (block == nullptr) return nullptr;
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    if (bytes == nullptr) {
-        GlobalFree(block);
-        return nullptr;
-    }
+GlobalMemory allocate_dialog_template(DWORD ex_style, DWORD style) {
+    GlobalMemory block(GlobalAlloc(GPTR, dialog_template_size));
+    if (!block) return block;
+    const LockedGlobal locked(block.get());
+    if (locked.data() == nullptr) return GlobalMemory();
     DialogTemplateBlock header{};
     build_dialog_template(header, ex_style, style);
-    CopyMemory(bytes, header.data(), header.size());
-    GlobalUnlock(block);
+    CopyMemory(locked.data(), header.data(), header.size());
     return block;
 }
 
 INT_PTR run_modal_dialog(const DialogHost& host, DLGPROC procedure, void* state) {
     // Without the block there is nothing to run; the command simply does nothing.
-    HGLOBAL block = allocate_dialog_template(modal_dialog_ex_style, modal_dialog_style);
-    if (block == nullptr) return -1;
-    const auto* dialog_template = static_cast<const DLGTEMPLATE*>(GlobalLock(block));
-    const INT_PTR result = DialogBoxIndirectParamW(host.instance, dialog_template, host.owner, procedure,
-                                                   reinterpret_cast<LPARAM>(state));
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return result;
+    const GlobalMemory block = allocate_dialog_template(modal_dialog_ex_style, modal_dialog_style);
+    const LockedGlobal dialog_template(block.get());
+    if (dialog_template.data() == nullptr) return -1;
+    return DialogBoxIndirectParamW(host.instance, static_cast<const DLGTEMPLATE*>(dialog_template.data()), host.owner,
+                                   procedure, reinterpret_cast<LPARAM>(state));
 }
 
 DpiScale dialog_scale(const DialogHost& host, HWND dialog) { return {window_dpi(host.dpi_for_window, dialog)}; }

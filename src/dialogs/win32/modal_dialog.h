@@ -6,6 +6,7 @@
 
 #include "common/dpi_scale.h"
 #include "platform/types.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/window_dpi.h"
 
 namespace lumaret {
@@ -28,8 +29,8 @@ struct DialogHost {
 };
 
 // A fixed, zeroed global block holding the shared template with these styles;
-// null when it cannot be allocated. The caller frees it.
-HGLOBAL allocate_dialog_template(DWORD ex_style, DWORD style);
+// empty when it cannot be allocated.
+GlobalMemory allocate_dialog_template(DWORD ex_style, DWORD style);
 
 // Runs `procedure` modally over the host's owner from a fresh template; the
 // procedure receives `state` with WM_INITDIALOG (see `remember_state`). The

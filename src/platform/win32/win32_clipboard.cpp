@@ -5,21 +5,18 @@
 namespace lumaret::win32 {
 namespace {
 
-// A movable global block holding `bytes`; given to the clipboard, which then owns it.
+// A movable global block holding `bytes`. The clipboard owns it once
+// SetClipboardData takes it; on any failure before that it is freed here.
 bool set_block(UINT format, const void* data, std::size_t bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (block == nullptr) return false;
-    void* memory = GlobalLock(block);
-    if (memory == nullptr) {
-        GlobalFree(block);
-        return false;
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!block) return false;
+    {
+        const LockedGlobal locked(block.get());
+        if (locked.data() == nullptr) return false;
+        std::memcpy(locked.data(), data, bytes);
     }
-    std::memcpy(memory, data, bytes);
-    GlobalUnlock(block);
-    if (SetClipboardData(format, block) == nullptr) {
-        GlobalFree(block);
-        return false;
-    }
+    if (SetClipboardData(format, block.get()) == nullptr) return false;
+    block.release();
     return true;
 }
 
@@ -27,8 +24,13 @@ bool set_block(UINT format, const void* data, std::size_t bytes) {
 
 void Win32Clipboard::register_private_format() { private_format_ = RegisterClipboardFormatW(L"LUMARET"); }
 
-bool Win32Clipboard::open() { return OpenClipboard(owner_) != 0; }
-void Win32Clipboard::close() { CloseClipboard(); }
+bool Win32Clipboard::open() {
+    opened_.emplace(owner_);
+    if (!opened_->is_open()) opened_.reset();
+    return opened_.has_value();
+}
+
+void Win32Clipboard::close() { opened_.reset(); }
 void Win32Clipboard::empty() { EmptyClipboard(); }
 
 bool Win32Clipboard::set_unicode_text(const WideString& text) {
@@ -39,29 +41,28 @@ bool Win32Clipboard::set_private_block(const std::vector<std::uint8_t>& block) {
     return private_format_ != 0 && set_block(private_format_, block.data(), block.size());
 }
 
+// The clipboard keeps the blocks it hands out: they are locked, never freed.
 std::optional<std::vector<std::uint8_t>> Win32Clipboard::private_block() {
     if (private_format_ == 0) return std::nullopt;
     HANDLE data = GetClipboardData(private_format_);
     if (data == nullptr) return std::nullopt;
-    const auto* memory = static_cast<const std::uint8_t*>(GlobalLock(data));
+    const LockedGlobal locked(data);
+    const auto* memory = static_cast<const std::uint8_t*>(locked.data());
     if (memory == nullptr) return std::nullopt;
-    std::vector<std::uint8_t> block(memory, memory + GlobalSize(data));
-    GlobalUnlock(data);
-    return block;
+    return std::vector<std::uint8_t>(memory, memory + GlobalSize(data));
 }
 
 std::optional<WideString> Win32Clipboard::unicode_text() {
     HANDLE data = GetClipboardData(CF_UNICODETEXT);
     if (data == nullptr) return std::nullopt;
-    const auto* memory = static_cast<const char16_t*>(GlobalLock(data));
+    const LockedGlobal locked(data);
+    const auto* memory = static_cast<const char16_t*>(locked.data());
     if (memory == nullptr) return std::nullopt;
     // Another program's block need not end with a NUL: stop at its size.
     const std::size_t units = GlobalSize(data) / sizeof(char16_t);
     std::size_t length = 0;
     while (length < units && memory[length] != 0) ++length;
-    WideString text(memory, length);
-    GlobalUnlock(data);
-    return text;
+    return WideString(memory, length);
 }
 
 bool Win32Clipboard::offers_text() {

@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/clipboard.h"
+#include "platform/win32/handles.h"
 
 namespace lumaret::win32 {
 
@@ -27,6 +30,8 @@ public:
 private:
     HWND owner_ = nullptr;
     UINT private_format_ = 0;
+    // Between open() and close(); closed with the port if close() never comes.
+    std::optional<OpenedClipboard> opened_;
 };
 
 }  // namespace lumaret::win32

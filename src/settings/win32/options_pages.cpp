@@ -258,13 +258,13 @@ HWND create_options_page(HWND dialog, int tab_id, int page_id, const wchar_t* na
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
     SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
 
-    HGLOBAL block = allocate_dialog_template(WS_EX_CONTROLPARENT,
-                                            WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | DS_CONTROL | DS_3DLOOK);
-    if (block == nullptr) return nullptr;
-    HWND page = CreateDialogIndirectParamW(options.host.instance, static_cast<const DLGTEMPLATE*>(GlobalLock(block)),
-                                           dialog, options_page_proc, 0);
-    GlobalUnlock(block);
-    GlobalFree(block);
+    const GlobalMemory block = allocate_dialog_template(
+        WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | DS_CONTROL | DS_3DLOOK);
+    const LockedGlobal dialog_template(block.get());
+    if (dialog_template.data() == nullptr) return nullptr;
+    HWND page = CreateDialogIndirectParamW(options.host.instance,
+                                           static_cast<const DLGTEMPLATE*>(dialog_template.data()), dialog,
+                                           options_page_proc, 0);
     if (page == nullptr) return nullptr;
     SetWindowLongPtrW(page, GWLP_ID, page_id);
     SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,

@@ -10,11 +10,6 @@
 namespace lumaret::win32 {
 namespace {
 
-struct MenuTraits {
-    static void close(HMENU menu) { DestroyMenu(menu); }
-};
-using PopupMenu = UniqueHandle<HMENU, MenuTraits>;
-
 PixelPoint client_point(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
 void take_capture(HWND window, EditView& view, int bit) {
@@ -99,7 +94,8 @@ void on_context_menu(HWND window, EditView& view, LPARAM lparam) {
         at = {caret.x, caret.y};
         ClientToScreen(window, &at);
     }
-    PopupMenu menu(CreatePopupMenu());
+    // Built for this right-click only, it goes once the menu has closed.
+    const Menu menu(CreatePopupMenu());
     if (!menu) return;
     for (const ContextMenuItem& item : context_menu_items(view.editor)) {
         if (item.command == 0) {

@@ -9,10 +9,13 @@ RECT to_rect(const Rect& area) { return RECT{area.left, area.top, area.right, ar
 }  // namespace
 
 void GdiCanvas::fill_rect(const Rect& area, Rgb colour) {
-    HBRUSH brush = CreateSolidBrush(GetNearestColor(target_, colour_ref(colour)));
+    const COLORREF wanted = colour_ref(colour);
+    if (!brush_ || brush_colour_ != wanted) {
+        brush_.reset(CreateSolidBrush(GetNearestColor(target_, wanted)));
+        brush_colour_ = wanted;
+    }
     const RECT rect = to_rect(area);
-    FillRect(target_, &rect, brush);
-    DeleteObject(brush);
+    FillRect(target_, &rect, static_cast<HBRUSH>(brush_.get()));
 }
 
 // A monochrome source paints its white (ink) bits in the target's background

@@ -1,10 +1,12 @@
 // The paint algorithm's canvas on a window's paint DC: glyphs are block
 // transfers from the font atlas, fills are brushes of the nearest colour.
+// One canvas lives for one paint and frees its brush when it ends.
 #pragma once
 
 #include <windows.h>
 
 #include "platform/canvas.h"
+#include "platform/win32/handles.h"
 #include "view/geometry.h"
 
 namespace lumaret::win32 {
@@ -28,6 +30,10 @@ private:
     int cell_width_;
     int cell_height_;
     int scale_;
+    // The brush of the last fill: a paint fills runs of mostly one or two
+    // colours, so it keeps one brush instead of making one per run.
+    GdiObject brush_;
+    COLORREF brush_colour_ = 0;
 };
 
 }  // namespace lumaret::win32

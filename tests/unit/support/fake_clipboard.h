@@ -12,7 +12,10 @@ namespace lumaret::testing {
 class InMemoryClipboard : public ClipboardPort {
 public:
     bool open() override;
-    void close() override { is_open = false; }
+    void close() override {
+        is_open = false;
+        ++closes;
+    }
     void empty() override;
     bool set_unicode_text(const WideString& text) override;
     bool set_private_block(const std::vector<std::uint8_t>& block) override;
@@ -25,6 +28,7 @@ public:
     bool held_by_another_program = false;
     bool is_open = false;
     int opens = 0;
+    int closes = 0;
 };
 
 // Code page 0 stands for Windows-1252, the usual ANSI code page.
