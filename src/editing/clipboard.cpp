@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "app/editor.h"
@@ -95,15 +96,20 @@ void paste_from_clipboard(Editor& editor, bool select_inserted) {
     if (!session.is_open()) return;
     // Another program may put any block under the private format's name: one
     // that does not hold what it claims is passed over for the Unicode text.
-    const std::optional<std::vector<std::uint8_t>> block = clipboard.private_block();
-    const auto bytes = block ? private_block_bytes(*block) : std::nullopt;
-    if (bytes) {
-        insert_pasted(editor, bytes->data(), static_cast<std::int64_t>(bytes->size()), select_inserted);
-    } else if (const std::optional<WideString> text = clipboard.unicode_text()) {
-        std::string converted = editor.platform.code_pages.to_bytes(*text, editor.settings.font_cp);
-        converted.resize(std::strlen(converted.c_str()));
-        insert_pasted(editor, reinterpret_cast<const std::uint8_t*>(converted.data()),
-                      static_cast<std::int64_t>(converted.size()), select_inserted);
+    // Copying a block too large for memory pastes nothing.
+    try {
+        const std::optional<std::vector<std::uint8_t>> block = clipboard.private_block();
+        const auto bytes = block ? private_block_bytes(*block) : std::nullopt;
+        if (bytes) {
+            insert_pasted(editor, bytes->data(), static_cast<std::int64_t>(bytes->size()), select_inserted);
+        } else if (const std::optional<WideString> text = clipboard.unicode_text()) {
+            std::string converted = editor.platform.code_pages.to_bytes(*text, editor.settings.font_cp);
+            converted.resize(std::strlen(converted.c_str()));
+            insert_pasted(editor, reinterpret_cast<const std::uint8_t*>(converted.data()),
+                          static_cast<std::int64_t>(converted.size()), select_inserted);
+        }
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory(editor);
     }
 }
 

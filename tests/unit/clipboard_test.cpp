@@ -302,6 +302,16 @@ TEST_F(Clipboard, RunningOutOfMemoryLeavesEverythingAsItWas) {
     EXPECT_EQ(fixture.fake.messages.shown.size(), 1u);
     EXPECT_EQ(ring(), std::vector<std::string>{"kept"});
     EXPECT_EQ(clipboard().private_data, block_of("lost"));
+
+    // Another program's block too large to copy pastes nothing and closes the clipboard.
+    fixture.fake.messages.shown.clear();
+    clipboard().reads_run_out_of_memory = true;
+    load("a|b");
+    run(ActionCode::paste);
+    EXPECT_EQ(picture(), "a|b");
+    EXPECT_FALSE(clipboard().is_open);
+    ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(fixture.fake.messages.shown[0].caption, "Out Of Memory");
 }
 
 }  // namespace

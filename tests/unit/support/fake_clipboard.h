@@ -1,6 +1,7 @@
 // An in-memory clipboard with the two formats, and code pages through iconv.
 #pragma once
 
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -19,13 +20,21 @@ public:
     void empty() override;
     bool set_unicode_text(const WideString& text) override;
     bool set_private_block(const std::vector<std::uint8_t>& block) override;
-    std::optional<std::vector<std::uint8_t>> private_block() override { return private_data; }
-    std::optional<WideString> unicode_text() override { return unicode; }
+    // A block another program left can be too large to copy.
+    std::optional<std::vector<std::uint8_t>> private_block() override {
+        if (reads_run_out_of_memory) throw std::bad_alloc();
+        return private_data;
+    }
+    std::optional<WideString> unicode_text() override {
+        if (reads_run_out_of_memory) throw std::bad_alloc();
+        return unicode;
+    }
     bool offers_text() override { return unicode.has_value() || private_data.has_value(); }
 
     std::optional<WideString> unicode;
     std::optional<std::vector<std::uint8_t>> private_data;
     bool held_by_another_program = false;
+    bool reads_run_out_of_memory = false;
     bool is_open = false;
     int opens = 0;
     int closes = 0;
