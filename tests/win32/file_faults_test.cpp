@@ -27,16 +27,6 @@ void write_bytes(const std::wstring& path, const std::string& bytes) {
     std::ofstream(path.c_str(), std::ios::binary) << bytes;
 }
 
-// A path as the executor's payload: UTF-16 with its NUL.
-std::string path_payload(const std::wstring& path) {
-    std::string bytes;
-    for (wchar_t unit : path + L'\0') {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 std::int32_t run(Editor& editor, ActionCode code, const std::string& payload = "") {
     return execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(payload.data()),
                           static_cast<std::int32_t>(payload.size()));

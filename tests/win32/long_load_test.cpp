@@ -42,15 +42,6 @@ SIZE_T working_set() {
     return counters.WorkingSetSize;
 }
 
-std::string path_payload(const std::wstring& path) {
-    std::string bytes;
-    for (wchar_t unit : path + L'\0') {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     TempFolder folder;
     const std::wstring large = folder.path(L"large.txt");

@@ -128,6 +128,15 @@ std::string document_bytes(const Editor& editor) {
     return out;
 }
 
+std::string path_payload(const std::wstring& path) {
+    std::string bytes;
+    for (wchar_t unit : path + L'\0') {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 std::wstring widen(const std::string& text) {
     const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring out(static_cast<std::size_t>(size), L'\0');

@@ -28,6 +28,8 @@ void send_keys(const std::vector<WORD>& keys, const std::vector<WORD>& held = {}
 // The document's bytes, every line after the other.
 std::string document_bytes(const Editor& editor);
 
+// A path as the executor's payload: UTF-16 with its NUL.
+std::string path_payload(const std::wstring& path);
 std::wstring widen(const std::string& text);
 // The path of a file of the test corpus, e.g. "generated\\art.nfo". Throws,
 // failing the test at once with the file's name, when it cannot be read, so
