@@ -54,6 +54,25 @@ void DeferredWindow::give_bar(ScrollAxis axis) {
     }
 }
 
+// A box or dialog waits for the user in front of the window, which should
+// show where the steps got to; its status parts are fitted only at the end.
+void DeferredWindow::catch_up() {
+    if (!holding_) return;
+    release();
+    hold();
+}
+
+MessageChoice DeferredWindow::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                                           MessageIcon icon, MessageOwner owner) {
+    catch_up();
+    return messages_.show_message(text, caption, buttons, icon, owner);
+}
+
+bool DeferredWindow::run_save_as_dialog() {
+    catch_up();
+    return window_.run_save_as_dialog();
+}
+
 void DeferredWindow::set_title(const WideString& title) {
     if (holding_) {
         title_ = title;

@@ -1,21 +1,22 @@
 // The window port as the core sees it: passes every call through to the
 // system's window, except while updates are held back, when it keeps the
 // scroll bars, status texts, title and repaints to itself and gives them to
-// the window once at the end.
+// the window once at the end, or before a message box or dialog shows.
 #pragma once
 
 #include <map>
 #include <optional>
 
+#include "platform/message_box.h"
 #include "platform/window_port.h"
 
 namespace lumaret {
 
 class Editor;
 
-class DeferredWindow : public WindowPort {
+class DeferredWindow : public WindowPort, public MessageBoxPort {
 public:
-    explicit DeferredWindow(WindowPort& window) : window_(window) {}
+    DeferredWindow(WindowPort& window, MessageBoxPort& messages) : window_(window), messages_(messages) {}
 
     // While held, the bars answer from a copy that clamps, shows and hides as
     // the window's own bars do, and the edit window's client area is what
@@ -55,11 +56,19 @@ public:
     bool escape_pressed_while_busy() override { return window_.escape_pressed_while_busy(); }
     int wheel_scroll_lines() override { return window_.wheel_scroll_lines(); }
     int wheel_scroll_chars() override { return window_.wheel_scroll_chars(); }
-    bool run_save_as_dialog() override { return window_.run_save_as_dialog(); }
+    bool run_save_as_dialog() override;
     void refill_find_list() override { window_.refill_find_list(); }
     void refill_replace_list() override { window_.refill_replace_list(); }
 
+    MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                               MessageIcon icon, MessageOwner owner) override;
+    void beep() override { messages_.beep(); }
+    std::intptr_t focused_window() override { return messages_.focused_window(); }
+    void restore_focus(std::intptr_t window) override { messages_.restore_focus(window); }
+
 private:
+    // Gives the window what is held so far and goes on holding.
+    void catch_up();
     struct HeldBar {
         ScrollBarState state;
         bool shown = false;
@@ -68,6 +77,7 @@ private:
     void give_bar(ScrollAxis axis);
 
     WindowPort& window_;
+    MessageBoxPort& messages_;
     bool holding_ = false;
     HeldBar vertical_;
     HeldBar horizontal_;

@@ -187,5 +187,40 @@ TEST(MacroPlayback, StepsSeeWhatTheyWouldSeeOneByOneAndTheWindowCatchesUpOnce) {
     }
 }
 
+// A step's message box waits for the user in front of the window, which must
+// by then show where the steps got to.
+TEST(MacroPlayback, AMessageBoxFindsTheWindowUpToDate) {
+    std::string text;
+    for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
+    TempDir dir;
+    EditorFixture fixture;
+    testing::load_picture(fixture, dir, "|" + text);
+    const std::string absent = "absent";
+    for (ActionCode code : {ActionCode::page_down, ActionCode::page_down, ActionCode::delete_line}) {
+        fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(code), {}});
+    }
+    fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(ActionCode::set_find_text), {absent.begin(), absent.end()}});
+    fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(ActionCode::find_next), {}});
+    fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(ActionCode::page_down), {}});
+
+    testing::RecordingWindow& window = fixture.fake.window;
+    const int full_invalidations = window.full_invalidations;
+    ScrollBarState behind_box;
+    std::string line_behind_box;
+    bool repainted = false;
+    fixture.fake.messages.on_show = [&] {
+        window.read_scroll_bar(ScrollAxis::vertical, behind_box);
+        line_behind_box = window.status[1];
+        repainted = window.full_invalidations > full_invalidations;
+    };
+    play_macro(fixture.editor);
+    ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(behind_box.pos, 50);
+    EXPECT_EQ(line_behind_box, "Ln 51");
+    EXPECT_TRUE(repainted);
+    EXPECT_EQ(get_vscroll_pos(fixture.editor), 55);
+    EXPECT_EQ(window.status[1], "Ln 76");
+}
+
 }  // namespace
 }  // namespace lumaret
