@@ -175,7 +175,9 @@ Size DeferredWindow::edit_client_size() {
     Size size = window_.edit_client_size();
     if (!holding_) return size;
     const Size bars = window_.system_scroll_bar_sizes();
-    const auto room = [](bool shown_now, bool held_shown, int bar) { return (shown_now ? bar : 0) - (held_shown ? bar : 0); };
+    const auto room = [](bool shown_now, bool held_shown, int bar) {
+        return (shown_now ? bar : 0) - (held_shown ? bar : 0);
+    };
     size.width += room(window_.has_scroll_bar(ScrollAxis::vertical), vertical_.shown, bars.width);
     size.height += room(window_.has_scroll_bar(ScrollAxis::horizontal), horizontal_.shown, bars.height);
     return {std::max(size.width, 0), std::max(size.height, 0)};

@@ -162,8 +162,9 @@ TEST(MacroPlayback, StepsSeeWhatTheyWouldSeeOneByOneAndTheWindowCatchesUpOnce) {
     testing::load_picture(played, dir, "|" + text);
     for (const auto& [code, payload] : all) {
         played.editor.macro.steps.push_back({static_cast<std::int32_t>(code), {payload.begin(), payload.end()}});
-        execute_action(one_by_one.editor, static_cast<std::int32_t>(code),
-                       reinterpret_cast<const std::uint8_t*>(payload.data()), static_cast<std::int32_t>(payload.size()));
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
+        execute_action(one_by_one.editor, static_cast<std::int32_t>(code), bytes,
+                       static_cast<std::int32_t>(payload.size()));
     }
     ASSERT_TRUE(one_by_one.fake.window.has_scroll_bar(ScrollAxis::horizontal));
     ASSERT_TRUE(one_by_one.fake.window.has_scroll_bar(ScrollAxis::vertical));
@@ -199,7 +200,8 @@ TEST(MacroPlayback, AMessageBoxFindsTheWindowUpToDate) {
     for (ActionCode code : {ActionCode::page_down, ActionCode::page_down, ActionCode::delete_line}) {
         fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(code), {}});
     }
-    fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(ActionCode::set_find_text), {absent.begin(), absent.end()}});
+    fixture.editor.macro.steps.push_back(
+        {static_cast<std::int32_t>(ActionCode::set_find_text), {absent.begin(), absent.end()}});
     fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(ActionCode::find_next), {}});
     fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(ActionCode::page_down), {}});
 
