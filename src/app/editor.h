@@ -11,17 +11,26 @@
 #include "platform/platform.h"
 #include "settings/history.h"
 #include "settings/settings.h"
+#include "view/deferred_window.h"
 #include "view/geometry.h"
 
 namespace lumaret {
 
 class Editor {
 public:
-    explicit Editor(const Platform& platform) : platform(platform), pool(platform.heap) {}
+    explicit Editor(const Platform& system)
+        : window_updates(system.window, system.messages),
+          platform{system.heap, system.files, window_updates, window_updates, system.clock, system.clipboard,
+                   system.code_pages},
+          pool(system.heap) {}
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
+    // The core's way to the window and its message boxes, which can hold
+    // the window's updates back for a run of actions (a macro) and give them
+    // to the window once.
+    DeferredWindow window_updates;
     Platform platform;
     Settings settings;
     Histories histories;

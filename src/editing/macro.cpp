@@ -5,6 +5,7 @@
 #include "app/editor.h"
 #include "common/memory.h"
 #include "editing/executor.h"
+#include "view/deferred_window.h"
 
 namespace lumaret {
 
@@ -30,7 +31,12 @@ const char16_t* recording_status_text(const Editor& editor) {
 }
 
 void play_macro(Editor& editor) {
-    if (editor.state.macro_recording) return;
+    if (editor.state.macro_recording || editor.macro.steps.empty()) return;
+    // Under Wine each step spent 7 ms in the window's system calls, most of
+    // it in the two scroll-bar redraws of a layout (2.3 ms each): 15 s for
+    // 2000 Delete Lines. The steps read the bars they would have read; the
+    // window catches up once at the end.
+    DeferredWindowUpdates deferred(editor);
     // Recording is off, and no action turns it on, so the steps cannot
     // change under the loop.
     for (const MacroStep& step : editor.macro.steps) {

@@ -2,7 +2,12 @@
 // the scroll-bar messages, and the layout after a resize.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <vector>
+
+#include "editing/executor.h"
+#include "editing/macro.h"
 
 #include "win32_test_support.h"
 
@@ -126,6 +131,77 @@ TEST_F(Scrolling, ResizingTheMainWindowLaysOutItsChildrenAgain) {
     EXPECT_EQ(edit_rect.bottom - edit_rect.top, client.bottom - (status_rect.bottom - status_rect.top));
     EXPECT_EQ(scroll_info(edit(), SB_VERT).nPage, static_cast<UINT>(edit_client.bottom / 16));
     EXPECT_EQ(scroll_info(edit(), SB_HORZ).nPage, static_cast<UINT>((edit_client.right - 2) / 8));
+}
+
+// What the window shows after a run of actions: its bars, its client area,
+// the status bar and every pixel of the text.
+struct Shown {
+    std::array<int, 3> vertical;  // max, page, position
+    std::array<int, 3> horizontal;
+    LONG_PTR bars;
+    std::array<LONG, 2> client;
+    std::array<std::wstring, 3> positions;  // Ln, Col, Ch
+    std::array<int, 6> parts;
+    std::vector<std::uint32_t> pixels;
+
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* out) {
+    *out << "vertical " << s.vertical[0] << "/" << s.vertical[1] << "/" << s.vertical[2] << ", horizontal "
+         << s.horizontal[0] << "/" << s.horizontal[1] << "/" << s.horizontal[2] << ", client " << s.client[0] << "x"
+         << s.client[1] << ",";
+    for (const std::wstring& text : s.positions) {
+        *out << " ";
+        for (wchar_t c : text) *out << static_cast<char>(c);
+    }
+}
+
+Shown shown(const ShellWindows& windows) {
+    UpdateWindow(windows.main_window);
+    UpdateWindow(windows.edit_window);
+    pump_messages();
+    const auto bar = [&](int which) {
+        const SCROLLINFO info = scroll_info(windows.edit_window, which);
+        return std::array<int, 3>{info.nMax, static_cast<int>(info.nPage), info.nPos};
+    };
+    Shown s{bar(SB_VERT), bar(SB_HORZ), GetWindowLongPtrW(windows.edit_window, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)};
+    RECT client{};
+    GetClientRect(windows.edit_window, &client);
+    s.client = {client.right, client.bottom};
+    for (int part = 1; part < 4; ++part) s.positions[part - 1] = status_text(windows.status_bar, part);
+    SendMessageW(windows.status_bar, SB_GETPARTS, 6, reinterpret_cast<LPARAM>(s.parts.data()));
+    s.pixels = capture_client(windows.edit_window).data;
+    return s;
+}
+
+// Enough Delete Lines for the text to fit the window's height, so that the
+// vertical bar goes and the horizontal page grows. Played as a macro, each
+// step reads the pages it would read one by one and the window ends showing
+// the same, though it is laid out and repainted only at the end.
+TEST_F(Scrolling, APlayedMacroEndsShowingWhatItsStepsShowOneByOne) {
+    SetWindowPos(main(), nullptr, 0, 0, 700, 450, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    pump_messages();
+    Editor& editor = running.app().editor();
+    std::vector<ActionCode> steps = {ActionCode::page_down, ActionCode::page_down, ActionCode::line_end};
+    steps.insert(steps.end(), 5, ActionCode::delete_line);
+    steps.push_back(ActionCode::document_start);
+    steps.insert(steps.end(), line_count - 15, ActionCode::delete_line);
+    steps.insert(steps.end(), {ActionCode::page_up, ActionCode::line_end, ActionCode::page_down, ActionCode::up});
+    for (ActionCode code : steps) execute_action(editor, static_cast<std::int32_t>(code), nullptr, 0);
+    const Shown one_by_one = shown(running.windows());
+    ASSERT_EQ(one_by_one.bars, WS_HSCROLL);
+
+    while (!editor.state.history.undo_list.empty()) {
+        execute_action(editor, static_cast<std::int32_t>(ActionCode::undo), nullptr, 0);
+    }
+    execute_action(editor, static_cast<std::int32_t>(ActionCode::document_start), nullptr, 0);
+    SendMessageW(edit(), WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(edit(), WM_VSCROLL, SB_TOP, 0);
+    ASSERT_EQ(editor.state.line_count, line_count);
+    for (ActionCode code : steps) editor.macro.steps.push_back({static_cast<std::int32_t>(code), {}});
+    play_macro(editor);
+    EXPECT_EQ(shown(running.windows()), one_by_one);
 }
 
 }  // namespace

@@ -278,6 +278,7 @@ std::optional<WideString> PosixFiles::find_first(const WideString& pattern) {
 MessageChoice RecordingMessages::show_message(const WideString& text, const WideString& caption,
                                               MessageButtons buttons, MessageIcon icon, MessageOwner owner) {
     shown.push_back({narrow(text), narrow(caption), buttons, icon, owner});
+    if (on_show) on_show();
     if (!answers.empty()) {
         const MessageChoice answer = answers.front();
         answers.pop_front();

@@ -109,6 +109,7 @@ public:
     std::intptr_t focus = 7;
     std::vector<ShownMessage> shown;
     std::deque<MessageChoice> answers;  // given in order; ok/cancel when none is left
+    std::function<void()> on_show;  // runs as a box shows, to look at the window behind it
 };
 
 // A main window with a status bar and an edit window. The edit window's
