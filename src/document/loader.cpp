@@ -222,4 +222,14 @@ void load_file(Editor& editor, const WideString& path) {
     }
 }
 
+bool cut_into_lines(DocumentParts& parts, std::int32_t tab_size) {
+    LineCutter cutter(parts, tab_size);
+    for (std::uint64_t done = 0; done < parts.buffer_size;) {
+        const std::uint64_t piece = std::min<std::uint64_t>(read_piece_bytes, parts.buffer_size - done);
+        if (cutter.scan(done, done + piece) != LoadFailure::none) return false;
+        done += piece;
+    }
+    return cutter.finish(parts.buffer_size) == LoadFailure::none && parts.build_table();
+}
+
 }  // namespace lumaret

@@ -19,11 +19,10 @@ constexpr CaretMove extend{.reset_anchor = false, .forget_search_origin = true, 
 
 class CaretMotion : public ::testing::Test {
 protected:
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
 
-    testing::TempDir dir;
     EditorFixture fixture;
 };
 

@@ -12,7 +12,7 @@ using testing::EditorFixture;
 
 class Caret : public ::testing::Test {
 protected:
-    Caret() { testing::load_bytes(fixture, dir, "\tab\r\nxyz"); }
+    Caret() { testing::make_document(fixture, "\tab\r\nxyz"); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
     void put_caret(int col, int line) {
@@ -20,7 +20,6 @@ protected:
         editor().state.caret_line = line;
     }
 
-    testing::TempDir dir;
     EditorFixture fixture;
 };
 

@@ -12,7 +12,6 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 using namespace std::string_literals;
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
@@ -24,7 +23,7 @@ std::vector<std::uint8_t> block_of(const std::string& text) {
 
 class Clipboard : public ::testing::Test {
 protected:
-    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    void load(const std::string& picture) { testing::make_picture(fixture, picture); }
     void run(ActionCode code) { execute_action(editor(), code); }
     std::string picture() const { return testing::picture_of(fixture.editor); }
     Editor& editor() { return fixture.editor; }
@@ -47,7 +46,6 @@ protected:
         }
     }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 

@@ -32,7 +32,7 @@ struct Case {
 
 class Editing : public ::testing::Test {
 protected:
-    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    void load(const std::string& picture) { testing::make_picture(fixture, picture); }
     std::int32_t run(ActionCode code, const std::string& payload = "") {
         return execute_action(editor(), code, reinterpret_cast<const std::uint8_t*>(payload.data()),
                               static_cast<std::int32_t>(payload.size()));
@@ -44,7 +44,7 @@ protected:
     Editor& editor() { return fixture.editor; }
     EditorState& state() { return fixture.editor.state; }
 
-    TempDir dir;
+    TempDir dir;  // for the tests that save or check a loaded file's title
     EditorFixture fixture;
 };
 
@@ -264,7 +264,7 @@ TEST_F(Editing, TheSavedStateComesBackByUndoAndRedo) {
 }
 
 TEST_F(Editing, UndoingToTheLoadedStateClearsModified) {
-    load("|");
+    testing::load_picture(fixture, dir, "|");
     type("ab");
     run(ActionCode::undo);
     EXPECT_FALSE(state().modified);

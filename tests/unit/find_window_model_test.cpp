@@ -13,12 +13,11 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 using testing::narrow;
 
 class FindWindowModel : public ::testing::Test {
 protected:
-    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    void load(const std::string& picture) { testing::make_picture(fixture, picture); }
     void set_find(const std::string& text) {
         execute_action(editor(), ActionCode::set_find_text, reinterpret_cast<const std::uint8_t*>(text.data()),
                        static_cast<std::int32_t>(text.size()));
@@ -29,7 +28,6 @@ protected:
         return find ? std::string(find->begin(), find->end()) : "(none)";
     }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 
@@ -181,7 +179,7 @@ TEST_F(FindWindowModel, PrefillPrefersTheOneLineSelectionThenTheWordThenTheFindT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         EditorFixture fresh;
-        testing::load_picture(fresh, dir, c.picture);
+        testing::make_picture(fresh, c.picture);
         if (c.find_text != nullptr) {
             const std::string text = c.find_text;
             execute_action(fresh.editor, ActionCode::set_find_text, reinterpret_cast<const std::uint8_t*>(text.data()),

@@ -18,7 +18,7 @@ using testing::EditorFixture;
 // is 17 pixels, so with the other bar shown 77 columns or 23 lines fit.
 class Layout : public ::testing::Test {
 protected:
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
     ScrollBarState bar(ScrollAxis axis) {
@@ -27,7 +27,6 @@ protected:
         return state;
     }
 
-    testing::TempDir dir;
     EditorFixture fixture;
 };
 

@@ -116,6 +116,55 @@ TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
     }
 }
 
+// Tests that are not about loading build their documents in memory; that
+// document must be the one a load of the same bytes gives, less the file.
+TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
+    std::string across_pieces(65535, 'x');
+    across_pieces += "\r\n\t" + std::string(70000, 'y') + "\r";
+    const std::string cases[] = {"", "ab\r\ncd", "\n\r\n\t\n", "a\rb\tc\r", testing::block_text(40, 100),
+                                 across_pieces};
+    EditorFixture made;
+    EditorState& m = made.editor.state;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 20));
+        // What the last case left behind must go, as a load replaces it.
+        m.sel_anchor_line = m.sel_end_line = m.caret_line = m.line_count - 1;
+        m.modified = true;
+        made.fake.window.write_scroll_pos(ScrollAxis::horizontal, 10);
+        made.fake.window.write_scroll_pos(ScrollAxis::vertical, 10);
+        const int made_invalidations = made.fake.window.full_invalidations;
+        const int loaded_invalidations = fixture.fake.window.full_invalidations;
+        testing::make_document(made, bytes);
+        testing::load_bytes(fixture, dir, bytes);
+        EXPECT_EQ(line_lengths(made.editor), line_lengths(fixture.editor));
+        EXPECT_EQ(testing::document_bytes(made.editor), bytes);
+        EXPECT_EQ(m.line_capacity, state().line_capacity);
+        EXPECT_EQ(m.column_extent, state().column_extent);
+        EXPECT_EQ(m.lines[0]->data, m.loaded_file_buffer);
+        EXPECT_EQ(m.caret(), state().caret());
+        EXPECT_EQ(m.sel_start(), m.sel_end());
+        EXPECT_FALSE(m.modified);
+        EXPECT_TRUE(m.history.undo_list.empty());
+        EXPECT_FALSE(m.file_path.has_value());
+        EXPECT_FALSE(m.file_stamp.has_value());
+        const testing::RecordingWindow& w = made.fake.window;
+        EXPECT_EQ(w.title, "Untitled - Lumaret");
+        EXPECT_EQ(w.status, fixture.fake.window.status);
+        EXPECT_EQ(w.edit_window, fixture.fake.window.edit_window);
+        for (const ScrollAxis axis : {ScrollAxis::horizontal, ScrollAxis::vertical}) {
+            ScrollBarState bar;
+            ScrollBarState loaded_bar;
+            made.fake.window.read_scroll_bar(axis, bar);
+            fixture.fake.window.read_scroll_bar(axis, loaded_bar);
+            EXPECT_EQ(bar.max, loaded_bar.max);
+            EXPECT_EQ(bar.page, loaded_bar.page);
+            EXPECT_EQ(bar.pos, loaded_bar.pos);
+        }
+        EXPECT_EQ(w.full_invalidations - made_invalidations,
+                  fixture.fake.window.full_invalidations - loaded_invalidations);
+    }
+}
+
 TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
     testing::load_bytes(fixture, dir, "old text\n");
     load_file(fixture.editor, dir.wide_path("missing.txt"));

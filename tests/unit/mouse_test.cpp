@@ -20,13 +20,12 @@ PixelPoint cell(int col, int row) { return {2 + col * 8 + 1, row * 16 + 8}; }
 
 class Mouse : public ::testing::Test {
 protected:
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
-    void picture(const std::string& text) { testing::load_picture(fixture, dir, text); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
+    void picture(const std::string& text) { testing::make_picture(fixture, text); }
     std::string picture() const { return testing::picture_of(fixture.editor); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
 
-    testing::TempDir dir;
     EditorFixture fixture;
 };
 

@@ -14,14 +14,13 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 
 constexpr InsertOptions keep_origin{.record_undo = true, .select_inserted = false, .notify = true,
                                     .keep_search_origin = true};
 
 class Mutation : public ::testing::Test {
 protected:
-    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    void load(const std::string& picture) { testing::make_picture(fixture, picture); }
     void insert(const std::string& bytes, InsertOptions options = keep_origin) {
         insert_bytes(fixture.editor, reinterpret_cast<const std::uint8_t*>(bytes.data()),
                      static_cast<std::int32_t>(bytes.size()), options);
@@ -33,7 +32,6 @@ protected:
         state().search.search_origin_line = at_line;
     }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 

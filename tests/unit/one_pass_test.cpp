@@ -23,7 +23,6 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 
 void run(Editor& editor, ActionCode code, const std::string& payload = "") {
     execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(payload.data()),
@@ -147,11 +146,6 @@ std::string state_of(const Editor& editor) {
     return out.str();
 }
 
-class OnePass : public ::testing::Test {
-protected:
-    TempDir dir;
-};
-
 // How a Replace All begins: the search options, and the search state that
 // the caret or selection of the document and the step before leave.
 struct Start {
@@ -209,11 +203,11 @@ std::int32_t expect_same_replace_all(const std::function<void(EditorFixture&)>& 
     return count;
 }
 
-TEST_F(OnePass, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
+TEST(OnePass, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
     // The text put in before the origin holds the find text again; the search
     // must still stop where it began, not go round a second time.
     EditorFixture fixture;
-    testing::load_picture(fixture, dir, "q a| q");
+    testing::make_picture(fixture, "q a| q");
     run(fixture.editor, ActionCode::whole_word_on);
     run(fixture.editor, ActionCode::set_find_text, "q");
     run(fixture.editor, ActionCode::set_replace_text, "q q");
@@ -223,7 +217,7 @@ TEST_F(OnePass, StopsAtTheOriginAfterReplacingBeforeItOnItsLine) {
     EXPECT_EQ(fixture.fake.messages.shown.back().text, "2 occurrence(s) replaced.");
 }
 
-TEST_F(OnePass, AgreesWithReplacingOneAtATime) {
+TEST(OnePass, AgreesWithReplacingOneAtATime) {
     struct Case {
         const char* picture;
         Start start;
@@ -273,12 +267,12 @@ TEST_F(OnePass, AgreesWithReplacingOneAtATime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         const std::int32_t count =
-            expect_same_replace_all([&](EditorFixture& f) { testing::load_picture(f, dir, c.picture); }, c.start);
+            expect_same_replace_all([&](EditorFixture& f) { testing::make_picture(f, c.picture); }, c.start);
         EXPECT_EQ(count, c.count);
     }
 }
 
-TEST_F(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
+TEST(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
     struct Case {
         const char* bytes;
         const char* find;
@@ -295,7 +289,7 @@ TEST_F(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         EditorFixture fixture;
-        testing::load_bytes(fixture, dir, c.bytes);
+        testing::make_document(fixture, c.bytes);
         Editor& e = fixture.editor;
         run(e, ActionCode::match_case_on);
         run(e, c.whole_word ? ActionCode::whole_word_on : ActionCode::whole_word_off);
@@ -309,7 +303,7 @@ TEST_F(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
     }
 }
 
-TEST_F(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
+TEST(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
     std::mt19937 random(20261215);
     const std::string alphabet = "qQab \t_-\xe9";
     const auto pick = [&](const std::string& from, int count) {
@@ -340,7 +334,7 @@ TEST_F(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
                      " step " + std::to_string(start.step));
         expect_same_replace_all(
             [&](EditorFixture& f) {
-                testing::load_bytes(f, dir, bytes);
+                testing::make_document(f, bytes);
                 move_caret(f.editor, caret_col, caret_line,
                            {.reset_anchor = true, .forget_search_origin = true, .notify = false});
             },
@@ -349,7 +343,7 @@ TEST_F(OnePass, AgreesWithReplacingOneAtATimeOnRandomDocuments) {
     }
 }
 
-TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
+TEST(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
     // Runs of typing, Delete Line and indenting make groups of their own
     // shapes, TABs among them.
     std::mt19937 random(8);
@@ -357,7 +351,7 @@ TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
         SCOPED_TRACE("round " + std::to_string(round));
         EditorFixture fast;
         EditorFixture reference;
-        for (EditorFixture* f : {&fast, &reference}) testing::load_bytes(*f, dir, "abc\r\nde\nfgh ij\n\nk");
+        for (EditorFixture* f : {&fast, &reference}) testing::make_document(*f, "abc\r\nde\nfgh ij\n\nk");
         for (int step = 0; step < 12; ++step) {
             const auto code = std::array{ActionCode::type_text,       ActionCode::type_text,   ActionCode::right,
                                          ActionCode::down,            ActionCode::delete_line, ActionCode::backspace,
@@ -375,7 +369,7 @@ TEST_F(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
     }
 }
 
-TEST_F(OnePass, IndentAgreesWithAnEditALine) {
+TEST(OnePass, IndentAgreesWithAnEditALine) {
     // Leading TABs or not, empty lines, every terminator, a lone CR, a last
     // line with and without text; selections in either direction, ending at
     // column 0 or inside a TAB; a saved state before the command.
@@ -401,7 +395,7 @@ TEST_F(OnePass, IndentAgreesWithAnEditALine) {
         EditorFixture reference;
         for (EditorFixture* f : {&fast, &reference}) {
             Editor& e = f->editor;
-            testing::load_bytes(*f, dir, bytes);
+            testing::make_document(*f, bytes);
             e.settings.tab_size = tab_size;
             if (saved) {
                 run(e, ActionCode::type_text, "b");

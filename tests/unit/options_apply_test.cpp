@@ -27,10 +27,9 @@ TEST(OptionsApply, TheTabSizeFieldIsClampedToOneTo256) {
 }
 
 TEST(OptionsApply, ANewTabSizeMeasuresTheLinesAgainAndEmptiesTheSelection) {
-    testing::TempDir dir;
     testing::EditorFixture fixture;
     Editor& editor = fixture.editor;
-    testing::load_bytes(fixture, dir, "\tab\r\nx");
+    testing::make_document(fixture, "\tab\r\nx");
     select_all(editor);
     const int column_extent = editor.state.column_extent;
 
@@ -47,9 +46,8 @@ TEST(OptionsApply, ANewTabSizeMeasuresTheLinesAgainAndEmptiesTheSelection) {
 }
 
 TEST(OptionsApply, ANewTabSizeShowsTheCharacterTheCaretNowFallsOn) {
-    testing::TempDir dir;
     testing::EditorFixture fixture;
-    testing::load_bytes(fixture, dir, "\tab");
+    testing::make_document(fixture, "\tab");
     move_caret(fixture.editor, 5, 0, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     ASSERT_EQ(fixture.fake.window.status[2], "Col 6");
 

@@ -32,7 +32,7 @@ class Paint : public ::testing::Test {
 protected:
     Paint() : canvas(8 * columns + 2, 16 * rows, font) {}
 
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     void select(TextPos start, TextPos end) {
         EditorState& s = fixture.editor.state;
         s.sel_start_col = start.col;
@@ -65,7 +65,6 @@ protected:
     }
 
     const GlyphBitmap font = GlyphBitmap::built_in();
-    testing::TempDir dir;
     EditorFixture fixture;
     PixelCanvas canvas;
 };
@@ -188,12 +187,11 @@ TEST_F(Paint, APartialPaintCoversEveryPixelOfItsArea) {
 // every bitmap pixel, like every pixel of a mark, a 2 x 2 block of one colour.
 TEST(PaintAtScale, EachBitmapPixelBecomesABlockAndTheCaretAndMarginGrow) {
     const GlyphBitmap font = GlyphBitmap::built_in();
-    testing::TempDir dir;
     EditorFixture fixture;
     Editor& editor = fixture.editor;
     editor.font = font_metrics(8, 16, 192);
     editor.settings.view_white_space = 1;
-    testing::load_bytes(fixture, dir, "A\t\n \nx");
+    testing::make_document(fixture, "A\t\n \nx");
     editor.state.edit_has_focus = false;
     PixelCanvas canvas(4 + 16 * 8, 32 * 3, font, {255, 0, 255}, 2);
     paint_edit_view(editor, canvas, {0, 0, canvas.width(), canvas.height()});
@@ -237,14 +235,13 @@ TEST(PaintAtScale, EachBitmapPixelBecomesABlockAndTheCaretAndMarginGrow) {
 // be drawn and hit where they are shown, counted from the first visible column.
 TEST(PaintFarRight, ALinePast2To31PixelsShowsItsEndWhereTheCaretIs) {
     const GlyphBitmap font = GlyphBitmap::built_in();
-    testing::TempDir dir;
     EditorFixture fixture;
     Editor& editor = fixture.editor;
     editor.font = font_metrics(8, 16, 96 * 16);
     editor.settings.tab_size = 256;
     constexpr std::int32_t tabs = 70000;
     constexpr std::int32_t width = tabs * 256 + 3;
-    testing::load_bytes(fixture, dir, std::string(tabs, '\t') + "END");
+    testing::make_document(fixture, std::string(tabs, '\t') + "END");
     execute_action(editor, ActionCode::line_end);
     ASSERT_EQ(get_hscroll_pos(editor), width - 3);  // a page of 4 columns: E, N, D and the caret
     EXPECT_EQ(fixture.fake.window.status[2], "Col " + std::to_string(width + 1));

@@ -9,11 +9,10 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 
 class Positions : public ::testing::Test {
 protected:
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
     EditorState& state() { return fixture.editor.state; }
     void select(TextPos start, TextPos end) {
@@ -23,7 +22,6 @@ protected:
         state().sel_end_line = end.line;
     }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 

@@ -51,8 +51,7 @@ TEST(RecordingScrollBar, ClampsAsTheSystemsBarsDo) {
 // core must not look at it.
 TEST(ScrollGetters, AHiddenBarReadsPositionZeroAndPageOne) {
     EditorFixture fixture;
-    testing::TempDir dir;
-    testing::load_bytes(fixture, dir, block_text(10, 10));
+    testing::make_document(fixture, block_text(10, 10));
     ScrollBarState state;
     fixture.fake.window.read_scroll_bar(ScrollAxis::vertical, state);
     ASSERT_EQ(state.page, 10);
@@ -66,11 +65,10 @@ TEST(ScrollGetters, AHiddenBarReadsPositionZeroAndPageOne) {
 // starting at line 77 and column 125.
 class ScrollNotifications : public ::testing::Test {
 protected:
-    ScrollNotifications() { testing::load_bytes(fixture, dir, block_text(100, 200)); }
+    ScrollNotifications() { testing::make_document(fixture, block_text(100, 200)); }
     Editor& editor() { return fixture.editor; }
     RecordingWindow& window() { return fixture.fake.window; }
 
-    testing::TempDir dir;
     EditorFixture fixture;
 };
 

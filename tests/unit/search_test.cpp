@@ -9,13 +9,12 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 
 constexpr const char* wrapped = "Find reached the starting point of the search.";
 
 class Search : public ::testing::Test {
 protected:
-    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    void load(const std::string& picture) { testing::make_picture(fixture, picture); }
     void run(ActionCode code, const std::string& payload = "") {
         execute_action(fixture.editor, code, reinterpret_cast<const std::uint8_t*>(payload.data()),
                        static_cast<std::int32_t>(payload.size()));
@@ -25,7 +24,6 @@ protected:
     std::vector<testing::ShownMessage>& shown() { return fixture.fake.messages.shown; }
     std::string last_message() { return shown().empty() ? "" : shown().back().text; }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 

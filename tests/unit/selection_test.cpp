@@ -15,12 +15,11 @@ using testing::EditorFixture;
 
 class Selection : public ::testing::Test {
 protected:
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
     void select(TextPos a, TextPos b) { set_selection(editor(), a.col, a.line, b.col, b.line); }
 
-    testing::TempDir dir;
     EditorFixture fixture;
 };
 

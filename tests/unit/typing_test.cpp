@@ -29,9 +29,8 @@ const TypingCase typed[] = {
 TEST(Typing, ACharacterIsTypedAsItsBytesInTheFontCodePage) {
     for (const TypingCase& c : typed) {
         SCOPED_TRACE(c.what);
-        testing::TempDir dir;
         testing::EditorFixture fixture;
-        testing::load_picture(fixture, dir, "ab|c");
+        testing::make_picture(fixture, "ab|c");
         fixture.editor.settings.font_cp = c.font_cp;
         EXPECT_TRUE(type_character(fixture.editor, c.unit));
         EXPECT_EQ(testing::picture_of(fixture.editor), c.after);
@@ -40,9 +39,8 @@ TEST(Typing, ACharacterIsTypedAsItsBytesInTheFontCodePage) {
 }
 
 TEST(Typing, ControlCharactersOtherThanTabAreLeftToTheSystem) {
-    testing::TempDir dir;
     testing::EditorFixture fixture;
-    testing::load_picture(fixture, dir, "ab|c");
+    testing::make_picture(fixture, "ab|c");
     for (char16_t unit : {u'\r', u'\n', u'\b', u'\x1B', u'\x1F', u'\0'}) {
         SCOPED_TRACE(static_cast<int>(unit));
         EXPECT_FALSE(type_character(fixture.editor, unit));

@@ -9,14 +9,12 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 
 class Words : public ::testing::Test {
 protected:
-    void load(const std::string& bytes) { testing::load_bytes(fixture, dir, bytes); }
+    void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     const Editor& editor() { return fixture.editor; }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 

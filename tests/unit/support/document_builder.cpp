@@ -2,9 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "document/document.h"
 #include "document/loader.h"
+#include "view/layout.h"
 
 namespace lumaret::testing {
+
+void make_document(EditorFixture& fixture, const std::string& bytes) {
+    Editor& editor = fixture.editor;
+    DocumentParts parts(editor.platform.heap);
+    if (!bytes.empty()) {
+        ErrorCode error = error_code::success;
+        parts.buffer = editor.platform.heap.commit_block(bytes.size(), error);
+        ASSERT_NE(parts.buffer, nullptr) << "error " << error;
+        parts.buffer_size = bytes.size();
+        std::memcpy(parts.buffer, bytes.data(), bytes.size());
+    }
+    ASSERT_TRUE(cut_into_lines(parts, editor.settings.tab_size));
+    // What load_file does once the table is built, less the file.
+    install_document(editor, parts);
+    editor.state.file_path.reset();
+    editor.state.file_stamp.reset();
+    update_title(editor);
+    update_status_position(editor);
+    editor.platform.window.invalidate_all();
+    layout_main_window(editor);
+}
 
 void load_bytes(EditorFixture& fixture, const TempDir& dir, const std::string& bytes, const std::string& name) {
     write_file(dir.path(name), bytes);

@@ -1,5 +1,5 @@
-// Puts given bytes into an editor's document by saving them to a file and
-// loading it, the way every real document is made.
+// Puts given bytes into an editor's document: built in memory where loading
+// is not what a test is about, or saved to a file and loaded where it is.
 #pragma once
 
 #include <string>
@@ -7,6 +7,10 @@
 #include "support/fake_platform.h"
 
 namespace lumaret::testing {
+
+// Leaves the editor as a load of `bytes` would, the lines cut by the
+// loader's own rules, but untitled: no file, no path, no stamp.
+void make_document(EditorFixture& fixture, const std::string& bytes);
 
 void load_bytes(EditorFixture& fixture, const TempDir& dir, const std::string& bytes,
                 const std::string& name = "document.txt");

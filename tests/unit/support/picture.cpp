@@ -28,29 +28,48 @@ std::size_t index_of(const Editor& editor, std::int32_t offset, std::int32_t lin
     return index + static_cast<std::size_t>(offset);
 }
 
-}  // namespace
-
-void load_picture(EditorFixture& fixture, const TempDir& dir, const std::string& picture) {
+// The picture's bytes with the marks taken out, and where the marks were.
+struct Marked {
     std::string bytes;
-    std::size_t caret = std::string::npos;
+    std::size_t caret = 0;  // at the start when the picture has no "|"
     std::size_t anchor = std::string::npos;
+};
+
+Marked read_marks(const std::string& picture) {
+    Marked marked;
     for (char c : picture) {
         if (c == '|') {
-            caret = bytes.size();
+            marked.caret = marked.bytes.size();
         } else if (c == '[') {
-            anchor = bytes.size();
+            marked.anchor = marked.bytes.size();
         } else {
-            bytes += c;
+            marked.bytes += c;
         }
     }
-    load_bytes(fixture, dir, bytes);
-    Editor& editor = fixture.editor;
-    if (caret == std::string::npos) caret = 0;
-    const BytePos from = position_of(bytes, anchor == std::string::npos ? caret : anchor);
-    const BytePos to = position_of(bytes, caret);
+    return marked;
+}
+
+void place_marks(Editor& editor, const Marked& marked) {
+    const bool selects = marked.anchor != std::string::npos;
+    const BytePos from = position_of(marked.bytes, selects ? marked.anchor : marked.caret);
+    const BytePos to = position_of(marked.bytes, marked.caret);
     move_caret_to_byte(editor, from.offset, from.line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     move_caret_to_byte(editor, to.offset, to.line,
-                       {.reset_anchor = anchor == std::string::npos, .forget_search_origin = true, .notify = true});
+                       {.reset_anchor = !selects, .forget_search_origin = true, .notify = true});
+}
+
+}  // namespace
+
+void make_picture(EditorFixture& fixture, const std::string& picture) {
+    const Marked marked = read_marks(picture);
+    make_document(fixture, marked.bytes);
+    place_marks(fixture.editor, marked);
+}
+
+void load_picture(EditorFixture& fixture, const TempDir& dir, const std::string& picture) {
+    const Marked marked = read_marks(picture);
+    load_bytes(fixture, dir, marked.bytes);
+    place_marks(fixture.editor, marked);
 }
 
 std::string picture_of(const Editor& editor) {

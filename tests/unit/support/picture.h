@@ -8,7 +8,10 @@
 
 namespace lumaret::testing {
 
-// Loads the picture's bytes and places the caret and selection.
+// Builds the document from the picture's bytes in memory, as make_document
+// does, and places the caret and selection.
+void make_picture(EditorFixture& fixture, const std::string& picture);
+// The same through a file in `dir`, for tests where the file matters.
 void load_picture(EditorFixture& fixture, const TempDir& dir, const std::string& picture);
 // The document, caret and selection as a picture.
 std::string picture_of(const Editor& editor);
