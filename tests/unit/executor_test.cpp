@@ -51,7 +51,7 @@ TEST_F(Executor, SaveCodesReportWhetherTheyWrote) {
 TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "line\n";
-    testing::load_picture(fixture, dir, "|" + text);
+    testing::make_picture(fixture, "|" + text);
     fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 10);
     run(ActionCode::page_down);
     EXPECT_EQ(fixture.editor.state.caret_line, 10);
@@ -92,7 +92,7 @@ const StatusCase status_cases[] = {
 TEST_F(Executor, AfterEveryActionTheStatusShowsTheCaret) {
     for (const StatusCase& c : status_cases) {
         SCOPED_TRACE(c.before);
-        testing::load_picture(fixture, dir, c.before);
+        testing::make_picture(fixture, c.before);
         for (ActionCode action : c.actions) run(action);
         EXPECT_EQ(testing::picture_of(fixture.editor), c.after);
         auto& status = fixture.fake.window.status;

@@ -15,11 +15,10 @@ namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
-using testing::TempDir;
 
 class MacroTest : public ::testing::Test {
 protected:
-    void load(const std::string& picture) { testing::load_picture(fixture, dir, picture); }
+    void load(const std::string& picture) { testing::make_picture(fixture, picture); }
     void run(ActionCode code, const std::string& payload = "") {
         execute_action(editor(), code, reinterpret_cast<const std::uint8_t*>(payload.data()),
                        static_cast<std::int32_t>(payload.size()));
@@ -28,7 +27,6 @@ protected:
     Editor& editor() { return fixture.editor; }
     const std::vector<MacroStep>& steps() { return fixture.editor.macro.steps; }
 
-    TempDir dir;
     EditorFixture fixture;
 };
 
@@ -155,11 +153,10 @@ TEST(MacroPlayback, StepsSeeWhatTheyWouldSeeOneByOneAndTheWindowCatchesUpOnce) {
                            {ActionCode::delete_line, ""}, {ActionCode::line_end, ""}, {ActionCode::page_up, ""},
                            {ActionCode::type_text, "y"}});
 
-    TempDir dir;
     EditorFixture one_by_one;
     EditorFixture played;
-    testing::load_picture(one_by_one, dir, "|" + text);
-    testing::load_picture(played, dir, "|" + text);
+    testing::make_picture(one_by_one, "|" + text);
+    testing::make_picture(played, "|" + text);
     for (const auto& [code, payload] : all) {
         played.editor.macro.steps.push_back({static_cast<std::int32_t>(code), {payload.begin(), payload.end()}});
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
@@ -193,9 +190,8 @@ TEST(MacroPlayback, StepsSeeWhatTheyWouldSeeOneByOneAndTheWindowCatchesUpOnce) {
 TEST(MacroPlayback, AMessageBoxFindsTheWindowUpToDate) {
     std::string text;
     for (int line = 1; line <= 80; ++line) text += "line " + std::to_string(line) + "\r\n";
-    TempDir dir;
     EditorFixture fixture;
-    testing::load_picture(fixture, dir, "|" + text);
+    testing::make_picture(fixture, "|" + text);
     const std::string absent = "absent";
     for (ActionCode code : {ActionCode::page_down, ActionCode::page_down, ActionCode::delete_line}) {
         fixture.editor.macro.steps.push_back({static_cast<std::int32_t>(code), {}});
