@@ -7,6 +7,7 @@
 #include "common/memory.h"
 #include "document/document.h"
 #include "document/positions.h"
+#include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
@@ -61,17 +62,8 @@ void invalidate_after(Editor& editor, std::int32_t line, std::int32_t column, bo
     if (!row.empty() && row.bottom > 0 && row.top < client.height) window.invalidate(row);
 }
 
-void hide_caret_for_edit(Editor& editor) {
-    if (!editor.state.caret_visible) return;
-    editor.state.caret_visible = false;
-    editor.platform.window.invalidate(get_caret_rect(editor));
-}
-
-void raise_column_extent(Editor& editor, const Line& line) {
-    const std::int64_t width = visual_width(line.data, text_length(line), editor.settings.tab_size) + 1;
-    if (width > editor.state.column_extent) {
-        editor.state.column_extent = static_cast<std::int32_t>(std::min(width, max_length));
-    }
+void widen_for(Editor& editor, const Line& line) {
+    raise_column_extent(editor, visual_width(line.data, text_length(line), editor.settings.tab_size));
 }
 
 // What a deletion of the selection will do, with the one buffer it may need
@@ -139,7 +131,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
     const std::int32_t j = plan.start_offset;
     const std::int32_t l = plan.end_offset;
     if (keep_search_origin && s.search.has_origin()) move_origin_for_removal(s.search, plan);
-    hide_caret_for_edit(editor);
+    hide_caret_for_rewrite(editor);
     // The caret goes to where the bytes are removed: a start column inside a
     // tab snaps to the tab, so what follows is inserted where the tab was.
     const std::int32_t start_column = column_of_offset(editor, j, S);
@@ -163,7 +155,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
         std::memmove(start.data + j, end.data + l, static_cast<std::size_t>(tail));
     }
     start.length = plan.new_length;
-    raise_column_extent(editor, start);
+    widen_for(editor, start);
 
     if (E > S) {
         for (std::int32_t i = S + 1; i <= E; ++i) editor.pool.release_line_slot(s.lines[i]);
@@ -176,6 +168,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
 // The new lines of an insert, taken with their buffers before anything
 // changes and chained through Line::next.
 struct InsertPlan {
+    std::int32_t breaks = 0;  // the LFs inserted, each starting a line
     Line* first = nullptr;
     Line** grown_lines = nullptr;  // a bigger lines array when the line count outgrows it
     std::int32_t grown_capacity = 0;
@@ -194,24 +187,123 @@ void release_insert_plan(Editor& editor, InsertPlan& plan) {
 bool reserve_lines(Editor& editor, const std::int64_t* lengths, std::int32_t count, InsertPlan& plan) {
     Line* last = nullptr;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (lengths[i] > max_length) return false;
-        Line* line = editor.pool.alloc_line_slot();
+        Line* line = take_rewritten_line(editor, lengths[i]);
         if (line == nullptr) return false;
-        *line = Line{nullptr, nullptr, nullptr, 0, 0};
-        if (last != nullptr) {
-            last->next = line;
-        } else {
-            plan.first = line;
-        }
+        (last != nullptr ? last->next : plan.first) = line;
         last = line;
-        if (lengths[i] > 0) {
-            line->own_buffer = static_cast<std::uint8_t*>(editor.platform.heap.allocate(static_cast<std::size_t>(lengths[i])));
-            if (line->own_buffer == nullptr) return false;
-            line->data = line->own_buffer;
-            line->capacity = line->length = static_cast<std::int32_t>(lengths[i]);
-        }
     }
     return true;
+}
+
+// The length of each LF-ended segment of the bytes and of what follows the last LF.
+void segment_lengths(const std::uint8_t* bytes, std::int32_t count, std::int64_t* lengths) {
+    std::int32_t segment = 0;
+    std::int64_t segment_start = 0;
+    for (std::int32_t i = 0; i <= count; ++i) {
+        if (i == count || bytes[i] == byte_lf) {
+            lengths[segment++] = (i < count ? i + 1 : i) - segment_start;
+            segment_start = i + 1;
+        }
+    }
+}
+
+// Takes the lines that putting the bytes at `where` makes, in place of what
+// `deletion` removes, and a bigger lines array when they outgrow it.
+bool plan_insert(Editor& editor, const DeletePlan& deletion, BytePos where, const std::uint8_t* bytes,
+                 std::int32_t count, InsertPlan& plan) {
+    const EditorState& s = editor.state;
+    for (std::int32_t i = 0; i < count; ++i) plan.breaks += bytes[i] == byte_lf;
+    // What of the old line stays before and after the bytes.
+    const std::int64_t tail = deletion.active ? line_at(editor, deletion.end_line).length - deletion.end_offset
+                                              : line_at(editor, where.line).length - where.offset;
+    const std::int64_t new_count = std::int64_t{s.line_count} - (deletion.end_line - deletion.start_line) + plan.breaks;
+
+    auto* lengths = static_cast<std::int64_t*>(
+        allocate_or_report(editor, sizeof(std::int64_t) * (static_cast<std::size_t>(plan.breaks) + 1)));
+    bool reserved = lengths != nullptr && new_count <= max_length;
+    if (reserved) {
+        segment_lengths(bytes, count, lengths);
+        lengths[0] += where.offset;
+        lengths[plan.breaks] += tail;
+        reserved = reserve_lines(editor, lengths, plan.breaks + 1, plan);
+        if (reserved && new_count > s.line_capacity) {
+            plan.grown_capacity = lines_capacity_for(static_cast<std::int32_t>(new_count));
+            plan.grown_lines = static_cast<Line**>(
+                editor.platform.heap.allocate(sizeof(Line*) * static_cast<std::size_t>(plan.grown_capacity)));
+            reserved = plan.grown_lines != nullptr;
+        }
+        if (!reserved) report_out_of_memory(editor);
+    }
+    editor.platform.heap.release(lengths);
+    return reserved;
+}
+
+// Makes room in the lines array for the lines after line L to move down by
+// the breaks, in the bigger array when one was taken.
+void open_lines(Editor& editor, InsertPlan& plan, std::int32_t L) {
+    EditorState& s = editor.state;
+    const std::int32_t after_old = s.line_count - L - 1;
+    if (plan.grown_lines != nullptr) {
+        std::memcpy(plan.grown_lines, s.lines, sizeof(Line*) * static_cast<std::size_t>(L));
+        std::memcpy(&plan.grown_lines[L + 1 + plan.breaks], &s.lines[L + 1],
+                    sizeof(Line*) * static_cast<std::size_t>(after_old));
+        editor.platform.heap.release(s.lines);
+        s.lines = plan.grown_lines;
+        s.line_capacity = plan.grown_capacity;
+        plan.grown_lines = nullptr;
+    } else {
+        std::memmove(&s.lines[L + 1 + plan.breaks], &s.lines[L + 1],
+                     sizeof(Line*) * static_cast<std::size_t>(after_old));
+    }
+    s.line_count += plan.breaks;
+}
+
+// Fills the new lines from line `at.line` on with the old line's head, the
+// segments and the old line's tail; returns the offset after the bytes in the last.
+std::int32_t fill_lines(Editor& editor, const InsertPlan& plan, const Line& old_line, BytePos at,
+                        const std::uint8_t* bytes, std::int32_t count) {
+    const std::int32_t k = at.offset;
+    std::int32_t end_offset = 0;
+    std::int32_t from = 0;
+    Line* line = plan.first;
+    for (std::int32_t index = 0; index <= plan.breaks; ++index, line = line->next) {
+        std::int32_t filled = 0;
+        if (index == 0 && k > 0) {
+            std::memcpy(line->data, old_line.data, static_cast<std::size_t>(k));
+            filled = k;
+        }
+        std::int32_t stop = from;
+        while (stop < count && bytes[stop] != byte_lf) ++stop;
+        if (stop < count) ++stop;
+        if (stop > from) std::memcpy(line->data + filled, bytes + from, static_cast<std::size_t>(stop - from));
+        filled += stop - from;
+        from = stop;
+        if (index == plan.breaks) {
+            end_offset = filled;
+            if (old_line.length > k) {
+                std::memcpy(line->data + filled, old_line.data + k, static_cast<std::size_t>(old_line.length - k));
+            }
+        }
+        editor.state.lines[at.line + index] = line;
+        widen_for(editor, *line);
+    }
+    for (Line* l = plan.first; l != nullptr;) {
+        Line* next = l->next;
+        l->next = nullptr;
+        l = next;
+    }
+    return end_offset;
+}
+
+// Moves a search origin after `at` for bytes put there that end at
+// `end_offset` of the line `breaks` further down.
+void move_origin_for_insert(SearchState& search, BytePos at, std::int32_t breaks, std::int32_t end_offset) {
+    if (search.search_origin_line == at.line) {
+        search.search_origin_line = at.line + breaks;
+        search.search_origin_offset += end_offset - at.offset;
+    } else {
+        search.search_origin_line += breaks;
+    }
 }
 
 }  // namespace
@@ -242,120 +334,34 @@ namespace {
 bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint8_t* bytes, std::int32_t count,
             InsertOptions options) {
     EditorState& s = editor.state;
-    std::int32_t breaks = 0;
-    for (std::int32_t i = 0; i < count; ++i) breaks += bytes[i] == byte_lf;
-
-    // What of the old line stays before and after the bytes.
-    const std::int32_t at_line = where.line;
-    const std::int32_t at_offset = where.offset;
-    const std::int64_t tail = deletion.active ? line_at(editor, deletion.end_line).length - deletion.end_offset
-                                              : line_at(editor, at_line).length - at_offset;
-    const std::int64_t new_count = std::int64_t{s.line_count} - (deletion.end_line - deletion.start_line) + breaks;
-
-    auto* lengths = static_cast<std::int64_t*>(
-        allocate_or_report(editor, sizeof(std::int64_t) * (static_cast<std::size_t>(breaks) + 1)));
     InsertPlan plan;
-    bool reserved = lengths != nullptr && new_count <= max_length;
-    if (reserved) {
-        std::int32_t segment = 0;
-        std::int64_t segment_start = 0;
-        for (std::int32_t i = 0; i <= count; ++i) {
-            if (i == count || bytes[i] == byte_lf) {
-                lengths[segment++] = (i < count ? i + 1 : i) - segment_start;
-                segment_start = i + 1;
-            }
-        }
-        lengths[0] += at_offset;
-        lengths[breaks] += tail;
-        reserved = reserve_lines(editor, lengths, breaks + 1, plan);
-        if (reserved && new_count > s.line_capacity) {
-            plan.grown_capacity = lines_capacity_for(static_cast<std::int32_t>(new_count));
-            plan.grown_lines = static_cast<Line**>(
-                editor.platform.heap.allocate(sizeof(Line*) * static_cast<std::size_t>(plan.grown_capacity)));
-            reserved = plan.grown_lines != nullptr;
-        }
-        if (!reserved && lengths != nullptr) report_out_of_memory(editor);
-    }
-    editor.platform.heap.release(lengths);
-    if (!reserved || (options.record_undo && !push_undo_record(editor, count, false, true))) {
+    if (!plan_insert(editor, deletion, where, bytes, count, plan) ||
+        (options.record_undo && !push_undo_record(editor, count, false, true))) {
         release_insert_plan(editor, plan);
         editor.platform.heap.release(deletion.buffer);
         return false;
     }
 
+    const std::int32_t L = where.line;
     const bool origin_moves = options.keep_search_origin && s.search.has_origin() &&
-                              (at_line != s.search.search_origin_line ? at_line < s.search.search_origin_line
-                                                                      : at_offset < s.search.search_origin_offset);
+                              (L != s.search.search_origin_line ? L < s.search.search_origin_line
+                                                                : where.offset < s.search.search_origin_offset);
     if (deletion.active) apply_delete(editor, deletion, options.keep_search_origin);
-    hide_caret_for_edit(editor);
-
-    const std::int32_t L = at_line;
+    hide_caret_for_rewrite(editor);
     s.sel_anchor_col = s.caret_col;
     s.sel_anchor_line = L;
-    const std::int32_t k = at_offset;
     Line* old_line = s.lines[L];
-    const std::int32_t after_old = s.line_count - L - 1;
-    if (plan.grown_lines != nullptr) {
-        std::memcpy(plan.grown_lines, s.lines, sizeof(Line*) * static_cast<std::size_t>(L));
-        std::memcpy(&plan.grown_lines[L + 1 + breaks], &s.lines[L + 1], sizeof(Line*) * static_cast<std::size_t>(after_old));
-        editor.platform.heap.release(s.lines);
-        s.lines = plan.grown_lines;
-        s.line_capacity = plan.grown_capacity;
-    } else {
-        std::memmove(&s.lines[L + 1 + breaks], &s.lines[L + 1], sizeof(Line*) * static_cast<std::size_t>(after_old));
-    }
-    s.line_count += breaks;
-
-    // Fill the new lines: the old line's head, the segments, the old tail.
-    std::int32_t end_offset = 0;
-    std::int32_t at = 0;
-    Line* line = plan.first;
-    for (std::int32_t index = 0; index <= breaks; ++index, line = line->next) {
-        std::int32_t filled = 0;
-        if (index == 0 && k > 0) {
-            std::memcpy(line->data, old_line->data, static_cast<std::size_t>(k));
-            filled = k;
-        }
-        std::int32_t stop = at;
-        while (stop < count && bytes[stop] != byte_lf) ++stop;
-        if (stop < count) ++stop;
-        if (stop > at) std::memcpy(line->data + filled, bytes + at, static_cast<std::size_t>(stop - at));
-        filled += stop - at;
-        at = stop;
-        if (index == breaks) {
-            end_offset = filled;
-            if (old_line->length > k) {
-                std::memcpy(line->data + filled, old_line->data + k, static_cast<std::size_t>(old_line->length - k));
-            }
-        }
-        s.lines[L + index] = line;
-        raise_column_extent(editor, *line);
-    }
-    for (Line* l = plan.first; l != nullptr;) {
-        Line* next = l->next;
-        l->next = nullptr;
-        l = next;
-    }
+    open_lines(editor, plan, L);
+    const std::int32_t end_offset = fill_lines(editor, plan, *old_line, where, bytes, count);
     editor.pool.release_line_slot(old_line);
 
-    invalidate_after(editor, L, column_of_offset(editor, k, L), breaks > 0);
+    invalidate_after(editor, L, column_of_offset(editor, where.offset, L), plan.breaks > 0);
     layout_main_window(editor);
-    if (origin_moves) {
-        SearchState& search = s.search;
-        if (search.search_origin_line == L) {
-            search.search_origin_line = L + breaks;
-            search.search_origin_offset += end_offset - k;
-        } else {
-            search.search_origin_line += breaks;
-        }
-    }
-    move_caret(editor, column_of_offset(editor, end_offset, L + breaks), L + breaks,
+    if (origin_moves) move_origin_for_insert(s.search, where, plan.breaks, end_offset);
+    move_caret(editor, column_of_offset(editor, end_offset, L + plan.breaks), L + plan.breaks,
                {.reset_anchor = !options.select_inserted, .forget_search_origin = !options.keep_search_origin,
                 .notify = options.notify});
-    if (!s.modified) {
-        s.modified = true;
-        update_title(editor);
-    }
+    mark_modified(editor);
     return true;
 }
 

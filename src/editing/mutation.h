@@ -1,13 +1,16 @@
-// The two primitives every change of the document's bytes goes through. Both
-// keep the caret, anchor, line table, line buffers, widest-line measure and
-// search state consistent and repaint only what changed.
+// Changes of the document's bytes at one place: deleting the selection,
+// inserting at the caret and replacing a range. They keep the caret, anchor,
+// line table, line buffers, widest-line measure and search state consistent
+// and repaint only what changed. The passes that rewrite many lines at once
+// (Replace All, undo and redo of a large group, indenting) commit through the
+// same helpers in rewritten_lines.h but repaint the whole view once.
 //
-// Buffer policy: a line that insert_bytes rewrites gets a fresh buffer of
-// exactly its length; a line that delete_selection shortens is changed in
-// place while its capacity reaches the smallest power of two not below its
-// new length, else it moves to a buffer of that size. The loaded file's bytes
-// are never written. Every allocation is made before anything changes, so
-// running out of memory leaves the document as it was.
+// Buffer policy: a line that an insert or a replacement rewrites gets a fresh
+// slot and a buffer of exactly its length; a line that a deletion shortens is
+// changed in place while its capacity reaches the smallest power of two not
+// below its new length, else it moves to a buffer of that size. The loaded
+// file's bytes are never written. Every allocation is made before anything
+// changes, so running out of memory leaves the document as it was.
 #pragma once
 
 #include <cstdint>

@@ -45,15 +45,24 @@ void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines
     }
 }
 
-void finish_rewrite(Editor& editor, std::int64_t widest) {
+void raise_column_extent(Editor& editor, std::int64_t widest) {
     EditorState& s = editor.state;
-    if (widest + 1 > s.column_extent) s.column_extent = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
+    if (widest + 1 > s.column_extent) {
+        s.column_extent = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
+    }
+}
+
+void mark_modified(Editor& editor) {
+    if (editor.state.modified) return;
+    editor.state.modified = true;
+    update_title(editor);
+}
+
+void finish_rewrite(Editor& editor, std::int64_t widest) {
+    raise_column_extent(editor, widest);
     editor.platform.window.invalidate_all();
     layout_main_window(editor);
-    if (!s.modified) {
-        s.modified = true;
-        update_title(editor);
-    }
+    mark_modified(editor);
 }
 
 }  // namespace lumaret

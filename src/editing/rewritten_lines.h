@@ -1,7 +1,8 @@
-// What the passes that rewrite many lines at once share: each line gets a
-// fresh slot and an exact-size buffer, as an edit would give it, taken before
-// anything changes; the view is laid out and repainted once at the end rather
-// than once a line, which under Wine cost about 4.5 ms a line.
+// How an edit takes its lines and finishes, shared by the edit primitives and
+// the passes that rewrite many lines at once: each line gets a fresh slot and
+// an exact-size buffer, taken before anything changes; a pass lays the view
+// out and repaints it once at the end rather than once a line, which under
+// Wine cost about 4.5 ms a line.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,12 @@ void hide_caret_for_rewrite(Editor& editor);
 
 // Puts each line in place of the old one, which goes back to the pool.
 void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines);
+
+// Widens the horizontal scroll range for a line `widest` columns wide.
+void raise_column_extent(Editor& editor, std::int64_t widest);
+
+// Sets `modified`, and the title with it the first time.
+void mark_modified(Editor& editor);
 
 // After the pass: raises the column extent for a line `widest` columns wide,
 // repaints the whole view, lays it out and sets `modified`.

@@ -83,111 +83,135 @@ private:
     std::int32_t high_ = 0;
 };
 
-}  // namespace
-
-bool reverse_group_at_once(Editor& editor, bool undoing) {
-    EditorState& s = editor.state;
-    Heap& heap = editor.platform.heap;
-    RecordList& from = undoing ? s.history.undo_list : s.history.redo_list;
-    RecordList& to = undoing ? s.history.redo_list : s.history.undo_list;
+// The newest group of a list, newest record first.
+std::vector<UndoRecord*> newest_group(const RecordList& list) {
     std::vector<UndoRecord*> group;
-    for (UndoRecord* record = from.last; record != nullptr; record = record->prev) {
+    for (UndoRecord* record = list.last; record != nullptr; record = record->prev) {
         if (!group.empty() && !record->group_with_next) break;
         group.push_back(record);
     }
-    // Single edits gain nothing from the pass.
-    if (group.size() < 2) return false;
+    return group;
+}
 
+// A group being reversed in the gap texts of its lines, with the selection
+// as reversing its records one at a time would leave it so far.
+struct Pass {
+    Editor& editor;
+    bool undoing;
     TouchedLines texts;
-    const auto width = [&](std::int32_t line) {
-        const GapText* text = texts.find(line);
-        return text != nullptr ? static_cast<std::int32_t>(text->width()) : line_width(editor, line);
-    };
-    const auto clamp = [&](TextPos p) {
-        p.line = std::clamp(p.line, 0, s.line_count - 1);
-        p.col = p.col <= 0 ? 0 : std::min(p.col, width(p.line));
-        return p;
-    };
-    Selection state{{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
+    Selection state;
     std::int64_t widest = 0;
     Taken taken;
-    const auto give_up = [&] {
-        taken.release(editor);
-        return false;
-    };
-    for (UndoRecord* record : group) {
-        const BytePos at = record->insert_pos;
-        if (!(at == record->restore_pos) || at.line < 0 || at.line >= s.line_count ||
-            !without_line_breaks(record->removed_bytes, record->removed_length)) {
-            return give_up();
-        }
-        // An edit that changes no bytes (a grouping record) leaves a line it
-        // meets first as it is, so the group walks on from where it stood.
-        const bool changes = record->inserted_length != 0 || record->removed_length != 0;
-        GapText* text = texts.find(at.line);
-        if (text == nullptr && changes) {
-            const Line& line = *s.lines[at.line];
-            // A CR in the text could join the terminator.
-            if (!without_line_breaks(line.data, text_length(line))) return give_up();
-            text = &texts.add(at.line, line, editor.settings.tab_size);
-        }
-        const std::int64_t length = text != nullptr ? text->length() : s.lines[at.line]->length;
-        const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(editor, at.line);
-        const std::int64_t end = std::int64_t{at.offset} + record->inserted_length;
-        if (at.offset < 0 || record->inserted_length < 0 || end > text_end ||
-            length - record->inserted_length + record->removed_length > max_length) {
-            return give_up();
-        }
-        auto* mirror = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
-        if (mirror == nullptr) return give_up();
-        *mirror = UndoRecord{nullptr, 0, at, state.anchor, state.caret, state.start, state.end,
-                             record->removed_length, at, false, false, false, record->saved_mark, nullptr, nullptr};
-        taken.mirrors.push_back(mirror);
-        std::int64_t gap_column = 0;
-        if (text != nullptr) {
-            if (record->inserted_length > 0) {
-                mirror->removed_bytes =
-                    static_cast<std::uint8_t*>(heap.allocate(static_cast<std::size_t>(end - at.offset) + 1));
-                if (mirror->removed_bytes == nullptr) return give_up();
-                std::memcpy(mirror->removed_bytes, text->at(at.offset), static_cast<std::size_t>(record->inserted_length));
-                mirror->removed_bytes[record->inserted_length] = 0;
-                mirror->removed_length = record->inserted_length;
-            }
-            text->replace(at.offset, record->inserted_length, nullptr, 0);
-            if (record->inserted_length > 0) widest = std::max(widest, text->width());
-            text->replace(at.offset, 0, record->removed_bytes, record->removed_length);
-            widest = std::max(widest, text->width());
-            gap_column = text->gap_column();
-        } else {
-            widest = std::max<std::int64_t>(widest, line_width(editor, at.line));
-            gap_column = column_of_offset(editor, at.offset, at.line);
-        }
-        if (undoing) {
-            state.caret = {record->caret_before.col, std::clamp(record->caret_before.line, 0, s.line_count - 1)};
-            state.anchor = record->anchor_before;
-            const TextPos a = clamp(record->sel_start_before);
-            const TextPos b = record->sel_end_before.line >= s.line_count
-                                  ? TextPos{width(s.line_count - 1), s.line_count - 1}
-                                  : clamp(record->sel_end_before);
-            state.start = a == b ? TextPos{} : (b < a ? b : a);
-            state.end = a == b ? TextPos{} : (b < a ? a : b);
-        } else {
-            state.caret = state.anchor = {static_cast<std::int32_t>(gap_column), at.line};
-            state.start = state.end = TextPos{};
-        }
-    }
-    taken.lines.reserve(texts.all().size());
-    for (auto& [index, text] : texts.all()) {
-        Line* slot = take_rewritten_line(editor, text.length());
-        if (slot == nullptr) return give_up();
-        taken.lines.push_back({index, slot});
-        if (text.length() > 0) text.copy_to(slot->own_buffer);
+
+    std::int32_t width(std::int32_t line) {
+        const GapText* text = texts.find(line);
+        return text != nullptr ? static_cast<std::int32_t>(text->width()) : line_width(editor, line);
     }
 
-    // Nothing can fail from here on.
+    TextPos clamp(TextPos p) {
+        p.line = std::clamp(p.line, 0, editor.state.line_count - 1);
+        p.col = p.col <= 0 ? 0 : std::min(p.col, width(p.line));
+        return p;
+    }
+};
+
+// Whether the pass can reverse the record, finding the gap text of its line;
+// that stays null for a record that changes no bytes on a line not yet touched.
+bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
+    const EditorState& s = pass.editor.state;
+    const BytePos at = record.insert_pos;
+    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.line_count ||
+        !without_line_breaks(record.removed_bytes, record.removed_length)) {
+        return false;
+    }
+    // An edit that changes no bytes (a grouping record) leaves a line it
+    // meets first as it is, so the group walks on from where it stood.
+    const bool changes = record.inserted_length != 0 || record.removed_length != 0;
+    text = pass.texts.find(at.line);
+    if (text == nullptr && changes) {
+        const Line& line = *s.lines[at.line];
+        // A CR in the text could join the terminator.
+        if (!without_line_breaks(line.data, text_length(line))) return false;
+        text = &pass.texts.add(at.line, line, pass.editor.settings.tab_size);
+    }
+    const std::int64_t length = text != nullptr ? text->length() : s.lines[at.line]->length;
+    const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(pass.editor, at.line);
+    const std::int64_t end = std::int64_t{at.offset} + record.inserted_length;
+    return at.offset >= 0 && record.inserted_length >= 0 && end <= text_end &&
+           length - record.inserted_length + record.removed_length <= max_length;
+}
+
+// Takes the record that reverses this one and reverses it in the line's text;
+// sets the column the change leaves the caret at. False when memory ran out.
+bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::int64_t& gap_column) {
+    Editor& editor = pass.editor;
+    Heap& heap = editor.platform.heap;
+    const BytePos at = record.insert_pos;
+    auto* mirror = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
+    if (mirror == nullptr) return false;
+    const Selection& state = pass.state;
+    *mirror = UndoRecord{nullptr, 0, at, state.anchor, state.caret, state.start, state.end,
+                         record.removed_length, at, false, false, false, record.saved_mark, nullptr, nullptr};
+    pass.taken.mirrors.push_back(mirror);
+    if (text == nullptr) {
+        pass.widest = std::max<std::int64_t>(pass.widest, line_width(editor, at.line));
+        gap_column = column_of_offset(editor, at.offset, at.line);
+        return true;
+    }
+    if (record.inserted_length > 0) {
+        const auto size = static_cast<std::size_t>(record.inserted_length) + 1;
+        mirror->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(size));
+        if (mirror->removed_bytes == nullptr) return false;
+        std::memcpy(mirror->removed_bytes, text->at(at.offset), static_cast<std::size_t>(record.inserted_length));
+        mirror->removed_bytes[record.inserted_length] = 0;
+        mirror->removed_length = record.inserted_length;
+    }
+    text->replace(at.offset, record.inserted_length, nullptr, 0);
+    if (record.inserted_length > 0) pass.widest = std::max(pass.widest, text->width());
+    text->replace(at.offset, 0, record.removed_bytes, record.removed_length);
+    pass.widest = std::max(pass.widest, text->width());
+    gap_column = text->gap_column();
+    return true;
+}
+
+// Where the caret and selection stand once the record is reversed: an undo
+// restores them as they were before it, a redo leaves the caret at the change.
+void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_column) {
+    const std::int32_t line_count = pass.editor.state.line_count;
+    Selection& state = pass.state;
+    if (!pass.undoing) {
+        state.caret = state.anchor = {static_cast<std::int32_t>(gap_column), record.insert_pos.line};
+        state.start = state.end = TextPos{};
+        return;
+    }
+    state.caret = {record.caret_before.col, std::clamp(record.caret_before.line, 0, line_count - 1)};
+    state.anchor = record.anchor_before;
+    const TextPos a = pass.clamp(record.sel_start_before);
+    const TextPos b = record.sel_end_before.line >= line_count ? TextPos{pass.width(line_count - 1), line_count - 1}
+                                                               : pass.clamp(record.sel_end_before);
+    state.start = a == b ? TextPos{} : (b < a ? b : a);
+    state.end = a == b ? TextPos{} : (b < a ? a : b);
+}
+
+bool take_lines(Pass& pass) {
+    pass.taken.lines.reserve(pass.texts.all().size());
+    for (auto& [index, text] : pass.texts.all()) {
+        Line* slot = take_rewritten_line(pass.editor, text.length());
+        if (slot == nullptr) return false;
+        pass.taken.lines.push_back({index, slot});
+        if (text.length() > 0) text.copy_to(slot->own_buffer);
+    }
+    return true;
+}
+
+// Nothing can fail from here on: the mirrors go on the other list in place of
+// the group, the lines in, and the caret and selection where the pass left them.
+void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from, RecordList& to) {
+    Editor& editor = pass.editor;
+    EditorState& s = editor.state;
     hide_caret_for_rewrite(editor);
     for (std::size_t i = 0; i < group.size(); ++i) {
-        UndoRecord* mirror = taken.mirrors[i];
+        UndoRecord* mirror = pass.taken.mirrors[i];
         mirror->group_with_next = i + 1 < group.size();
         mirror->prev = to.last;
         mirror->next = nullptr;
@@ -196,16 +220,45 @@ bool reverse_group_at_once(Editor& editor, bool undoing) {
         UndoRecord* record = group[i];
         (record->prev != nullptr ? record->prev->next : from.first) = nullptr;
         from.last = record->prev;
-        heap.release(record->removed_bytes);
-        heap.release(record);
+        editor.platform.heap.release(record->removed_bytes);
+        editor.platform.heap.release(record);
     }
-    put_rewritten_lines(editor, taken.lines);
+    put_rewritten_lines(editor, pass.taken.lines);
+    const Selection& state = pass.state;
     place_caret(editor, state.caret.col, state.caret.line);
     forget_search_origin(editor);
     s.sel_anchor_col = state.anchor.col;
     s.sel_anchor_line = state.anchor.line;
     set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
-    finish_rewrite(editor, widest);
+    finish_rewrite(editor, pass.widest);
+}
+
+}  // namespace
+
+bool reverse_group_at_once(Editor& editor, bool undoing) {
+    EditorState& s = editor.state;
+    RecordList& from = undoing ? s.history.undo_list : s.history.redo_list;
+    RecordList& to = undoing ? s.history.redo_list : s.history.undo_list;
+    const std::vector<UndoRecord*> group = newest_group(from);
+    // Single edits gain nothing from the pass.
+    if (group.size() < 2) return false;
+
+    const Selection before{{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
+    Pass pass{editor, undoing, {}, before, 0, {}};
+    for (const UndoRecord* record : group) {
+        GapText* text = nullptr;
+        std::int64_t gap_column = 0;
+        if (!touch_line(pass, *record, text) || !reverse_record(pass, *record, text, gap_column)) {
+            pass.taken.release(editor);
+            return false;
+        }
+        move_selection(pass, *record, gap_column);
+    }
+    if (!take_lines(pass)) {
+        pass.taken.release(editor);
+        return false;
+    }
+    commit(pass, group, from, to);
     return true;
 }
 

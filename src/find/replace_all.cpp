@@ -6,12 +6,11 @@
 #include "app/editor.h"
 #include "document/document.h"
 #include "document/positions.h"
+#include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "find/replace_all_plan.h"
 #include "find/search.h"
-#include "view/caret.h"
 #include "view/caret_motion.h"
-#include "view/layout.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -51,29 +50,25 @@ TabSpan then(const TabSpan& a, const TabSpan& b, std::int32_t tab_size) {
     return {true, a.before, next_tab_stop(a.after + b.before, tab_size) + b.after};
 }
 
-// A rewritten line taken in advance, with the occurrences it replaces.
-struct LineRewrite {
-    std::int32_t line;
+// The occurrences a rewritten line replaces.
+struct Run {
     std::size_t first;  // into the occurrences sorted by position
     std::size_t count;
-    Line* slot;
 };
 
 // Everything the pass needs from the heap, taken before anything changes so
 // that running out of memory leaves the document as it was.
 struct Reservation {
-    std::vector<LineRewrite> lines;
+    std::vector<RewrittenLine> lines;
+    std::vector<Run> runs;  // one for each of `lines`
     std::vector<UndoRecord*> records;
 
     void release(Editor& editor) {
-        for (const LineRewrite& rewrite : lines) {
-            if (rewrite.slot != nullptr) editor.pool.release_line_slot(rewrite.slot);
-        }
+        release_rewritten_lines(editor, lines);
         for (UndoRecord* record : records) {
             editor.platform.heap.release(record->removed_bytes);
             editor.platform.heap.release(record);
         }
-        lines.clear();
         records.clear();
     }
 };
@@ -86,18 +81,11 @@ bool reserve(Editor& editor, const std::vector<Occurrence>& sorted, std::int64_t
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
         const std::int64_t length =
             editor.state.lines[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
-        if (length > max_length) return false;
-        Line* slot = editor.pool.alloc_line_slot();
+        Line* slot = take_rewritten_line(editor, length);
         if (slot == nullptr) return false;
-        *slot = Line{nullptr, nullptr, nullptr, 0, 0};
-        taken.lines.push_back({sorted[i].line, i, j - i, slot});
+        taken.lines.push_back({sorted[i].line, slot});
+        taken.runs.push_back({i, j - i});
         i = j;
-        // A line emptied by the replacements holds no buffer, as after an edit.
-        if (length == 0) continue;
-        slot->own_buffer = static_cast<std::uint8_t*>(heap.allocate(static_cast<std::size_t>(length)));
-        if (slot->own_buffer == nullptr) return false;
-        slot->data = slot->own_buffer;
-        slot->capacity = slot->length = static_cast<std::int32_t>(length);
     }
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
@@ -151,12 +139,139 @@ std::int64_t widest_on_the_way(const Line& old, const Occurrence* occurrences, s
     return widest;
 }
 
+// What walking the occurrences in the loop's order leaves for the commit.
+struct Walk {
+    std::vector<std::int64_t> reach;  // the column after each replacement, by rank
+    std::int64_t column_after = 0;    // after the last replacement
+    std::int64_t last_start_column = 0;
+    std::int32_t last_offset = 0;     // the last occurrence's offset once its run is replaced
+    std::int32_t origin_shift = 0;    // replacements before the search origin on its line
+};
+
+// The record the loop pushes for the occurrence it finds at `now`, spanning
+// columns `start` to `end`: the first keeps the selection as it was, each
+// later one holds the occurrence the search selected.
+void fill_record(const Editor& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
+                 TextPos end, bool first, const Texts& texts) {
+    const EditorState& s = editor.state;
+    const auto find_length = static_cast<std::int32_t>(texts.find.size());
+    std::memcpy(record.removed_bytes, found, static_cast<std::size_t>(find_length));
+    record.removed_bytes[find_length] = 0;
+    record.removed_length = find_length;
+    if (first) {
+        record.restore_pos = {offset_of_column(editor, s.sel_start().col, s.sel_start().line), s.sel_start().line};
+        record.anchor_before = {s.sel_anchor_col, s.sel_anchor_line};
+        record.caret_before = s.caret();
+        record.sel_start_before = s.sel_start();
+        record.sel_end_before = s.sel_end();
+    } else {
+        record.restore_pos = now;
+        record.anchor_before = record.sel_start_before = start;
+        record.caret_before = record.sel_end_before = end;
+    }
+    record.inserted_length = static_cast<std::int32_t>(texts.replacement.size());
+    record.insert_pos = record.restore_pos;
+    record.typing = record.ring_paste = record.saved_mark = false;
+}
+
+// Fills the records from the lines as the loop would see them, so before any
+// line changes, and finds the columns each replacement reaches.
+Walk walk_in_order(const Editor& editor, const std::vector<Occurrence>& order, const Texts& texts,
+                   const std::vector<UndoRecord*>& records) {
+    const EditorState& s = editor.state;
+    const auto find_length = static_cast<std::int32_t>(texts.find.size());
+    const auto replace_length = static_cast<std::int64_t>(texts.replacement.size());
+    const std::int64_t growth = replace_length - find_length;
+    const TextPos origin{s.search.search_origin_offset, s.search.search_origin_line};
+    Walk walk;
+    walk.reach.resize(order.size());
+    std::int32_t previous_line = -1;
+    std::int32_t previous_end = 0;  // old offset after the previous occurrence of its run
+    std::int32_t shifted = 0;       // replacements before this one in its run
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Occurrence at = order[k];
+        const std::uint8_t* data = s.lines[at.line]->data;
+        // A run is a stretch of occurrences on one line in increasing order;
+        // after wrapping, the origin's line starts a second run before the first.
+        std::int64_t start_column;
+        if (at.line != previous_line || at.offset < previous_end) {
+            start_column = column_of_offset(editor, at.offset, at.line);
+            shifted = 0;
+        } else {
+            start_column =
+                advance_column(walk.column_after, data + previous_end, at.offset - previous_end, texts.tab_size);
+        }
+        const std::int64_t end_column = advance_column(start_column, data + at.offset, find_length, texts.tab_size);
+        walk.column_after = advance_column(start_column, texts.replacement.data(), replace_length, texts.tab_size);
+        walk.reach[k] = walk.column_after;
+        const BytePos now{at.offset + static_cast<std::int32_t>(shifted * growth), at.line};
+        fill_record(editor, *records[k], data + at.offset, now, {static_cast<std::int32_t>(start_column), at.line},
+                    {static_cast<std::int32_t>(end_column), at.line}, k == 0, texts);
+        records[k]->group_with_next = k + 1 < order.size();
+        walk.last_offset = now.offset;
+        walk.last_start_column = start_column;
+        if (at.line == origin.line && at.offset < origin.col) ++walk.origin_shift;
+        previous_line = at.line;
+        previous_end = at.offset + find_length;
+        ++shifted;
+    }
+    return walk;
+}
+
+// Writes each taken line from the one it replaces; returns the widest any of
+// them gets on the loop's way.
+std::int64_t write_lines(const Editor& editor, const std::vector<Occurrence>& sorted, const Walk& walk,
+                         std::size_t first_run, const Texts& texts, const Reservation& taken) {
+    const auto find_length = static_cast<std::int32_t>(texts.find.size());
+    std::int64_t widest = 0;
+    for (std::size_t n = 0; n < taken.lines.size(); ++n) {
+        const Line& old = *editor.state.lines[taken.lines[n].index];
+        const Run run = taken.runs[n];
+        std::uint8_t* out = taken.lines[n].slot->data;
+        std::int32_t copied = 0;
+        for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+            const std::int32_t offset = sorted[i].offset;
+            out = put(out, old.data + copied, offset - copied);
+            out = put(out, texts.replacement.data(), static_cast<std::int64_t>(texts.replacement.size()));
+            copied = offset + find_length;
+        }
+        put(out, old.data + copied, old.length - copied);
+        widest = std::max(widest, widest_on_the_way(old, &sorted[run.first], run.count, walk.reach, first_run, texts));
+    }
+    return widest;
+}
+
+// Nothing can fail from here on: the records and lines go in, and the caret,
+// the selection and the search end where the loop leaves them.
+void commit(Editor& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
+            const Texts& texts, Reservation& taken) {
+    EditorState& s = editor.state;
+    const std::int64_t growth =
+        static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
+    hide_caret_for_rewrite(editor);
+    for (UndoRecord* record : taken.records) append_undo_record(editor, record);
+    put_rewritten_lines(editor, taken.lines);
+    const Occurrence last = order.back();
+    s.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
+    // The selected occurrence was already counted; each later one was found.
+    if (order.size() > 1) {
+        s.search.last_match_offset = walk.last_offset;
+        s.search.last_match_line = last.line;
+        s.search.match_count += static_cast<std::int32_t>(order.size() - 1);
+    }
+    place_caret(editor, static_cast<std::int32_t>(walk.last_start_column), last.line);
+    s.sel_anchor_col = s.caret_col;
+    s.sel_anchor_line = s.caret_line;
+    move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
+               {.reset_anchor = false, .forget_search_origin = false, .notify = false});
+    finish_rewrite(editor, widest);
+}
+
 }  // namespace
 
 OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::uint8_t>& replacement) {
     EditorState& s = editor.state;
-    const SearchTexts& texts = s.search_texts;
-    const std::vector<std::uint8_t>& find = *texts.find_string;
+    const std::vector<std::uint8_t>& find = *s.search_texts.find_string;
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
         contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.line_count) {
@@ -169,12 +284,9 @@ OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::u
     if (!plan_replacements(editor, replacement, plan)) return {0, true};
     const std::vector<Occurrence>& order = plan.order;
     if (order.size() > static_cast<std::size_t>(max_length)) return {0, false};
-    const auto find_length = static_cast<std::int32_t>(find.size());
-    const auto replace_length = static_cast<std::int32_t>(replacement.size());
-    const std::int64_t growth = replace_length - find_length;
+    const Texts texts{find, replacement, editor.settings.tab_size};
+    const std::int64_t growth = static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size());
 
-    // Each record is filled from the lines as the loop would see them, so
-    // before any line changes.
     std::vector<Occurrence> sorted = order;
     std::sort(sorted.begin(), sorted.end(), [](const Occurrence& a, const Occurrence& b) {
         return a.line != b.line ? a.line < b.line : a.offset < b.offset;
@@ -184,104 +296,9 @@ OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::u
         taken.release(editor);
         return {0, false};
     }
-
-    const std::int32_t tab_size = editor.settings.tab_size;
-    const TextPos origin{s.search.search_origin_offset, s.search.search_origin_line};
-    std::vector<std::int64_t> reach(order.size());
-    std::int32_t previous_line = -1;
-    std::int32_t previous_end = 0;    // old offset after the previous occurrence of its run
-    std::int64_t column_after = 0;    // column after the text that replaced it
-    std::int32_t shifted = 0;         // replacements before this one in its run
-    std::int32_t last_offset = 0;     // the last occurrence's offset once its run is replaced
-    std::int64_t last_start_column = 0;
-    std::int32_t origin_shift = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const Occurrence at = order[k];
-        const std::uint8_t* data = s.lines[at.line]->data;
-        // A run is a stretch of occurrences on one line in increasing order;
-        // after wrapping, the origin's line starts a second run before the first.
-        std::int64_t start_column;
-        if (at.line != previous_line || at.offset < previous_end) {
-            start_column = column_of_offset(editor, at.offset, at.line);
-            shifted = 0;
-        } else {
-            start_column = advance_column(column_after, data + previous_end, at.offset - previous_end, tab_size);
-        }
-        const std::int64_t end_column = advance_column(start_column, data + at.offset, find_length, tab_size);
-        column_after = advance_column(start_column, replacement.data(), replace_length, tab_size);
-        reach[k] = column_after;
-        UndoRecord* record = taken.records[k];
-        std::memcpy(record->removed_bytes, data + at.offset, static_cast<std::size_t>(find_length));
-        record->removed_bytes[find_length] = 0;
-        record->removed_length = find_length;
-        if (k == 0) {
-            record->restore_pos = {offset_of_column(editor, s.sel_start().col, s.sel_start().line), s.sel_start().line};
-            record->anchor_before = {s.sel_anchor_col, s.sel_anchor_line};
-            record->caret_before = s.caret();
-            record->sel_start_before = s.sel_start();
-            record->sel_end_before = s.sel_end();
-        } else {
-            const TextPos start{static_cast<std::int32_t>(start_column), at.line};
-            const TextPos end{static_cast<std::int32_t>(end_column), at.line};
-            record->restore_pos = {at.offset + static_cast<std::int32_t>(shifted * growth), at.line};
-            record->anchor_before = record->sel_start_before = start;
-            record->caret_before = record->sel_end_before = end;
-        }
-        record->inserted_length = replace_length;
-        record->insert_pos = record->restore_pos;
-        record->group_with_next = k + 1 < order.size();
-        record->typing = record->ring_paste = record->saved_mark = false;
-        last_offset = at.offset + static_cast<std::int32_t>(shifted * growth);
-        last_start_column = start_column;
-        if (at.line == origin.line && at.offset < origin.col) ++origin_shift;
-        previous_line = at.line;
-        previous_end = at.offset + find_length;
-        ++shifted;
-    }
-
-    if (s.caret_visible) {
-        s.caret_visible = false;
-        editor.platform.window.invalidate(get_caret_rect(editor));
-    }
-    for (UndoRecord* record : taken.records) append_undo_record(editor, record);
-    const Texts both{find, replacement, tab_size};
-    for (const LineRewrite& rewrite : taken.lines) {
-        Line* old = s.lines[rewrite.line];
-        std::uint8_t* out = rewrite.slot->data;
-        std::int32_t copied = 0;
-        for (std::size_t i = rewrite.first; i < rewrite.first + rewrite.count; ++i) {
-            const std::int32_t offset = sorted[i].offset;
-            out = put(out, old->data + copied, offset - copied);
-            out = put(out, replacement.data(), replace_length);
-            copied = offset + find_length;
-        }
-        put(out, old->data + copied, old->length - copied);
-        const std::int64_t widest =
-            widest_on_the_way(*old, &sorted[rewrite.first], rewrite.count, reach, plan.first_run, both) + 1;
-        if (widest > s.column_extent) s.column_extent = static_cast<std::int32_t>(std::min(widest, max_length));
-        s.lines[rewrite.line] = rewrite.slot;
-        editor.pool.release_line_slot(old);
-    }
-
-    const Occurrence last = order.back();
-    s.search.search_origin_offset += static_cast<std::int32_t>(origin_shift * growth);
-    // The selected occurrence was already counted; each later one was found.
-    if (order.size() > 1) {
-        s.search.last_match_offset = last_offset;
-        s.search.last_match_line = last.line;
-        s.search.match_count += static_cast<std::int32_t>(order.size() - 1);
-    }
-    place_caret(editor, static_cast<std::int32_t>(last_start_column), last.line);
-    s.sel_anchor_col = s.caret_col;
-    s.sel_anchor_line = s.caret_line;
-    move_caret(editor, static_cast<std::int32_t>(column_after), last.line,
-               {.reset_anchor = false, .forget_search_origin = false, .notify = false});
-    editor.platform.window.invalidate_all();
-    layout_main_window(editor);
-    if (!s.modified) {
-        s.modified = true;
-        update_title(editor);
-    }
+    const Walk walk = walk_in_order(editor, order, texts, taken.records);
+    const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, texts, taken);
+    commit(editor, order, walk, widest, texts, taken);
     return {static_cast<std::int32_t>(order.size()), true};
 }
 
