@@ -80,9 +80,9 @@ std::string shortcut_label(const std::string& text) {
 // Key names as the menus write them.
 std::string key_name(const ShortcutEntry& row) {
     static const std::map<std::uint8_t, std::string> names = {
-        {0x08, "Backspace"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x21, "Page Up"}, {0x22, "Page Down"},
-        {0x23, "End"},       {0x24, "Home"},  {0x25, "Left"},  {0x26, "Up"},      {0x27, "Right"},
-        {0x28, "Down"},      {0x2D, "Ins"},   {0x2E, "Del"},
+        {0x08, "Backspace"}, {0x09, "Tab"},  {0x0D, "Enter"}, {0x21, "Page Up"}, {0x22, "Page Down"},
+        {0x23, "End"},       {0x24, "Home"}, {0x25, "Left"},  {0x26, "Up"},      {0x27, "Right"},
+        {0x28, "Down"},      {0x2D, "Ins"},  {0x2E, "Del"},
     };
     std::string name;
     if (row.modifiers & modifier::ctrl) name += "Ctrl+";
@@ -230,7 +230,8 @@ int print_key_table() {
         const std::string title = narrow(menu_title(index));
         const std::size_t mark = title.find('&');
         std::printf("%s (Alt+%c)\n", plain(title).c_str(), mark + 1 < title.size() ? title[mark + 1] : '?');
-        for (const MenuItem& item : menu_items(index, MenuState{})) print_row(2 + 2 * item.depth, item.text, item.label);
+        for (const MenuItem& item : menu_items(index, MenuState{}))
+            print_row(2 + 2 * item.depth, item.text, item.label);
         std::printf("\n");
     }
     return 0;

@@ -66,9 +66,13 @@ const char16_t* menu_title(int index) {
 std::vector<MenuEntry> menu_entries(const MenuState& state, int index) {
     switch (index) {
         case 0:
-            return {item(command::new_file, u"&New\tCtrl+N"), item(command::open, u"&Open...\tCtrl+O"),
-                    item(command::save, u"&Save\tCtrl+S"), item(command::save_direct, u"Save Direct"),
-                    item(command::save_as, u"Save &As..."), separator(), item(command::exit, u"E&xit")};
+            return {item(command::new_file, u"&New\tCtrl+N"),
+                    item(command::open, u"&Open...\tCtrl+O"),
+                    item(command::save, u"&Save\tCtrl+S"),
+                    item(command::save_direct, u"Save Direct"),
+                    item(command::save_as, u"Save &As..."),
+                    separator(),
+                    item(command::exit, u"E&xit")};
         case 1: {
             MenuEntry advanced{MenuEntry::Kind::submenu, 0, u"&Advanced", true, false, {}};
             advanced.children = {
@@ -103,21 +107,20 @@ std::vector<MenuEntry> menu_entries(const MenuState& state, int index) {
                     advanced};
         }
         case 2:
-            return {item(command::play_macro, u"Play Macro\tCtrl+Shift+P", state.macro_recorded && !state.macro_recording),
-                    item(command::record_macro,
-                         state.macro_recording ? u"&Stop Recording Macro\tCtrl+Shift+R" : u"&Record Macro\tCtrl+Shift+R"),
-                    separator(), item(command::options, u"&Options...")};
-        case 3:
-            return {item(command::about, u"&About\tCtrl+F1")};
-        default:
-            return {};
+            return {
+                item(command::play_macro, u"Play Macro\tCtrl+Shift+P", state.macro_recorded && !state.macro_recording),
+                item(command::record_macro,
+                     state.macro_recording ? u"&Stop Recording Macro\tCtrl+Shift+R" : u"&Record Macro\tCtrl+Shift+R"),
+                separator(), item(command::options, u"&Options...")};
+        case 3: return {item(command::about, u"&About\tCtrl+F1")};
+        default: return {};
     }
 }
 
 std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text) {
     const EditorState& s = editor.state;
-    const MenuState state{!s.history.undo_list.empty(), !s.history.redo_list.empty(), clipboard_offers_text,
-                          editor.settings.view_white_space != 0, !editor.macro.steps.empty(), s.macro_recording};
+    const MenuState state{!s.history.undo_list.empty(),          !s.history.redo_list.empty(), clipboard_offers_text,
+                          editor.settings.view_white_space != 0, !editor.macro.steps.empty(),  s.macro_recording};
     return menu_entries(state, index);
 }
 

@@ -17,12 +17,11 @@ namespace command {
 inline constexpr std::uint16_t new_file = 1000, open = 1001, save = 1002, save_direct = 1003, save_as = 1004,
                                exit = 1005, undo = 1006, redo = 1007, cut = 1008, copy = 1009, paste = 1010,
                                cycle_clipboard_ring = 1011, delete_forward = 1012, delete_line = 1013,
-                               select_all = 1014, find = 1015, replace = 1016, find_previous = 1017,
-                               find_next = 1018, go_to_line = 1019, make_uppercase = 1020, make_lowercase = 1021,
+                               select_all = 1014, find = 1015, replace = 1016, find_previous = 1017, find_next = 1018,
+                               go_to_line = 1019, make_uppercase = 1020, make_lowercase = 1021,
                                increment_integer = 1022, decrement_integer = 1023, view_white_space = 1024,
                                increase_indent = 1025, decrease_indent = 1026, edit_hex = 1027, edit_utf8 = 1028,
-                               edit_utf16 = 1029, record_macro = 1030, play_macro = 1031, options = 1032,
-                               about = 1033;
+                               edit_utf16 = 1029, record_macro = 1030, play_macro = 1031, options = 1032, about = 1033;
 }  // namespace command
 
 // The action a command performs by itself, with no payload; nothing for the

@@ -20,8 +20,8 @@ class Editor {
 public:
     explicit Editor(const Platform& system)
         : window_updates(system.window, system.messages),
-          platform{system.heap, system.files, window_updates, window_updates, system.clock, system.clipboard,
-                   system.code_pages},
+          platform{system.heap,  system.files,     window_updates,   window_updates,
+                   system.clock, system.clipboard, system.code_pages},
           pool(system.heap) {}
     ~Editor();
     Editor(const Editor&) = delete;

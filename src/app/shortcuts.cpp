@@ -10,11 +10,12 @@ constexpr std::uint8_t none = 0;
 constexpr std::uint8_t edit = 1;
 constexpr std::uint8_t global = 0;
 
-constexpr std::uint8_t vk_back = 0x08, vk_tab = 0x09, vk_return = 0x0D, vk_prior = 0x21, vk_next = 0x22,
-                       vk_end = 0x23, vk_home = 0x24, vk_left = 0x25, vk_up = 0x26, vk_right = 0x27,
-                       vk_down = 0x28, vk_insert = 0x2D, vk_delete = 0x2E, vk_f1 = 0x70, vk_f3 = 0x72,
-                       vk_f5 = 0x74;
+constexpr std::uint8_t vk_back = 0x08, vk_tab = 0x09, vk_return = 0x0D, vk_prior = 0x21, vk_next = 0x22, vk_end = 0x23,
+                       vk_home = 0x24, vk_left = 0x25, vk_up = 0x26, vk_right = 0x27, vk_down = 0x28, vk_insert = 0x2D,
+                       vk_delete = 0x2E, vk_f1 = 0x70, vk_f3 = 0x72, vk_f5 = 0x74;
 
+// One shortcut a row, in the order the key table prints them.
+// clang-format off
 constexpr std::array<ShortcutEntry, 69> table{{
     {1050, vk_tab, edit, none},
     {1051, vk_tab, edit, shift},
@@ -86,6 +87,7 @@ constexpr std::array<ShortcutEntry, 69> table{{
     {1018, vk_f3, global, none},
     {1017, vk_f3, global, shift},
 }};
+// clang-format on
 
 std::optional<std::uint16_t> scan(std::uint8_t key, std::uint8_t modifiers, std::uint8_t scope) {
     for (const ShortcutEntry& row : table) {

@@ -15,8 +15,8 @@ inline constexpr std::uint8_t alt = 4;
 }  // namespace modifier
 
 struct ShortcutEntry {
-    std::uint16_t command;  // CommandId sent to the main window
-    std::uint8_t key;       // Windows virtual-key code
+    std::uint16_t command;   // CommandId sent to the main window
+    std::uint8_t key;        // Windows virtual-key code
     std::uint8_t edit_only;  // 1: only while the edit window has the focus
     std::uint8_t modifiers;  // must match exactly
 };

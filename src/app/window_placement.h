@@ -10,7 +10,7 @@ namespace lumaret {
 struct WindowPlacement {
     int x = 0;
     int y = 0;
-    int width = 0;   // unset_coordinate: the system chooses the size
+    int width = 0;  // unset_coordinate: the system chooses the size
     int height = 0;
 };
 

@@ -5,8 +5,8 @@
 namespace lumaret {
 
 void report_out_of_memory(Editor& editor) {
-    editor.platform.messages.show_message(u"Lumaret", u"Out Of Memory", MessageButtons::ok,
-                                          MessageIcon::none, MessageOwner::none);
+    editor.platform.messages.show_message(u"Lumaret", u"Out Of Memory", MessageButtons::ok, MessageIcon::none,
+                                          MessageOwner::none);
 }
 
 void* allocate_or_report(Editor& editor, std::size_t bytes) {

@@ -2,9 +2,7 @@
 
 namespace lumaret {
 
-WideString widen(std::string_view ascii) {
-    return WideString(ascii.begin(), ascii.end());
-}
+WideString widen(std::string_view ascii) { return WideString(ascii.begin(), ascii.end()); }
 
 WideString decimal_text(std::int32_t value) {
     // Counting down in the negative range handles INT32_MIN without overflow.

@@ -4,7 +4,8 @@ namespace lumaret {
 namespace {
 
 void put(DialogTemplateBlock& block, std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) block[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        block[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ WideString initial_insert_text(InsertForm form, std::basic_string_view<std::uint
 // opened with, they are the selected bytes themselves: an odd last byte, the
 // units after a zero unit and bytes that are not UTF-8, which the text cannot
 // show, come back unchanged instead of being lost or replaced.
-Bytes bytes_to_insert(InsertForm form, std::basic_string_view<std::uint8_t> selected,
-                            const WideString& initial_text, const WideString& box_text);
+Bytes bytes_to_insert(InsertForm form, std::basic_string_view<std::uint8_t> selected, const WideString& initial_text,
+                      const WideString& box_text);
 
 }  // namespace lumaret

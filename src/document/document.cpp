@@ -96,15 +96,11 @@ bool confirm_discard_changes(Editor& editor) {
     const WideString text = limit_text(u"The text in the " + s.file_path.value_or(u"Untitled") +
                                        u" file has changed.\n\nDo you want to save the changes?");
     const MessageChoice choice = editor.platform.messages.show_message(
-        text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question,
-        MessageOwner::main_window);
+        text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question, MessageOwner::main_window);
     switch (choice) {
-        case MessageChoice::yes:
-            return s.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
-        case MessageChoice::no:
-            return true;
-        default:
-            return false;
+        case MessageChoice::yes: return s.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
+        case MessageChoice::no: return true;
+        default: return false;
     }
 }
 

@@ -24,11 +24,10 @@ void check_file_changed(Editor& editor) {
     if (editor.platform.files.stamp_of(*s.file_path, now) != error_code::success) return;
     if (now == *s.file_stamp) return;
     const WideString path = *s.file_path;
-    const WideString text =
-        limit_text(last_path_component(path) + u" was changed by another program. " +
-                   (s.modified ? u"Reload it and lose your changes?" : u"Reload it?"));
-    const MessageChoice choice = editor.platform.messages.show_message(
-        text, u"Lumaret", MessageButtons::yes_no, MessageIcon::warning, MessageOwner::main_window);
+    const WideString text = limit_text(last_path_component(path) + u" was changed by another program. " +
+                                       (s.modified ? u"Reload it and lose your changes?" : u"Reload it?"));
+    const MessageChoice choice = editor.platform.messages.show_message(text, u"Lumaret", MessageButtons::yes_no,
+                                                                       MessageIcon::warning, MessageOwner::main_window);
     // The box runs a loop of its own; what it answers is about that file only.
     if (s.file_path != path) return;
     if (choice == MessageChoice::yes) {

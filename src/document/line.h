@@ -53,9 +53,7 @@ inline std::int32_t terminator_length(const Line& line) {
     return 0;
 }
 
-inline std::int32_t text_length(const Line& line) {
-    return line.length - terminator_length(line);
-}
+inline std::int32_t text_length(const Line& line) { return line.length - terminator_length(line); }
 
 // The column a TAB at `column` advances to.
 inline std::int64_t next_tab_stop(std::int64_t column, std::int32_t tab_size) {

@@ -175,8 +175,8 @@ void report_open_error(Editor& editor, const WideString& path, ErrorCode error) 
     const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
                                        decimal_text(static_cast<std::int32_t>(error)) + u")");
     new_document(editor, false);
-    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok,
-                                          MessageIcon::none, MessageOwner::main_window);
+    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
+                                          MessageOwner::main_window);
 }
 
 }  // namespace
@@ -211,14 +211,9 @@ void load_file(Editor& editor, const WideString& path) {
             editor.platform.window.invalidate_all();
             layout_main_window(editor);
             break;
-        case LoadFailure::file_error:
-            report_open_error(editor, path, outcome.error);
-            break;
-        case LoadFailure::out_of_memory:
-            report_out_of_memory(editor);
-            break;
-        case LoadFailure::cancelled:
-            break;
+        case LoadFailure::file_error: report_open_error(editor, path, outcome.error); break;
+        case LoadFailure::out_of_memory: report_out_of_memory(editor); break;
+        case LoadFailure::cancelled: break;
     }
 }
 

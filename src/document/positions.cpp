@@ -9,9 +9,7 @@
 namespace lumaret {
 namespace {
 
-const Line& line_at(const Editor& editor, std::int32_t line) {
-    return *editor.state.lines[line];
-}
+const Line& line_at(const Editor& editor, std::int32_t line) { return *editor.state.lines[line]; }
 
 // Walks the text of a line until the character covering `column`; reports its
 // offset and start column. Past the end: the text length and the line width.
@@ -29,8 +27,8 @@ ColumnHit find_column(const Line& line, std::int32_t column, std::int32_t tab_si
     std::int64_t c = 0;
     std::int32_t i = 0;
     while (i < length) {
-        const auto* tab = static_cast<const std::uint8_t*>(
-            std::memchr(data + i, byte_tab, static_cast<std::size_t>(length - i)));
+        const auto* tab =
+            static_cast<const std::uint8_t*>(std::memchr(data + i, byte_tab, static_cast<std::size_t>(length - i)));
         const std::int32_t run_end = tab != nullptr ? static_cast<std::int32_t>(tab - data) : length;
         if (column >= c && column < c + (run_end - i)) return {i + static_cast<std::int32_t>(column - c), column};
         c += run_end - i;
@@ -50,16 +48,14 @@ std::int32_t selection_offset(const Editor& editor, std::int32_t line, bool star
     if (start) {
         return line == s.sel_start_line ? offset_of_column(editor, s.sel_start_col, line) : 0;
     }
-    return line == s.sel_end_line ? offset_of_column(editor, s.sel_end_col, line)
-                                  : line_at(editor, line).length;
+    return line == s.sel_end_line ? offset_of_column(editor, s.sel_end_col, line) : line_at(editor, line).length;
 }
 
 }  // namespace
 
 std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
     for (;;) {
-        const void* tab = count > 0 ? std::memchr(bytes, byte_tab, static_cast<std::size_t>(count))
-                                    : nullptr;
+        const void* tab = count > 0 ? std::memchr(bytes, byte_tab, static_cast<std::size_t>(count)) : nullptr;
         if (tab == nullptr) return column + count;
         const std::int64_t before = static_cast<const std::uint8_t*>(tab) - bytes;
         column = next_tab_stop(column + before, tab_size);
@@ -68,9 +64,7 @@ std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std:
     }
 }
 
-std::int32_t line_text_length(const Editor& editor, std::int32_t line) {
-    return text_length(line_at(editor, line));
-}
+std::int32_t line_text_length(const Editor& editor, std::int32_t line) { return text_length(line_at(editor, line)); }
 
 std::int32_t column_of_offset(const Editor& editor, std::int32_t offset, std::int32_t line) {
     const Line& l = line_at(editor, line);
@@ -89,8 +83,7 @@ std::int32_t line_width(const Editor& editor, std::int32_t line) {
 
 std::int32_t caret_char_column(const Editor& editor) {
     const EditorState& s = editor.state;
-    return find_column(line_at(editor, s.caret_line), s.caret_col, editor.settings.tab_size)
-        .start_column;
+    return find_column(line_at(editor, s.caret_line), s.caret_col, editor.settings.tab_size).start_column;
 }
 
 std::int32_t caret_offset(const Editor& editor) {
@@ -115,7 +108,8 @@ ByteBlock copy_selection(Editor& editor) {
 
 ByteBlock copy_bytes(Editor& editor, BytePos from, BytePos to) {
     const auto span = [&](std::int32_t line) {
-        return std::pair{line == from.line ? from.offset : 0, line == to.line ? to.offset : line_at(editor, line).length};
+        return std::pair{line == from.line ? from.offset : 0,
+                         line == to.line ? to.offset : line_at(editor, line).length};
     };
     std::int64_t count = 0;
     for (std::int32_t line = from.line; line <= to.line; ++line) count += span(line).second - span(line).first;

@@ -15,11 +15,10 @@ namespace {
 constexpr ErrorCode disk_full = 112;
 
 bool report_save_error(Editor& editor, ErrorCode error) {
-    const WideString text =
-        limit_text(u"Failed to save file: " + last_path_component(*editor.state.file_path) + u" (" +
-                   decimal_text(static_cast<std::int32_t>(error)) + u")");
-    editor.platform.messages.show_message(text, u"Failed to save", MessageButtons::ok,
-                                          MessageIcon::none, MessageOwner::main_window);
+    const WideString text = limit_text(u"Failed to save file: " + last_path_component(*editor.state.file_path) + u" (" +
+                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
+    editor.platform.messages.show_message(text, u"Failed to save", MessageButtons::ok, MessageIcon::none,
+                                          MessageOwner::main_window);
     return false;
 }
 

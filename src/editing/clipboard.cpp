@@ -49,8 +49,8 @@ void put_on_clipboard(Editor& editor, const ByteBlock& text) {
     if (!session.is_open()) return;
     clipboard.empty();
     // A format that cannot be set is left out; the other still goes on.
-    clipboard.set_unicode_text(editor.platform.code_pages.to_wide(text.data, static_cast<std::size_t>(text.size),
-                                                                  editor.settings.font_cp));
+    clipboard.set_unicode_text(
+        editor.platform.code_pages.to_wide(text.data, static_cast<std::size_t>(text.size), editor.settings.font_cp));
     if (text.size <= max_count - static_cast<std::int64_t>(header_size)) {
         clipboard.set_private_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
     }

@@ -15,8 +15,8 @@
 namespace lumaret {
 namespace {
 
-constexpr InsertOptions plain_edit{.record_undo = true, .select_inserted = false, .notify = true,
-                                   .keep_search_origin = false};
+constexpr InsertOptions plain_edit{
+    .record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false};
 
 // Deletes from the caret to `target` after a grouping record, so undo puts
 // back the user's own caret.
@@ -42,8 +42,8 @@ void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
     if (!editor.settings.insert_mode && !had_selection) {
         if (!push_undo_record(editor, 0, true, true)) return;
         const std::int32_t offset = caret_offset(editor);
-        set_selection(editor, caret_char_column(editor), s.caret_line, column_of_offset(editor, offset + 1, s.caret_line),
-                      s.caret_line);
+        set_selection(editor, caret_char_column(editor), s.caret_line,
+                      column_of_offset(editor, offset + 1, s.caret_line), s.caret_line);
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
     UndoHistory& history = s.history;
@@ -84,8 +84,7 @@ void insert_new_line(Editor& editor, bool open_line, bool below) {
     EditorState& s = editor.state;
     bool above_first_line = false;
     if (open_line) {
-        const std::int32_t target =
-            !has_selection(editor) ? s.caret_line : (below ? s.sel_end_line : s.sel_start_line);
+        const std::int32_t target = !has_selection(editor) ? s.caret_line : (below ? s.sel_end_line : s.sel_start_line);
         if (!push_undo_record(editor, 0, true, false)) return;
         clear_selection(editor);
         const std::int32_t line = below ? target : target - 1;

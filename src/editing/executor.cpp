@@ -48,7 +48,8 @@ void move_to(Editor& editor, std::int32_t col, std::int32_t line, bool extend, b
 }
 
 void move_to_byte(Editor& editor, BytePos to, bool extend) {
-    move_caret_to_byte(editor, to.offset, to.line, {.reset_anchor = !extend, .forget_search_origin = true, .notify = true});
+    move_caret_to_byte(editor, to.offset, to.line,
+                       {.reset_anchor = !extend, .forget_search_origin = true, .notify = true});
 }
 
 void left(Editor& editor, bool extend) {
@@ -101,34 +102,42 @@ void page(Editor& editor, std::int32_t direction, bool extend) {
 void move_caret_action(Editor& editor, ActionCode code) {
     EditorState& s = editor.state;
     switch (code) {
-        case ActionCode::left: case ActionCode::shift_left: return left(editor, code == ActionCode::shift_left);
-        case ActionCode::right: case ActionCode::shift_right: return right(editor, code == ActionCode::shift_right);
-        case ActionCode::up: case ActionCode::shift_up: return vertical(editor, -1, code == ActionCode::shift_up);
-        case ActionCode::down: case ActionCode::shift_down: return vertical(editor, 1, code == ActionCode::shift_down);
+        case ActionCode::left:
+        case ActionCode::shift_left: return left(editor, code == ActionCode::shift_left);
+        case ActionCode::right:
+        case ActionCode::shift_right: return right(editor, code == ActionCode::shift_right);
+        case ActionCode::up:
+        case ActionCode::shift_up: return vertical(editor, -1, code == ActionCode::shift_up);
+        case ActionCode::down:
+        case ActionCode::shift_down: return vertical(editor, 1, code == ActionCode::shift_down);
         case ActionCode::scroll_up: return scroll_line(editor, -1);
         case ActionCode::scroll_down: return scroll_line(editor, 1);
-        case ActionCode::page_up: case ActionCode::shift_page_up:
-            return page(editor, -1, code == ActionCode::shift_page_up);
-        case ActionCode::page_down: case ActionCode::shift_page_down:
-            return page(editor, 1, code == ActionCode::shift_page_down);
-        case ActionCode::view_top: case ActionCode::shift_view_top:
+        case ActionCode::page_up:
+        case ActionCode::shift_page_up: return page(editor, -1, code == ActionCode::shift_page_up);
+        case ActionCode::page_down:
+        case ActionCode::shift_page_down: return page(editor, 1, code == ActionCode::shift_page_down);
+        case ActionCode::view_top:
+        case ActionCode::shift_view_top:
             return move_to(editor, s.caret_col, get_vscroll_pos(editor), code == ActionCode::shift_view_top, false);
-        case ActionCode::view_bottom: case ActionCode::shift_view_bottom:
+        case ActionCode::view_bottom:
+        case ActionCode::shift_view_bottom:
             return move_to(editor, s.caret_col, get_vscroll_pos(editor) + std::max(get_vscroll_page(editor) - 1, 1),
                            code == ActionCode::shift_view_bottom);
-        case ActionCode::document_end: case ActionCode::shift_document_end: {
+        case ActionCode::document_end:
+        case ActionCode::shift_document_end: {
             const std::int32_t last = s.line_count - 1;
             return move_to_byte(editor, {line_text_length(editor, last), last}, code == ActionCode::shift_document_end);
         }
-        case ActionCode::line_end: case ActionCode::shift_line_end:
+        case ActionCode::line_end:
+        case ActionCode::shift_line_end:
             return move_to_byte(editor, {line_text_length(editor, s.caret_line), s.caret_line},
                                 code == ActionCode::shift_line_end);
-        case ActionCode::document_start: case ActionCode::shift_document_start:
-            return move_to(editor, 0, 0, code == ActionCode::shift_document_start);
-        case ActionCode::line_start: case ActionCode::shift_line_start:
+        case ActionCode::document_start:
+        case ActionCode::shift_document_start: return move_to(editor, 0, 0, code == ActionCode::shift_document_start);
+        case ActionCode::line_start:
+        case ActionCode::shift_line_start:
             return move_to(editor, 0, s.caret_line, code == ActionCode::shift_line_start);
-        default:
-            return;
+        default: return;
     }
 }
 

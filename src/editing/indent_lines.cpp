@@ -40,8 +40,9 @@ bool take_record(Editor& editor, std::int32_t index, bool outdent, bool tab, Tak
     taken.records.push_back(record);
     const TextPos start{0, index};
     const TextPos end = tab ? TextPos{column_of_offset(editor, 1, index), index} : TextPos{};
-    *record = UndoRecord{nullptr, 0, {0, index}, start, start, tab ? start : TextPos{}, end,
-                         outdent ? 0 : 1, {0, index}, true, false, false, false, nullptr, nullptr};
+    *record = UndoRecord{
+        nullptr, 0,     {0, index}, start,   start,  tab ? start : TextPos{}, end, outdent ? 0 : 1, {0, index}, true,
+        false,   false, false,      nullptr, nullptr};
     if (!tab) return true;
     record->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(2));
     if (record->removed_bytes == nullptr) return false;

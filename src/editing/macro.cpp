@@ -45,8 +45,6 @@ void play_macro(Editor& editor) {
     }
 }
 
-bool can_play_macro(const Editor& editor) {
-    return !editor.state.macro_recording && !editor.macro.steps.empty();
-}
+bool can_play_macro(const Editor& editor) { return !editor.state.macro_recording && !editor.macro.steps.empty(); }
 
 }  // namespace lumaret

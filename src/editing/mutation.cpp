@@ -70,10 +70,10 @@ void widen_for(Editor& editor, const Line& line) {
 // taken in advance.
 struct DeletePlan {
     bool active = false;
-    std::int32_t start_line = 0;  // S
+    std::int32_t start_line = 0;    // S
     std::int32_t start_offset = 0;  // j
-    std::int32_t end_line = 0;  // E
-    std::int32_t end_offset = 0;  // l
+    std::int32_t end_line = 0;      // E
+    std::int32_t end_offset = 0;    // l
     std::int32_t new_length = 0;
     std::int32_t capacity = 0;
     std::uint8_t* buffer = nullptr;  // set when line S must move to a bigger buffer
@@ -359,7 +359,8 @@ bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint
     layout_main_window(editor);
     if (origin_moves) move_origin_for_insert(s.search, where, plan.breaks, end_offset);
     move_caret(editor, column_of_offset(editor, end_offset, L + plan.breaks), L + plan.breaks,
-               {.reset_anchor = !options.select_inserted, .forget_search_origin = !options.keep_search_origin,
+               {.reset_anchor = !options.select_inserted,
+                .forget_search_origin = !options.keep_search_origin,
                 .notify = options.notify});
     mark_modified(editor);
     return true;

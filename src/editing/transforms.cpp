@@ -12,10 +12,10 @@
 namespace lumaret {
 namespace {
 
-constexpr InsertOptions keep_selected{.record_undo = true, .select_inserted = true, .notify = true,
-                                      .keep_search_origin = false};
-constexpr InsertOptions plain_edit{.record_undo = true, .select_inserted = false, .notify = true,
-                                   .keep_search_origin = false};
+constexpr InsertOptions keep_selected{
+    .record_undo = true, .select_inserted = true, .notify = true, .keep_search_origin = false};
+constexpr InsertOptions plain_edit{
+    .record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false};
 // Time and date texts are cut where a fixed buffer of this size would end.
 constexpr std::size_t max_formatted_bytes = 1040;
 

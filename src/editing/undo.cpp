@@ -50,8 +50,14 @@ UndoRecord* new_record(Editor& editor) {
     void* memory = allocate_or_report(editor, sizeof(UndoRecord));
     if (memory == nullptr) return nullptr;
     const EditorState& s = editor.state;
-    return new (memory) UndoRecord{nullptr, 0, {}, {s.sel_anchor_col, s.sel_anchor_line}, s.caret(),
-                                   s.sel_start(), s.sel_end(), 0, {}, false, false, false, false, nullptr, nullptr};
+    return new (memory) UndoRecord{nullptr,     0,
+                                   {},          {s.sel_anchor_col, s.sel_anchor_line},
+                                   s.caret(),   s.sel_start(),
+                                   s.sel_end(), 0,
+                                   {},          false,
+                                   false,       false,
+                                   false,       nullptr,
+                                   nullptr};
 }
 
 // Replaces the bytes a record inserted with the bytes it removed, and returns

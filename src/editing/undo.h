@@ -23,7 +23,7 @@ struct UndoRecord {
     TextPos sel_start_before;
     TextPos sel_end_before;
     std::int32_t inserted_length;
-    BytePos insert_pos;  // where the inserted bytes begin
+    BytePos insert_pos;    // where the inserted bytes begin
     bool group_with_next;  // undone and redone together with the record after it
     bool typing;           // made by typing a character
     bool ring_paste;       // made by cycling the clipboard ring

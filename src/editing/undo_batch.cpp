@@ -150,8 +150,9 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
     auto* mirror = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
     if (mirror == nullptr) return false;
     const Selection& state = pass.state;
-    *mirror = UndoRecord{nullptr, 0, at, state.anchor, state.caret, state.start, state.end,
-                         record.removed_length, at, false, false, false, record.saved_mark, nullptr, nullptr};
+    *mirror = UndoRecord{
+        nullptr, 0,     at,    state.anchor, state.caret,       state.start, state.end, record.removed_length,
+        at,      false, false, false,        record.saved_mark, nullptr,     nullptr};
     pass.taken.mirrors.push_back(mirror);
     if (text == nullptr) {
         pass.widest = std::max<std::int64_t>(pass.widest, line_width(editor, at.line));

@@ -38,8 +38,7 @@ BytePos scan_right(const Editor& editor, BytePos p, CharClass run) {
 }  // namespace
 
 bool is_word_byte(std::uint8_t byte) {
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= 'a' && byte <= 'z') || byte == '_';
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '_';
 }
 
 CharClass byte_class(std::uint8_t byte) {

@@ -31,7 +31,8 @@ void send_text(Editor& editor, ActionCode code, const WideString& text) {
     const std::string bytes = editor.platform.code_pages.to_bytes(text, editor.settings.font_cp);
     // The field's text ends at its first NUL, as a window text does.
     const std::size_t length = bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0');
-    execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::int32_t>(length));
+    execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   static_cast<std::int32_t>(length));
 }
 
 }  // namespace
@@ -119,9 +120,13 @@ bool update_find_text(Editor& editor, const WideString& text) {
     return !text.empty();
 }
 
-void update_replace_text(Editor& editor, const WideString& text) { send_text(editor, ActionCode::set_replace_text, text); }
+void update_replace_text(Editor& editor, const WideString& text) {
+    send_text(editor, ActionCode::set_replace_text, text);
+}
 
-ActionCode find_button_action(bool shift_held) { return shift_held ? ActionCode::find_previous : ActionCode::find_next; }
+ActionCode find_button_action(bool shift_held) {
+    return shift_held ? ActionCode::find_previous : ActionCode::find_next;
+}
 
 std::optional<ActionCode> option_action(int control_id, bool checked) {
     if (control_id == find_control::match_case) return checked ? ActionCode::match_case_on : ActionCode::match_case_off;

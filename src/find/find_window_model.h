@@ -20,8 +20,7 @@ class Editor;
 
 namespace find_control {
 inline constexpr int find_next = 1, cancel = 2, find_label = 1034, find_combo = 1035, match_case = 1036,
-                     whole_word = 1037, replace_label = 1038, replace_combo = 1039, replace = 1040,
-                     replace_all = 1041;
+                     whole_word = 1037, replace_label = 1038, replace_combo = 1039, replace = 1040, replace_all = 1041;
 }  // namespace find_control
 
 // The client area at 96 DPI; other displays scale it (`find_window_client_size`).

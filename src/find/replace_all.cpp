@@ -144,8 +144,8 @@ struct Walk {
     std::vector<std::int64_t> reach;  // the column after each replacement, by rank
     std::int64_t column_after = 0;    // after the last replacement
     std::int64_t last_start_column = 0;
-    std::int32_t last_offset = 0;     // the last occurrence's offset once its run is replaced
-    std::int32_t origin_shift = 0;    // replacements before the search origin on its line
+    std::int32_t last_offset = 0;   // the last occurrence's offset once its run is replaced
+    std::int32_t origin_shift = 0;  // replacements before the search origin on its line
 };
 
 // The record the loop pushes for the occurrence it finds at `now`, spanning

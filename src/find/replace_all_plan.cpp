@@ -22,7 +22,9 @@ bool is_word(int byte) { return byte != no_byte && is_word_byte(static_cast<std:
 class Planner {
 public:
     Planner(const Editor& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan)
-        : editor_(editor), replacement_(replacement), plan_(plan),
+        : editor_(editor),
+          replacement_(replacement),
+          plan_(plan),
           find_length_(static_cast<std::int32_t>(editor.state.search_texts.find_string->size())),
           whole_word_(editor.state.search_texts.match_whole_word),
           origin_{editor.state.search.search_origin_offset, editor.state.search.search_origin_line} {}

@@ -80,8 +80,8 @@ std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t
         const __m128i heads = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), first_mask);
         const __m128i tails =
             _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + back)), last_mask);
-        const int hits = _mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(heads, first_value), _mm_cmpeq_epi8(tails, last_value)));
+        const int hits =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, first_value), _mm_cmpeq_epi8(tails, last_value)));
         if (hits != 0) return at + __builtin_ctz(static_cast<unsigned>(hits));
     }
 #endif
@@ -108,7 +108,8 @@ std::int32_t first_match(const Editor& editor, std::int32_t line, std::int32_t f
 
 void select_match(Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
     move_caret_to_byte(editor, start, line, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
-    move_caret_to_byte(editor, end, line, {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
+    move_caret_to_byte(editor, end, line,
+                       {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
 }
 
 void report_wrap(Editor& editor, bool silent) {
@@ -125,7 +126,8 @@ void report_wrap(Editor& editor, bool silent) {
                               editor.platform.code_pages.to_wide(find.data(), find.size(), editor.settings.font_cp) +
                               u"\n");
         }
-        messages.show_message(text, u"Lumaret", MessageButtons::ok, MessageIcon::information, MessageOwner::find_window);
+        messages.show_message(text, u"Lumaret", MessageButtons::ok, MessageIcon::information,
+                              MessageOwner::find_window);
     }
     messages.restore_focus(focus);
     search.last_match_offset = -1;
@@ -223,7 +225,8 @@ bool match_at(const Editor& editor, BytePos at) {
     if (!texts.find_string) return false;
     const Line& l = line_at(editor, at.line);
     const auto length = static_cast<std::int64_t>(texts.find_string->size());
-    return at.offset >= 0 && at.offset + length <= l.length && bytes_match(l.data + at.offset, *texts.find_string, texts.match_case);
+    return at.offset >= 0 && at.offset + length <= l.length &&
+           bytes_match(l.data + at.offset, *texts.find_string, texts.match_case);
 }
 
 bool is_whole_word(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t length) {
@@ -300,11 +303,13 @@ void replace_command(Editor& editor, bool all) {
     bool try_at_once = all;
     for (;;) {
         bool replaced_any = false;
-        if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
+        if (has_selection(editor) && s.sel_start_line == s.sel_end_line &&
+            selection_byte_count(editor) == find_length) {
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
             const std::int32_t line = s.sel_start_line;
             if (match_at(editor, {start, line}) &&
-                (!s.search_texts.match_whole_word || is_whole_word(editor, line, start, static_cast<std::int32_t>(find_length)))) {
+                (!s.search_texts.match_whole_word ||
+                 is_whole_word(editor, line, start, static_cast<std::int32_t>(find_length)))) {
                 if (count > 0 && !s.history.undo_list.empty()) s.history.undo_list.last->group_with_next = true;
                 if (!s.search.has_origin()) {
                     s.search.search_origin_offset = start;
@@ -324,7 +329,9 @@ void replace_command(Editor& editor, bool all) {
                 }
                 if (replaced == 0) {
                     if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
-                                      {.record_undo = true, .select_inserted = true, .notify = false,
+                                      {.record_undo = true,
+                                       .select_inserted = true,
+                                       .notify = false,
                                        .keep_search_origin = true})) {
                         break;
                     }

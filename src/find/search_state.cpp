@@ -4,8 +4,6 @@
 
 namespace lumaret {
 
-void forget_search_origin(Editor& editor) {
-    editor.state.search = SearchState{};
-}
+void forget_search_origin(Editor& editor) { editor.state.search = SearchState{}; }
 
 }  // namespace lumaret

@@ -14,7 +14,7 @@ class Editor;
 struct SearchState {
     std::int32_t search_origin_offset = -1;  // -1: no current search
     std::int32_t search_origin_line = 0;
-    std::int32_t search_direction = 0;  // 1 forward, -1 backward, 0 none remembered
+    std::int32_t search_direction = 0;    // 1 forward, -1 backward, 0 none remembered
     std::int32_t last_match_offset = -1;  // forwards its first byte, backwards the byte after it; -1: none
     std::int32_t last_match_line = 0;
     std::int32_t match_count = 0;  // matches since the search began

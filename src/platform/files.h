@@ -43,10 +43,8 @@ public:
     // or keeping it open; 2 or 3 when there is none.
     virtual ErrorCode stamp_of(const WideString& path, FileStamp& stamp) = 0;
     // A successful read may deliver fewer bytes only at the end of the file.
-    virtual ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes,
-                           std::uint32_t& bytes_read) = 0;
-    virtual ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes,
-                            std::uint32_t& bytes_written) = 0;
+    virtual ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) = 0;
+    virtual ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) = 0;
     // Forces written data to the disk before the call returns.
     virtual ErrorCode flush(FileHandle file) = 0;
     virtual void close(FileHandle file) = 0;

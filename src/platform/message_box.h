@@ -16,9 +16,8 @@ enum class MessageChoice { ok, yes, no, cancel };
 class MessageBoxPort {
 public:
     virtual ~MessageBoxPort() = default;
-    virtual MessageChoice show_message(const WideString& text, const WideString& caption,
-                                       MessageButtons buttons, MessageIcon icon,
-                                       MessageOwner owner) = 0;
+    virtual MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                                       MessageIcon icon, MessageOwner owner) = 0;
     // The default system sound.
     virtual void beep() = 0;
     // The window that has the keyboard focus, to give it back after a box.

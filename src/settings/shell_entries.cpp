@@ -10,9 +10,7 @@ WideString cut(WideString text) {
 
 }  // namespace
 
-WideString open_command(const WideString& executable_path) {
-    return cut(u"\"" + executable_path + u"\" \"%1\"");
-}
+WideString open_command(const WideString& executable_path) { return cut(u"\"" + executable_path + u"\" \"%1\""); }
 
 WideString prog_id(const WideString& extension) { return cut(u"Lumaret" + extension); }
 

@@ -12,16 +12,17 @@ namespace {
 
 constexpr std::uint8_t byte_space = 0x20;
 
-std::uint8_t halfway(std::uint8_t from, std::uint8_t to) {
-    return static_cast<std::uint8_t>(from + (to - from) / 2);
-}
+std::uint8_t halfway(std::uint8_t from, std::uint8_t to) { return static_cast<std::uint8_t>(from + (to - from) / 2); }
 
 // Draws the cells of one row, each taking its colours from its own selected state.
 class CellPainter {
 public:
     CellPainter(const Editor& editor, Canvas& canvas)
-        : editor_(editor), canvas_(canvas), width_(editor.font.cell_width),
-          height_(editor.font.cell_height), scale_(editor.font.scale) {}
+        : editor_(editor),
+          canvas_(canvas),
+          width_(editor.font.cell_width),
+          height_(editor.font.cell_height),
+          scale_(editor.font.scale) {}
 
     void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
         const Pair pair = pair_of(column, line);

@@ -75,8 +75,6 @@ void on_scroll(Editor& editor, ScrollAxis axis, ScrollRequest request) {
 }  // namespace
 
 void on_vertical_scroll(Editor& editor, ScrollRequest request) { on_scroll(editor, ScrollAxis::vertical, request); }
-void on_horizontal_scroll(Editor& editor, ScrollRequest request) {
-    on_scroll(editor, ScrollAxis::horizontal, request);
-}
+void on_horizontal_scroll(Editor& editor, ScrollRequest request) { on_scroll(editor, ScrollAxis::horizontal, request); }
 
 }  // namespace lumaret

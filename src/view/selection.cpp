@@ -23,9 +23,7 @@ TextPos clamp_position(const Editor& editor, std::int32_t col, std::int32_t line
 
 }  // namespace
 
-bool has_selection(const Editor& editor) {
-    return editor.state.sel_start() != editor.state.sel_end();
-}
+bool has_selection(const Editor& editor) { return editor.state.sel_start() != editor.state.sel_end(); }
 
 void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t start_line, std::int32_t end_col,
                            std::int32_t end_line) {
@@ -51,8 +49,7 @@ void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t 
     }
 }
 
-void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
-                   std::int32_t line_b) {
+void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b, std::int32_t line_b) {
     EditorState& s = editor.state;
     const std::int32_t last = s.line_count - 1;
     const TextPos a = clamp_position(editor, col_a, line_a);
@@ -99,7 +96,8 @@ void select_all(Editor& editor) {
     clear_selection(editor);
     const std::int32_t last = s.line_count - 1;
     move_caret(editor, line_width(editor, last), last,
-               {.reset_anchor = false, .forget_search_origin = true,
+               {.reset_anchor = false,
+                .forget_search_origin = true,
                 .notify = editor.settings.select_all_bring_into_view != 0});
 }
 

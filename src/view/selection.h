@@ -13,8 +13,7 @@ class Editor;
 // clamped to the document (a line past the end means the end of the last
 // line); equal ends store an empty selection as all zero. Only the stretches
 // whose selected state changes are repainted.
-void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
-                   std::int32_t line_b);
+void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b, std::int32_t line_b);
 inline void clear_selection(Editor& editor) { set_selection(editor, 0, 0, 0, 0); }
 bool has_selection(const Editor& editor);
 

@@ -59,11 +59,12 @@ private:
 
 bool takes_payload(std::int32_t code) {
     switch (static_cast<ActionCode>(code)) {
-        case ActionCode::go_to_line: case ActionCode::type_text: case ActionCode::set_find_text:
-        case ActionCode::set_replace_text: case ActionCode::insert_bytes:
-            return true;
-        default:
-            return false;
+        case ActionCode::go_to_line:
+        case ActionCode::type_text:
+        case ActionCode::set_find_text:
+        case ActionCode::set_replace_text:
+        case ActionCode::insert_bytes: return true;
+        default: return false;
     }
 }
 

@@ -35,13 +35,12 @@ public:
         switch (step.fault) {
             case ReadFault::none: break;
             case ReadFault::short_read: {
-                const ErrorCode error = MemoryFiles::read(file, buffer, bytes - std::min(bytes, step.amount), bytes_read);
+                const ErrorCode error =
+                    MemoryFiles::read(file, buffer, bytes - std::min(bytes, step.amount), bytes_read);
                 delivered.append(static_cast<const char*>(buffer), bytes_read);
                 return error;
             }
-            case ReadFault::error:
-                bytes_read = 0;
-                return step.amount;
+            case ReadFault::error: bytes_read = 0; return step.amount;
             case ReadFault::resize: {
                 std::string& data = contents.begin()->second;
                 if (step.amount % 2 == 1) {
@@ -102,9 +101,11 @@ ErrorCode expected_error(const std::vector<ScriptedRead>& script, std::size_t si
         const std::size_t asked = std::min<std::size_t>(65536, size - done);
         const ScriptedRead step = i < script.size() ? script[i] : ScriptedRead{};
         if (step.fault == ReadFault::error) return step.amount != 0 ? step.amount : handle_eof;
-        if (step.fault == ReadFault::resize) length = step.amount % 2 == 1 ? length + step.amount : length - std::min<std::size_t>(length, step.amount);
+        if (step.fault == ReadFault::resize)
+            length = step.amount % 2 == 1 ? length + step.amount : length - std::min<std::size_t>(length, step.amount);
         std::size_t delivered = std::min(asked, length - std::min(done, length));
-        if (step.fault == ReadFault::short_read) delivered = std::min<std::size_t>(delivered, asked - std::min<std::size_t>(asked, step.amount));
+        if (step.fault == ReadFault::short_read)
+            delivered = std::min<std::size_t>(delivered, asked - std::min<std::size_t>(asked, step.amount));
         if (delivered < asked) return handle_eof;
     }
     return error_code::success;
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int repeats = 1 + data[1] % 40;
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t kind = data[2 + 2 * i];
-        files.script.push_back({static_cast<ReadFault>(kind % 4), static_cast<std::uint32_t>(kind / 4 * 256 + data[3 + 2 * i])});
+        files.script.push_back(
+            {static_cast<ReadFault>(kind % 4), static_cast<std::uint32_t>(kind / 4 * 256 + data[3 + 2 * i])});
     }
     std::string file;
     for (int i = 0; i < repeats; ++i) file.append(reinterpret_cast<const char*>(data + 10), size - 10);
@@ -151,8 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(messages.shown.size() == 1 && messages.shown[0].second == u"Failed to open",
                 "a failed read shows the Failed to open box");
         const std::string code = std::to_string(error);
-        require(messages.shown[0].first == u"Failed to open file: a.txt (" + WideString(code.begin(), code.end()) + u")",
-                "the box names the file and the read's code");
+        require(
+            messages.shown[0].first == u"Failed to open file: a.txt (" + WideString(code.begin(), code.end()) + u")",
+            "the box names the file and the read's code");
         require(!editor.state.file_path && document_bytes(editor).empty() && editor.state.line_count == 1,
                 "a failed load leaves an untitled empty document");
         return 0;

@@ -61,8 +61,7 @@ TEST(SteppedInteger, ReplacesTheSelectionWithTheNextNumber) {
     };
     for (const Case& c : cases) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.selected.data());
-        EXPECT_EQ(stepped_integer_text(bytes, static_cast<std::int64_t>(c.selected.size()), c.step).view(),
-                  c.result)
+        EXPECT_EQ(stepped_integer_text(bytes, static_cast<std::int64_t>(c.selected.size()), c.step).view(), c.result)
             << c.selected;
     }
 }

@@ -34,13 +34,11 @@ struct VerticalCase {
 
 // 100 short lines: only the vertical bar, 25 lines a page.
 const VerticalCase vertical_cases[] = {
-    {0, 24, 0},    // the last visible line
-    {0, 25, 1},    // one below: exactly one line
-    {60, 70, 60},
-    {60, 85, 61},
-    {60, 59, 59},  // one above
-    {60, 10, 10},  // far above: its line becomes the first
-    {0, 500, 75},  // clamped to the last line, which ends the last page
+    {0, 24, 0},                                // the last visible line
+    {0, 25, 1},                                // one below: exactly one line
+    {60, 70, 60}, {60, 85, 61}, {60, 59, 59},  // one above
+    {60, 10, 10},                              // far above: its line becomes the first
+    {0, 500, 75},                              // clamped to the last line, which ends the last page
 };
 
 TEST_F(CaretMotion, KeepsTheCaretsLineInViewScrollingAsLittleAsPossible) {
@@ -157,11 +155,8 @@ struct ByteCase {
 
 // Line 0 is TAB 'a' 'b' (tab size 4), line 1 "xyz".
 const ByteCase byte_cases[] = {
-    {0, 0, {0, 0}},
-    {1, 0, {4, 0}},
-    {3, 0, {6, 0}},
-    {99, 0, {6, 0}},  // past the end: the line's width
-    {2, 7, {2, 1}},   // a line past the end: the last line
+    {0, 0, {0, 0}}, {1, 0, {4, 0}}, {3, 0, {6, 0}}, {99, 0, {6, 0}},  // past the end: the line's width
+    {2, 7, {2, 1}},                                                   // a line past the end: the last line
 };
 
 TEST_F(CaretMotion, ToAByteStandsWhereThatByteBegins) {

@@ -33,15 +33,11 @@ struct RectCase {
 
 // Line 0 is TAB 'a' 'b' with tab size 4: the tab covers columns 0 to 3.
 const RectCase rect_cases[] = {
-    {0, 0, 0, 0, 4},  // the whole tab
-    {0, 2, 0, 0, 4},  // inside the tab: drawn at its start
-    {0, 4, 0, 4, 5},
-    {0, 6, 0, 6, 7},  // at the end of the text: one cell
-    {0, 9, 0, 6, 7},  // past the end: one cell at the end
-    {0, 1, 1, 1, 2},
-    {1, 0, 0, 0, 0},
-    {1, 2, 0, 0, 0},
-    {1, 5, 0, 5, 0},
+    {0, 0, 0, 0, 4},                   // the whole tab
+    {0, 2, 0, 0, 4},                   // inside the tab: drawn at its start
+    {0, 4, 0, 4, 5}, {0, 6, 0, 6, 7},  // at the end of the text: one cell
+    {0, 9, 0, 6, 7},                   // past the end: one cell at the end
+    {0, 1, 1, 1, 2}, {1, 0, 0, 0, 0}, {1, 2, 0, 0, 0}, {1, 5, 0, 5, 0},
 };
 
 TEST_F(Caret, RectangleCoversTheCharacterUnderTheCaret) {

@@ -21,16 +21,16 @@ TEST(Shortcuts, KeysFindTheirCommandsInTheirScope) {
         std::optional<std::uint16_t> command;
     };
     const Case cases[] = {
-        {0x25, ctrl | shift, true, 1055},       // Ctrl+Shift+Left: extend by a word
+        {0x25, ctrl | shift, true, 1055},        // Ctrl+Shift+Left: extend by a word
         {0x25, ctrl | alt, true, std::nullopt},  // no row has Ctrl+Alt
         {0x0D, shift, true, 1084},               // Shift+Enter is Enter
         {0x08, alt, true, 1006},                 // Alt+Backspace is Undo
         {'A', ctrl, false, std::nullopt},        // Select All only in the edit window
-        {0x72, 0, false, 1018},    // F3 anywhere
+        {0x72, 0, false, 1018},                  // F3 anywhere
         {0x72, shift, false, 1017},
         {'F', ctrl, false, 1015},
         {'R', ctrl | shift, true, 1030},
-        {'Q', alt, true, std::nullopt},          // Alt+letter goes on to the menus
+        {'Q', alt, true, std::nullopt},  // Alt+letter goes on to the menus
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find_shortcut(c.key, c.modifiers, c.edit_focus), c.command)
@@ -48,10 +48,19 @@ TEST(Shortcuts, NoTwoRowsShareKeyModifiersAndScope) {
 
 TEST(Commands, KeysAndMenuItemsMapOntoTheirActions) {
     const std::pair<std::uint16_t, std::optional<ActionCode>> cases[] = {
-        {1000, ActionCode::new_document}, {1025, ActionCode::increase_indent}, {1052, ActionCode::left},
-        {1073, ActionCode::shift_view_bottom}, {1074, ActionCode::line_end}, {1076, ActionCode::document_end},
-        {1080, ActionCode::document_start}, {1083, ActionCode::delete_word_left}, {1088, ActionCode::insert_time_and_date},
-        {1001, std::nullopt}, {1002, std::nullopt}, {1015, std::nullopt}, {1030, std::nullopt},
+        {1000, ActionCode::new_document},
+        {1025, ActionCode::increase_indent},
+        {1052, ActionCode::left},
+        {1073, ActionCode::shift_view_bottom},
+        {1074, ActionCode::line_end},
+        {1076, ActionCode::document_end},
+        {1080, ActionCode::document_start},
+        {1083, ActionCode::delete_word_left},
+        {1088, ActionCode::insert_time_and_date},
+        {1001, std::nullopt},
+        {1002, std::nullopt},
+        {1015, std::nullopt},
+        {1030, std::nullopt},
     };
     for (const auto& [command, action] : cases) EXPECT_EQ(action_of_command(command), action) << command;
 }

@@ -28,9 +28,8 @@ std::vector<Item> items_of(const Editor& editor) {
 }
 
 std::vector<Item> menu(bool can_undo, bool can_paste) {
-    return {{1006, "&Undo", can_undo}, {0, "-", true},          {1008, "Cu&t", true},
-            {1009, "&Copy", true},     {1010, "&Paste", can_paste}, {1012, "&Delete", true},
-            {0, "-", true},            {1014, "Select &All", true}};
+    return {{1006, "&Undo", can_undo},   {0, "-", true},          {1008, "Cu&t", true}, {1009, "&Copy", true},
+            {1010, "&Paste", can_paste}, {1012, "&Delete", true}, {0, "-", true},       {1014, "Select &All", true}};
 }
 
 TEST(ContextMenu, GreysUndoWithNothingToUndoAndPasteWithNoTextOnTheClipboard) {

@@ -19,11 +19,11 @@ TEST(DialogPlacement, StaysInsideTheWorkArea) {
         Rect expected;
     };
     const Case cases[] = {
-        {{400, 300, 662, 427}, {400, 300, 662, 427}},           // already inside
-        {{1200, 700, 1462, 827}, {1018, 633, 1280, 760}},       // off the right and bottom
-        {{-50, -20, 212, 107}, {0, 0, 262, 127}},               // off the left and top
-        {{300, -100, 830, 1200}, {300, 0, 830, 1300}},          // taller than the work area: top aligned
-        {{-10, 10, 1500, 200}, {0, 10, 1510, 200}},             // wider: left aligned
+        {{400, 300, 662, 427}, {400, 300, 662, 427}},      // already inside
+        {{1200, 700, 1462, 827}, {1018, 633, 1280, 760}},  // off the right and bottom
+        {{-50, -20, 212, 107}, {0, 0, 262, 127}},          // off the left and top
+        {{300, -100, 830, 1200}, {300, 0, 830, 1300}},     // taller than the work area: top aligned
+        {{-10, 10, 1500, 200}, {0, 10, 1510, 200}},        // wider: left aligned
     };
     for (const Case& c : cases) EXPECT_EQ(keep_inside_work_area(c.window, work), c.expected);
 }

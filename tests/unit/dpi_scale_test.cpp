@@ -14,9 +14,8 @@ TEST(DpiScale, FiguresScaleToTheNearestPixelAndStayAsTheyAreAt96Dpi) {
         int scaled;
     };
     const Case cases[] = {
-        {75, 96, 75},   {260, 96, 260}, {0, 144, 0},     {1, 120, 1},      {2, 120, 3},
-        {1, 144, 2},    {75, 144, 113}, {87, 144, 131},  {384, 144, 576},  {15, 192, 30},
-        {23, 240, 58},  {-87, 144, -131},
+        {75, 96, 75},   {260, 96, 260}, {0, 144, 0},     {1, 120, 1},   {2, 120, 3},   {1, 144, 2},
+        {75, 144, 113}, {87, 144, 131}, {384, 144, 576}, {15, 192, 30}, {23, 240, 58}, {-87, 144, -131},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scale_to_dpi(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
@@ -30,7 +29,7 @@ TEST(DpiScale, TheFontIsDrawnAtTheNearestWholeScaleAndPicturesAtOneThatFits) {
         int pictures;
     };
     const Case cases[] = {
-        {72, 1, 1}, {96, 1, 1}, {120, 1, 1}, {143, 1, 1}, {144, 2, 1},
+        {72, 1, 1},  {96, 1, 1},  {120, 1, 1}, {143, 1, 1}, {144, 2, 1},
         {192, 2, 2}, {216, 2, 2}, {239, 2, 2}, {240, 3, 2}, {288, 3, 3},
     };
     for (const Case& c : cases) {

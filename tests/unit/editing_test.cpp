@@ -77,7 +77,12 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         {"open a line above the first", "\tab|c", ActionCode::open_line_above, "", "\t|\r\n\tabc"},
         {"tab within a line", "a[b|c", ActionCode::tab, "", "a\t|c"},
         {"shift+tab within a line", "a|c", ActionCode::shift_tab, "", "a\t|c"},
-        {"uppercase leaves high bytes", "[ab\xE9" "c|", ActionCode::make_uppercase, "", "[AB\xE9" "C|"},
+        {"uppercase leaves high bytes",
+         "[ab\xE9"
+         "c|",
+         ActionCode::make_uppercase, "",
+         "[AB\xE9"
+         "C|"},
         {"lowercase", "x[AbC|", ActionCode::make_lowercase, "", "x[abc|"},
         {"increment 9", "[9|", ActionCode::increment_integer, "", "[10|"},
         {"increment -1", "[-1|", ActionCode::increment_integer, "", "[0|"},
@@ -86,8 +91,7 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         {"increment letters", "[abc|", ActionCode::increment_integer, "", "[1|"},
         {"decrement 0", "[0|", ActionCode::decrement_integer, "", "[-1|"},
         {"indent lines, an empty one too", "[a\n\nb|", ActionCode::increase_indent, "", "[\ta\n\t\n\tb|"},
-        {"tab indents up to a selection end at column 0", "x[a\nb\nc\n|d", ActionCode::tab, "",
-         "\tx[a\n\tb\n\tc\n|d"},
+        {"tab indents up to a selection end at column 0", "x[a\nb\nc\n|d", ActionCode::tab, "", "\tx[a\n\tb\n\tc\n|d"},
         // Without a selection no grouping record keeps the caret: undo leaves
         // it where the TAB went in.
         {"indent the caret line", "a|b\nc", ActionCode::increase_indent, "", "\ta|b\nc", false, "|ab\nc"},
@@ -181,7 +185,8 @@ TEST_F(Editing, UpAndDownKeepTheVisualColumnAcrossShortLines) {
 
 TEST_F(Editing, GoToLineClampsToTheDocument) {
     load("a\nb|\nc");
-    for (const auto& [line, picture_after] : {std::pair{0, "|a\nb\nc"}, {2, "a\nb\n|c"}, {99, "a\nb\n|c"}, {-5, "|a\nb\nc"}}) {
+    for (const auto& [line, picture_after] :
+         {std::pair{0, "|a\nb\nc"}, {2, "a\nb\n|c"}, {99, "a\nb\n|c"}, {-5, "|a\nb\nc"}}) {
         const std::int32_t payload = line;
         execute_action(editor(), ActionCode::go_to_line, reinterpret_cast<const std::uint8_t*>(&payload), 4);
         EXPECT_EQ(picture(), picture_after);

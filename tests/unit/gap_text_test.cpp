@@ -42,7 +42,8 @@ TEST(GapText, KeepsTheColumnAtTheGapAndTheWidthThroughEdits) {
                 ASSERT_EQ(gap.gap_column(), width_of(text, offset, tab_size)) << text << " at " << offset;
                 continue;
             }
-            const auto removed = static_cast<std::int32_t>(random() % (std::min<std::size_t>(text.size() - offset, 5) + 1));
+            const auto removed =
+                static_cast<std::int32_t>(random() % (std::min<std::size_t>(text.size() - offset, 5) + 1));
             const std::string inserted = pick(static_cast<int>(random() % 5));
             gap.replace(offset, removed, reinterpret_cast<const std::uint8_t*>(inserted.data()),
                         static_cast<std::int32_t>(inserted.size()));

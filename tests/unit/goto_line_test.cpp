@@ -21,23 +21,23 @@ TEST(GotoLine, TheTypedNumberBecomesAZeroBasedIndex) {
     const Case cases[] = {
         {u"1", 0},
         {u"12", 11},
-        {u"0", 0},                                 // no line 0: the first line
+        {u"0", 0},  // no line 0: the first line
         {u"000250", 249},
         {u" 7 ", 6},
         {u"2147483647", 2147483646},
-        {u"2147483648", 2147483647},               // past a signed index: the last line
+        {u"2147483648", 2147483647},  // past a signed index: the last line
         {u"4294967295", 2147483647},
-        {u"4294967296", 0},                        // past an unsigned 32-bit value: read as 0
+        {u"4294967296", 0},  // past an unsigned 32-bit value: read as 0
         {u"99999999999", 0},
         {u"99999999999999999999999999", 0},
         {u"00000000000000000000004294967295", 2147483647},
         {u"", 0},
         {u"   ", 0},
-        {u"abc", 0},                                // pasted text that is not a number
+        {u"abc", 0},  // pasted text that is not a number
         {u"-3", 0},
         {u"1 2", 0},
         {u"12a", 0},
-        {u"\uFF11", 0},                            // a full-width digit
+        {u"\uFF11", 0},  // a full-width digit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(goto_line_index(c.text), c.index) << std::string(c.text.begin(), c.text.end());

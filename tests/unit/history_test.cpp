@@ -75,18 +75,18 @@ TEST(HistoryValue, SplitsAndUnescapesItems) {
     const Case cases[] = {
         {"", {}},
         {R"("a","b")", {"a", "b"}},
-        {R"("a";"b",)", {"a", "b"}},          // ';' separates too; a final separator adds nothing
-        {R"("a,b;c")", {"a,b;c"}},            // separators inside quotes are text
+        {R"("a";"b",)", {"a", "b"}},  // ';' separates too; a final separator adds nothing
+        {R"("a,b;c")", {"a,b;c"}},    // separators inside quotes are text
         {R"("")", {""}},
         {R"(,"a")", {"", "a"}},
         {R"(plain text,"x")", {"plain text", "x"}},  // outside quotes bytes stay, spaces included
-        {R"(ab"cd"ef)", {"abcdef"}},          // pieces of one item are joined
+        {R"(ab"cd"ef)", {"abcdef"}},                 // pieces of one item are joined
         {R"("\"\\\n\r\t")", {"\"\\\n\r\t"}},
-        {R"("a\qb")", {"ab"}},                // an unknown escape gives nothing
-        {R"(a\n)", {"a\\n"}},                 // no escapes outside quotes
-        {R"("open,"x")", {"open,x"}},         // the quote after "," closes the first segment
+        {R"("a\qb")", {"ab"}},         // an unknown escape gives nothing
+        {R"(a\n)", {"a\\n"}},          // no escapes outside quotes
+        {R"("open,"x")", {"open,x"}},  // the quote after "," closes the first segment
         {R"("unterminated, still)", {"unterminated, still"}},
-        {R"("ends\)", {"ends"}},              // a backslash as the last byte ends the item
+        {R"("ends\)", {"ends"}},  // a backslash as the last byte ends the item
     };
     for (const Case& c : cases) {
         EXPECT_EQ(items_of(c.value), c.items) << c.value;

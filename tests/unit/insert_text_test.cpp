@@ -24,11 +24,7 @@ TEST(InsertText, EachFormHasItsCaptionAndIdentifiers) {
 // the user confirms it untouched.
 TEST(InsertText, AnUntouchedTextPutsTheSelectedBytesBack) {
     const std::string selections[] = {
-        "plain\r\n",
-        "bad \xFF\xC3 utf-8",
-        std::string("odd\0x", 5),
-        std::string("A\0\0\0B\0", 6),
-        "",
+        "plain\r\n", "bad \xFF\xC3 utf-8", std::string("odd\0x", 5), std::string("A\0\0\0B\0", 6), "",
     };
     for (const InsertForm form : {InsertForm::utf8, InsertForm::hex, InsertForm::utf16}) {
         for (const std::string& selected : selections) {
@@ -45,7 +41,8 @@ TEST(InsertText, AnEditedTextIsConverted) {
         return bytes_to_insert(form, view(selected), initial_insert_text(form, view(selected)), text);
     };
     EXPECT_EQ(insert(InsertForm::utf8, u"\u00E9"), bytes_of("\xC3\xA9"));
-    EXPECT_EQ(insert(InsertForm::utf8, u"ab\uFFFDc"), bytes_of("ab\xEF\xBF\xBD" "c"));
+    EXPECT_EQ(insert(InsertForm::utf8, u"ab\uFFFDc"), bytes_of("ab\xEF\xBF\xBD"
+                                                               "c"));
     EXPECT_EQ(insert(InsertForm::utf8, u""), Bytes{});
     EXPECT_EQ(insert(InsertForm::hex, u"0a ff"), bytes_of("\x0A\x0F"));
     EXPECT_EQ(insert(InsertForm::utf16, u"ab"), bytes_of(std::string("a\0b\0", 4)));

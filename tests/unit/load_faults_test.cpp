@@ -90,8 +90,7 @@ Outcome load_with(testing::PosixFiles& files, const TempDir& dir, ErrorCode held
 
     load_file(editor, dir.wide_path("big.txt"));
     return {fake.messages.shown, testing::document_bytes(editor), editor.state.file_path.has_value(),
-            held != 0 || (!files.log.empty() && files.log.back() == "close"),
-            fake.heap.live_blocks() - empty_document};
+            held != 0 || (!files.log.empty() && files.log.back() == "close"), fake.heap.live_blocks() - empty_document};
 }
 
 TEST(LoadFaults, AFaultAtAnyPieceLeavesAnUntitledDocumentAndNothingElse) {

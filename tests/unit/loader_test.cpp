@@ -43,9 +43,9 @@ TEST_F(Loader, CutsLinesAtLfAndKeepsEveryTerminator) {
         {"\n", {1, 0}, 2},
         {"a\n", {2, 0}, 3},
         {"a\r\nbc", {3, 2}, 4},
-        {"a\rb\rc", {5}, 7},             // a lone CR is text
-        {"ab\r", {3}, 4},                // a final CR is text too, but not counted in the width
-        {"x\r\r\ny", {4, 1}, 4},         // CR CR LF: one CR of text
+        {"a\rb\rc", {5}, 7},      // a lone CR is text
+        {"ab\r", {3}, 4},         // a final CR is text too, but not counted in the width
+        {"x\r\r\ny", {4, 1}, 4},  // CR CR LF: one CR of text
         {"a\tb\n", {4, 0}, 7},
         {"\r\n\n\r\n", {2, 1, 2, 0}, 2},
     };
@@ -121,7 +121,7 @@ TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
 TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
     std::string across_pieces(65535, 'x');
     across_pieces += "\r\n\t" + std::string(70000, 'y') + "\r";
-    const std::string cases[] = {"", "ab\r\ncd", "\n\r\n\t\n", "a\rb\tc\r", testing::block_text(40, 100),
+    const std::string cases[] = {"",           "ab\r\ncd", "\n\r\n\t\n", "a\rb\tc\r", testing::block_text(40, 100),
                                  across_pieces};
     EditorFixture made;
     EditorState& m = made.editor.state;

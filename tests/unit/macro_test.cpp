@@ -133,9 +133,16 @@ void PrintTo(const WindowView& v, std::ostream* out) {
 WindowView view_of(EditorFixture& fixture) {
     Editor& editor = fixture.editor;
     testing::RecordingWindow& window = fixture.fake.window;
-    return {testing::picture_of(editor), get_vscroll_pos(editor), get_hscroll_pos(editor), get_vscroll_page(editor),
-            get_hscroll_page(editor), window.has_scroll_bar(ScrollAxis::vertical),
-            window.has_scroll_bar(ScrollAxis::horizontal), window.status, window.status_parts, window.title};
+    return {testing::picture_of(editor),
+            get_vscroll_pos(editor),
+            get_hscroll_pos(editor),
+            get_vscroll_page(editor),
+            get_hscroll_page(editor),
+            window.has_scroll_bar(ScrollAxis::vertical),
+            window.has_scroll_bar(ScrollAxis::horizontal),
+            window.status,
+            window.status_parts,
+            window.title};
 }
 
 // Deleting lines until the text fits hides the vertical bar; a long typed
@@ -145,12 +152,16 @@ WindowView view_of(EditorFixture& fixture) {
 TEST(MacroPlayback, StepsSeeWhatTheyWouldSeeOneByOneAndTheWindowCatchesUpOnce) {
     std::string text;
     for (int line = 1; line <= 40; ++line) text += "line " + std::to_string(line) + "\r\n";
-    std::vector<std::pair<ActionCode, std::string>> all = {
-        {ActionCode::page_down, ""}, {ActionCode::delete_line, ""}, {ActionCode::page_down, ""},
-        {ActionCode::document_start, ""}};
+    std::vector<std::pair<ActionCode, std::string>> all = {{ActionCode::page_down, ""},
+                                                           {ActionCode::delete_line, ""},
+                                                           {ActionCode::page_down, ""},
+                                                           {ActionCode::document_start, ""}};
     all.insert(all.end(), 15, {ActionCode::delete_line, ""});
-    all.insert(all.end(), {{ActionCode::type_text, std::string(100, 'x')}, {ActionCode::page_down, ""},
-                           {ActionCode::delete_line, ""}, {ActionCode::line_end, ""}, {ActionCode::page_up, ""},
+    all.insert(all.end(), {{ActionCode::type_text, std::string(100, 'x')},
+                           {ActionCode::page_down, ""},
+                           {ActionCode::delete_line, ""},
+                           {ActionCode::line_end, ""},
+                           {ActionCode::page_up, ""},
                            {ActionCode::type_text, "y"}});
 
     EditorFixture one_by_one;

@@ -93,7 +93,8 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
 
     const Named sessions[] = {
         {"load", [&](Editor& e) { load_file(e, dir.wide_path("many.txt")); }},
-        {"type", [&](Editor& e) {
+        {"type",
+         [&](Editor& e) {
              load_file(e, path);
              run(e, ActionCode::down);
              for (const char* c : {"a", "b", "c"}) run(e, ActionCode::type_text, c);
@@ -101,7 +102,8 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
              run(e, ActionCode::backspace);
              run(e, ActionCode::type_text, "\xC3\xA9");
          }},
-        {"paste", [&](Editor& e) {
+        {"paste",
+         [&](Editor& e) {
              load_file(e, path);
              run(e, ActionCode::shift_down);
              run(e, ActionCode::shift_down);
@@ -111,13 +113,15 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
              run(e, ActionCode::paste);
              run(e, ActionCode::cycle_clipboard_ring);
          }},
-        {"replace all", [&](Editor& e) {
+        {"replace all",
+         [&](Editor& e) {
              load_file(e, path);
              run(e, ActionCode::set_find_text, "line 1");
              run(e, ActionCode::set_replace_text, "LINE\r\none");
              run(e, ActionCode::replace_all);
          }},
-        {"undo and redo", [&](Editor& e) {
+        {"undo and redo",
+         [&](Editor& e) {
              load_file(e, path);
              run(e, ActionCode::type_text, "x");
              run(e, ActionCode::select_all);

@@ -15,8 +15,8 @@ namespace {
 
 using testing::EditorFixture;
 
-constexpr InsertOptions keep_origin{.record_undo = true, .select_inserted = false, .notify = true,
-                                    .keep_search_origin = true};
+constexpr InsertOptions keep_origin{
+    .record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = true};
 
 class Mutation : public ::testing::Test {
 protected:

@@ -37,7 +37,8 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
     const auto find_length = static_cast<std::int32_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
     for (;;) {
-        if (has_selection(editor) && s.sel_start_line == s.sel_end_line && selection_byte_count(editor) == find_length) {
+        if (has_selection(editor) && s.sel_start_line == s.sel_end_line &&
+            selection_byte_count(editor) == find_length) {
             const std::int32_t line = s.sel_start_line;
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, line);
             if (match_at(editor, {start, line}) &&
@@ -53,8 +54,9 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
                     s.search.last_match_line = line;
                     s.search.match_count = 1;
                 }
-                insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
-                             {.record_undo = true, .select_inserted = true, .notify = false, .keep_search_origin = true});
+                insert_bytes(
+                    editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
+                    {.record_undo = true, .select_inserted = true, .notify = false, .keep_search_origin = true});
                 ++count;
             }
         }
@@ -93,7 +95,8 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
         clear_selection(editor);
     }
     const std::uint8_t tab = byte_tab;
-    const InsertOptions quiet{.record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false};
+    const InsertOptions quiet{
+        .record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false};
     for (std::int32_t line = first; line <= last; ++line) {
         if (line != first) s.history.undo_list.last->group_with_next = true;
         move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
@@ -134,7 +137,8 @@ std::string state_of(const Editor& editor) {
     for (const RecordList* list : {&s.history.undo_list, &s.history.redo_list}) {
         out << "list\n";
         for (const UndoRecord* r = list->first; r != nullptr; r = r->next) {
-            out << std::string(reinterpret_cast<const char*>(r->removed_bytes ? r->removed_bytes : reinterpret_cast<const std::uint8_t*>("")),
+            out << std::string(reinterpret_cast<const char*>(
+                                   r->removed_bytes ? r->removed_bytes : reinterpret_cast<const std::uint8_t*>("")),
                                static_cast<std::size_t>(r->removed_length))
                 << " " << r->removed_length << " restore " << describe(r->restore_pos) << " anchor "
                 << describe(r->anchor_before) << " caret " << describe(r->caret_before) << " sel "
@@ -243,8 +247,9 @@ TEST(OnePass, AgreesWithReplacingOneAtATime) {
         // digits and bytes from 0x80 up.
         {"|q qq q_q 1q q1 q\xe9q.q\n\tq\tq", word, 6},
         {"|qqq", {.find = "qq", .replacement = "x", .whole_word = true, .step = Start::find_next}, 0},
-        {"|xq\tq", {.find = "q", .replacement = "", .match_case = false, .whole_word = true,
-                     .step = Start::find_next}, 1},
+        {"|xq\tq",
+         {.find = "q", .replacement = "", .match_case = false, .whole_word = true, .step = Start::find_next},
+         1},
         // Occurrences that touch: the whole-word test sees what replaced the
         // one before, or with an empty replacement what stood before that.
         {"|-a--a-", {.find = "-a-", .replacement = "x", .whole_word = true, .step = Start::find_next}, 1},
@@ -353,12 +358,20 @@ TEST(OnePass, UndoingOtherGroupsInOnePassAgreesToo) {
         EditorFixture reference;
         for (EditorFixture* f : {&fast, &reference}) testing::make_document(*f, "abc\r\nde\nfgh ij\n\nk");
         for (int step = 0; step < 12; ++step) {
-            const auto code = std::array{ActionCode::type_text,       ActionCode::type_text,   ActionCode::right,
-                                         ActionCode::down,            ActionCode::delete_line, ActionCode::backspace,
-                                         ActionCode::toggle_insert_mode, ActionCode::shift_down, ActionCode::tab,
-                                         ActionCode::increase_indent, ActionCode::decrease_indent}[random() % 11];
+            const auto code = std::array{ActionCode::type_text,
+                                         ActionCode::type_text,
+                                         ActionCode::right,
+                                         ActionCode::down,
+                                         ActionCode::delete_line,
+                                         ActionCode::backspace,
+                                         ActionCode::toggle_insert_mode,
+                                         ActionCode::shift_down,
+                                         ActionCode::tab,
+                                         ActionCode::increase_indent,
+                                         ActionCode::decrease_indent}[random() % 11];
             const std::string payload(1, "abc\t"[random() % 4]);
-            for (EditorFixture* f : {&fast, &reference}) run(f->editor, code, code == ActionCode::type_text ? payload : "");
+            for (EditorFixture* f : {&fast, &reference})
+                run(f->editor, code, code == ActionCode::type_text ? payload : "");
         }
         for (int step = 0; step < 6; ++step) {
             const bool undoing = step < 4 || random() % 2;
@@ -383,7 +396,9 @@ TEST(OnePass, IndentAgreesWithAnEditALine) {
             bytes += texts[random() % texts.size()];
             if (i + 1 < lines || random() % 2) bytes += breaks[random() % breaks.size()];
         }
-        const auto position = [&] { return TextPos{static_cast<int>(random() % 11), static_cast<int>(random() % (lines + 1))}; };
+        const auto position = [&] {
+            return TextPos{static_cast<int>(random() % 11), static_cast<int>(random() % (lines + 1))};
+        };
         const TextPos anchor = position();
         const TextPos caret = random() % 4 == 0 ? anchor : position();
         const bool outdent = random() % 2;
@@ -401,8 +416,10 @@ TEST(OnePass, IndentAgreesWithAnEditALine) {
                 run(e, ActionCode::type_text, "b");
                 note_saved_state(e);
             }
-            move_caret(e, anchor.col, anchor.line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
-            move_caret(e, caret.col, caret.line, {.reset_anchor = false, .forget_search_origin = true, .notify = false});
+            move_caret(e, anchor.col, anchor.line,
+                       {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+            move_caret(e, caret.col, caret.line,
+                       {.reset_anchor = false, .forget_search_origin = true, .notify = false});
         }
         run(fast.editor, outdent ? ActionCode::decrease_indent : ActionCode::increase_indent);
         change_line_indent_one_line_at_a_time(reference.editor, outdent);

@@ -19,7 +19,7 @@ TEST(OptionsApply, AShellBoxChangesOnlyWhatDiffersFromItsRecordedState) {
 
 TEST(OptionsApply, TheTabSizeFieldIsClampedToOneTo256) {
     const std::pair<std::uint32_t, std::int32_t> cases[] = {
-        {0, 1}, {1, 1}, {8, 8}, {256, 256}, {300, 256}, {2147483647, 256},
+        {0, 1},           {1, 1}, {8, 8}, {256, 256}, {300, 256}, {2147483647, 256},
         {2147483648u, 1},  // read unsigned, taken as signed: negative
         {4294967295u, 1},
     };
@@ -67,7 +67,11 @@ const FontCase font_cases[] = {
     {"nothing", [](FontPageValues&) {}, false, false},
     {"only the code page", [](FontPageValues& v) { v.font_cp = 1252; }, false, false},
     {"the foreground", [](FontPageValues& v) { v.foreground.g = 1; }, false, true},
-    {"the last colour", [](FontPageValues& v) { v.selected_background = {1, 2, 3}; }, false, true},
+    {"the last colour",
+     [](FontPageValues& v) {
+         v.selected_background = {1, 2, 3};
+     },
+     false, true},
     {"the font bitmap", [](FontPageValues& v) { v.font_bitmap_filename = u"C:\\fonts\\big.bmp"; }, true, true},
 };
 
@@ -75,7 +79,7 @@ TEST(OptionsApply, TheFontPageTellsWhatToReloadAndWhetherToRepaint) {
     for (const FontCase& c : font_cases) {
         SCOPED_TRACE(c.name);
         Settings settings;
-        FontPageValues page{settings.foreground, settings.background, settings.selected_foreground,
+        FontPageValues page{settings.foreground,          settings.background,           settings.selected_foreground,
                             settings.selected_background, settings.font_bitmap_filename, 437};
         c.change(page);
         const FontPageChanges changes = apply_font_page(settings, page);
@@ -91,8 +95,9 @@ TEST(OptionsApply, TheFontPageTellsWhatToReloadAndWhetherToRepaint) {
 TEST(OptionsApply, AStoredComponentOutsideAByteIsReplacedByTheChosenColour) {
     Settings settings;
     settings.background = {0, 0, 384};  // drawn as 128, the colour the button shows
-    const FontPageValues page{settings.foreground, Rgb{0, 0, 128}, settings.selected_foreground,
-                              settings.selected_background, u"", 4294967295u};
+    const FontPageValues page{
+        settings.foreground, Rgb{0, 0, 128}, settings.selected_foreground, settings.selected_background, u"",
+        4294967295u};
     EXPECT_TRUE(apply_font_page(settings, page).visible);
     EXPECT_EQ(settings.background, (SettingsColour{0, 0, 128}));
     EXPECT_EQ(settings.font_cp, -1);

@@ -24,9 +24,7 @@ constexpr Rgb black{0, 0, 0};
 constexpr int columns = 24;
 constexpr int rows = 6;
 
-std::string describe(Rgb c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+std::string describe(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 class Paint : public ::testing::Test {
 protected:
@@ -52,9 +50,8 @@ protected:
                 const Rgb want = font.ink(glyph, x, y) ? ink : background;
                 const Rgb got = canvas.at(2 + column * 8 + x, row * 16 + y);
                 if (!(got == want)) {
-                    return ::testing::AssertionFailure() << "cell " << column << "," << row << " pixel " << x
-                                                         << "," << y << " is " << describe(got) << ", want "
-                                                         << describe(want);
+                    return ::testing::AssertionFailure() << "cell " << column << "," << row << " pixel " << x << ","
+                                                         << y << " is " << describe(got) << ", want " << describe(want);
                 }
             }
         }

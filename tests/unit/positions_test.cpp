@@ -92,19 +92,16 @@ TEST_F(Positions, AdvanceCountsTerminatorBytesAndCrossesLines) {
         TextPos expected;
     };
     const Case cases[] = {
-        {{0, 0}, 0, {0, 0}},
-        {{0, 0}, 1, {1, 0}},
-        {{2, 0}, 1, {2, 0}},    // between CR and LF: still the end of the text
-        {{2, 0}, 2, {0, 1}},
-        {{0, 0}, 5, {1, 1}},
-        {{1, 1}, 2, {0, 2}},
-        {{0, 0}, 100, {2, 2}},  // past the end stops at the end of the last line
+        {{0, 0}, 0, {0, 0}}, {{0, 0}, 1, {1, 0}},
+        {{2, 0}, 1, {2, 0}},  // between CR and LF: still the end of the text
+        {{2, 0}, 2, {0, 1}}, {{0, 0}, 5, {1, 1}},
+        {{1, 1}, 2, {0, 2}}, {{0, 0}, 100, {2, 2}},  // past the end stops at the end of the last line
         {{2, 2}, 1, {2, 2}},
     };
     for (const Case& c : cases) {
         const TextPos result = advance_position(editor(), c.from, c.count);
-        EXPECT_EQ(result, c.expected) << "from " << c.from.col << "," << c.from.line << " by " << c.count
-                                      << " gave " << result.col << "," << result.line;
+        EXPECT_EQ(result, c.expected) << "from " << c.from.col << "," << c.from.line << " by " << c.count << " gave "
+                                      << result.col << "," << result.line;
     }
 }
 

@@ -24,12 +24,11 @@ struct BarCase {
 };
 
 const BarCase bar_cases[] = {
-    {99, 23, 200, 77, 23, true},   // the last page ends at the last position
-    {99, 23, -5, 0, 23, true},
-    {99, 0, 200, 99, 0, true},     // a page of 0 clamps as a page of 1
-    {9, 10, 5, 0, 10, false},      // the page covers the range: hidden, at 0
-    {9, 30, 5, 0, 10, false},      // a page beyond the range is cut to it
-    {-1, 80, 5, 0, 1, false},      // an empty range becomes 0 .. 0
+    {99, 23, 200, 77, 23, true},                             // the last page ends at the last position
+    {99, 23, -5, 0, 23, true},   {99, 0, 200, 99, 0, true},  // a page of 0 clamps as a page of 1
+    {9, 10, 5, 0, 10, false},                                // the page covers the range: hidden, at 0
+    {9, 30, 5, 0, 10, false},                                // a page beyond the range is cut to it
+    {-1, 80, 5, 0, 1, false},                                // an empty range becomes 0 .. 0
 };
 
 TEST(RecordingScrollBar, ClampsAsTheSystemsBarsDo) {

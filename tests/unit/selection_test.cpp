@@ -32,8 +32,7 @@ struct OrderCase {
 
 // Ten lines of 8 columns, the last one of 3.
 const OrderCase order_cases[] = {
-    {{5, 2}, {1, 0}, {1, 0}, {5, 2}},
-    {{1, 0}, {5, 2}, {1, 0}, {5, 2}},
+    {{5, 2}, {1, 0}, {1, 0}, {5, 2}},    {{1, 0}, {5, 2}, {1, 0}, {5, 2}},
     {{3, 4}, {0, 99}, {3, 4}, {3, 9}},    // a line past the end is the document's end
     {{-3, -1}, {50, 1}, {0, 0}, {8, 1}},  // columns clamp to 0 and to the line's width
     {{6, 99}, {1, 99}, {0, 0}, {0, 0}},   // the first end is clamped, not moved to the end: equal

@@ -98,22 +98,22 @@ TEST(SettingsFile, ReadsTheLinesOfItsOwnSectionOnly) {
     };
     const Case cases[] = {
         {"[lumaret]\r\nx=5\r\ny=6\r\n", 5, 6, 4},
-        {"\xEF\xBB\xBF[lumaret]\r\nx=5\r\n", 5, unset, 4},        // a byte-order mark is skipped
-        {"[lumaret]\nx=5\ny=6", 5, 6, 4},                          // LF lines, no final break
-        {"[lumaret]\rx=5\n", unset, unset, 4},                     // a lone CR does not end a line
-        {"[lumaret]\nx=1\r\r\ny=2\n", 1, 2, 4},                    // ... and stays in the value
-        {"x=5\n[lumaret]\ny=6\n", unset, 6, 4},                    // nothing before the first header
+        {"\xEF\xBB\xBF[lumaret]\r\nx=5\r\n", 5, unset, 4},  // a byte-order mark is skipped
+        {"[lumaret]\nx=5\ny=6", 5, 6, 4},                   // LF lines, no final break
+        {"[lumaret]\rx=5\n", unset, unset, 4},              // a lone CR does not end a line
+        {"[lumaret]\nx=1\r\r\ny=2\n", 1, 2, 4},             // ... and stays in the value
+        {"x=5\n[lumaret]\ny=6\n", unset, 6, 4},             // nothing before the first header
         {"[other]\nx=5\n", unset, unset, 4},
-        {"[Lumaret]\nx=5\n", unset, unset, 4},                     // headers are case-sensitive
+        {"[Lumaret]\nx=5\n", unset, unset, 4},  // headers are case-sensitive
         {"[lumaret]\n[other]\nx=5\n[lumaret]\ny=6\n", unset, 6, 4},
-        {"[lumaret]\nx\n", 0, unset, 4},                           // no "=": an empty value
-        {"[lumaret]\nx =5\n", unset, unset, 4},                    // the key is "x "
-        {"[lumaret]\nx= 5\n", 0, unset, 4},                        // the value " 5" reads as 0
+        {"[lumaret]\nx\n", 0, unset, 4},         // no "=": an empty value
+        {"[lumaret]\nx =5\n", unset, unset, 4},  // the key is "x "
+        {"[lumaret]\nx= 5\n", 0, unset, 4},      // the value " 5" reads as 0
         {"[lumaret]\nX=5\nunknown=1\n\n=\n", unset, unset, 4},
         {"[lumaret]\nx=0x1F\ny=4294967295\n", 31, -1, 4},
         {"[lumaret]\nx=12abc\ny=-0x10\n", 12, -16, 4},
-        {"[lumaret]\nx=1\nx=2\n", 2, unset, 4},                    // the later line wins
-        {std::string("[lumaret]\nx=5\0\ny=6\n", 19), 5, unset, 4}, // the text ends at a NUL
+        {"[lumaret]\nx=1\nx=2\n", 2, unset, 4},                     // the later line wins
+        {std::string("[lumaret]\nx=5\0\ny=6\n", 19), 5, unset, 4},  // the text ends at a NUL
         {"[lumaret]\ntab_size=0\n", unset, unset, 1},
         {"[lumaret]\ntab_size=-9\n", unset, unset, 1},
         {"[lumaret]\ntab_size=300\n", unset, unset, 256},
@@ -141,11 +141,12 @@ TEST(SettingsFile, ReadsTheFontPathAsUtf8WithEveryEqualsSign) {
 
 TEST(SettingsFile, HistoryItemsAreConvertedToTheCodePageInForceAtTheirLine) {
     SettingsFixture f;
-    f.load("[lumaret]\n"
-           "find_history=\"caf\xC3\xA9\"\n"  // code page 437 still
-           "font_cp=1252\n"
-           "find_history=\"\xC3\xA9t\xC3\xA9\"\n"
-           "replace_history=\"\"\n");
+    f.load(
+        "[lumaret]\n"
+        "find_history=\"caf\xC3\xA9\"\n"  // code page 437 still
+        "font_cp=1252\n"
+        "find_history=\"\xC3\xA9t\xC3\xA9\"\n"
+        "replace_history=\"\"\n");
     EXPECT_EQ(texts(f.editor.histories.find_history), (std::vector<std::string>{"caf\x82", "\xE9t\xE9"}));
     EXPECT_EQ(texts(f.editor.histories.replace_history), (std::vector<std::string>{""}));
 }

@@ -25,7 +25,7 @@ TEST(HexText, ReadsCharacterPairsWithLineBreaksRemoved) {
         {u"0aff41", "\x0A\xFF\x41"},
         {u"", ""},
         {u"0A\r\nFF\n41\r", "\x0A\xFF\x41"},
-        {u"0a ff", "\x0A\x0F"},          // the space is a 0 digit and the last f has no partner
+        {u"0a ff", "\x0A\x0F"},  // the space is a 0 digit and the last f has no partner
         {u"0AF", "\x0A"},
         {u"0AXF", std::string("\x0A\x0F", 2)},
         {u"G0", std::string("\0", 1)},
@@ -47,7 +47,10 @@ TEST(Utf8Text, DecodesAndEncodesWithReplacementCharacters) {
     EXPECT_EQ(utf8_text(view("a\xFF\xC3", 3)), u"a\uFFFD\uFFFD");
     EXPECT_EQ(utf8_bytes(u"\u00E9"), bytes_of("\xC3\xA9"));
     EXPECT_EQ(utf8_bytes(u"\U0001F600"), bytes_of("\xF0\x9F\x98\x80"));
-    EXPECT_EQ(utf8_bytes(u"a\xD800" u"b"), bytes_of("a\xEF\xBF\xBD" "b"));  // a lone surrogate
+    EXPECT_EQ(utf8_bytes(u"a\xD800"
+                         u"b"),
+              bytes_of("a\xEF\xBF\xBD"
+                       "b"));  // a lone surrogate
     EXPECT_EQ(utf8_bytes(u"\xDC00"), bytes_of("\xEF\xBF\xBD"));
     EXPECT_EQ(utf8_bytes(u""), Bytes{});
 }
@@ -58,13 +61,13 @@ TEST(Utf16Text, LittleEndianUnitsThatStopAtAZeroUnitAndDropAnOddByte) {
         std::u16string text;
     };
     const Case cases[] = {
-        {std::string("A\0B\0C", 5), u"AB"},                           // odd last byte dropped
-        {std::string("A\0\0\0B\0", 6), u"A"},                         // a zero unit ends the text
+        {std::string("A\0B\0C", 5), u"AB"},    // odd last byte dropped
+        {std::string("A\0\0\0B\0", 6), u"A"},  // a zero unit ends the text
         {std::string("\0\0A\0", 4), u""},
         {std::string("\xE9\0\xAC\x20", 4), u"\u00E9\u20AC"},
         {std::string("\x3D\xD8\x00\xDE", 4), u"\U0001F600"},
-        {std::string("\x00\xD8x\0", 4), u"\xD800x"},                  // a lone surrogate stays
-        {std::string("\0A", 2), u"\u4100"},                          // a zero low byte is no zero unit
+        {std::string("\x00\xD8x\0", 4), u"\xD800x"},  // a lone surrogate stays
+        {std::string("\0A", 2), u"\u4100"},           // a zero low byte is no zero unit
         {std::string("Z", 1), u""},
     };
     for (const Case& c : cases) {

@@ -13,9 +13,9 @@ TEST(WindowPlacement, MovesTheSavedRectangleIntoTheWorkAreaWithoutResizing) {
     };
     const Case cases[] = {
         {100, 50, 640, 480, {100, 50, 640, 480}},
-        {1000, 600, 640, 480, {640, 280, 640, 480}},   // off the right and bottom edges
-        {-300, -20, 640, 480, {0, 0, 640, 480}},        // off the left and top edges
-        {-10, -10, 2000, 900, {0, 0, 2000, 900}},       // larger than the work area
+        {1000, 600, 640, 480, {640, 280, 640, 480}},  // off the right and bottom edges
+        {-300, -20, 640, 480, {0, 0, 640, 480}},      // off the left and top edges
+        {-10, -10, 2000, 900, {0, 0, 2000, 900}},     // larger than the work area
     };
     for (const Case& c : cases) {
         Settings settings;

@@ -20,13 +20,14 @@ protected:
 
 // One line per kind of run boundary; each case notes what it shows.
 const char* const motion_document =
-    "foo bar\r\n"      // 0
-    "  next\n"         // 1
-    "x abc   \n"       // 2
-    "\n"               // 3
-    "ab\xE9" "cd\n"    // 4
-    "\t \n"            // 5
-    "a.b\ry\n";        // 6, and an empty last line 7
+    "foo bar\r\n"  // 0
+    "  next\n"     // 1
+    "x abc   \n"   // 2
+    "\n"           // 3
+    "ab\xE9"
+    "cd\n"       // 4
+    "\t \n"      // 5
+    "a.b\ry\n";  // 6, and an empty last line 7
 
 TEST(CharClasses, OnlyAsciiLettersDigitsAndUnderscoreMakeWords) {
     struct Case {
@@ -34,14 +35,12 @@ TEST(CharClasses, OnlyAsciiLettersDigitsAndUnderscoreMakeWords) {
         CharClass expected;
     };
     const Case cases[] = {
-        {'0', CharClass::word},    {'9', CharClass::word},    {'A', CharClass::word},
-        {'Z', CharClass::word},    {'a', CharClass::word},    {'z', CharClass::word},
-        {'_', CharClass::word},    {'/', CharClass::other},   {':', CharClass::other},
-        {'@', CharClass::other},   {'[', CharClass::other},   {'`', CharClass::other},
-        {'{', CharClass::other},   {0x00, CharClass::other},  {0x0B, CharClass::other},
-        {0x7F, CharClass::other},  {0x80, CharClass::other},  {0xE9, CharClass::other},
-        {0xFF, CharClass::other},  {'\t', CharClass::blank},  {'\n', CharClass::blank},
-        {'\r', CharClass::blank},  {' ', CharClass::blank},
+        {'0', CharClass::word},   {'9', CharClass::word},   {'A', CharClass::word},   {'Z', CharClass::word},
+        {'a', CharClass::word},   {'z', CharClass::word},   {'_', CharClass::word},   {'/', CharClass::other},
+        {':', CharClass::other},  {'@', CharClass::other},  {'[', CharClass::other},  {'`', CharClass::other},
+        {'{', CharClass::other},  {0x00, CharClass::other}, {0x0B, CharClass::other}, {0x7F, CharClass::other},
+        {0x80, CharClass::other}, {0xE9, CharClass::other}, {0xFF, CharClass::other}, {'\t', CharClass::blank},
+        {'\n', CharClass::blank}, {'\r', CharClass::blank}, {' ', CharClass::blank},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(byte_class(c.byte), c.expected) << "byte " << int{c.byte};
@@ -56,10 +55,9 @@ TEST_F(Words, PositionsOutsideTheBytesAreBlank) {
         CharClass expected;
     };
     const Case cases[] = {
-        {-1, 0, CharClass::blank}, {0, 0, CharClass::word},  {1, 0, CharClass::other},
-        {2, 0, CharClass::blank},  {3, 0, CharClass::word},  {4, 0, CharClass::blank},
-        {6, 0, CharClass::blank},  {0, 1, CharClass::blank}, {0, -1, CharClass::blank},
-        {0, 2, CharClass::blank},
+        {-1, 0, CharClass::blank}, {0, 0, CharClass::word},  {1, 0, CharClass::other}, {2, 0, CharClass::blank},
+        {3, 0, CharClass::word},   {4, 0, CharClass::blank}, {6, 0, CharClass::blank}, {0, 1, CharClass::blank},
+        {0, -1, CharClass::blank}, {0, 2, CharClass::blank},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(char_class(editor(), c.offset, c.line), c.expected) << c.offset << "," << c.line;
@@ -132,13 +130,15 @@ TEST_F(Words, TheEndsOfTheDocumentDoNotMove) {
 }
 
 TEST_F(Words, DoubleClickRange) {
-    load("foo bar\n"        // 0
-         "a  b\n"           // 1
-         "x...y\n"          // 2
-         " foo\n"           // 3
-         "foo  \n"          // 4
-         "ab\xE9\xE9" "cd\n"  // 5
-         "a\tb");           // 6, with a TAB between
+    load(
+        "foo bar\n"  // 0
+        "a  b\n"     // 1
+        "x...y\n"    // 2
+        " foo\n"     // 3
+        "foo  \n"    // 4
+        "ab\xE9\xE9"
+        "cd\n"    // 5
+        "a\tb");  // 6, with a TAB between
     struct Case {
         std::int32_t offset;
         std::int32_t line;

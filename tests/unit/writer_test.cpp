@@ -44,7 +44,10 @@ TEST_F(Writer, SavesThroughAFlushedTemporaryFileThenReplacesTheTarget) {
     EXPECT_EQ(testing::read_file(dir.path("a.txt")), "one\r\ntwo\nthree");
     EXPECT_FALSE(std::filesystem::exists(dir.path("a.txt.tmp")));
     const std::vector<std::string> expected = {
-        "create " + dir.path("a.txt.tmp"), "write 14", "flush", "close",
+        "create " + dir.path("a.txt.tmp"),
+        "write 14",
+        "flush",
+        "close",
         "replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
     };
     EXPECT_EQ(files().log, expected);
@@ -57,8 +60,9 @@ TEST_F(Writer, LinesBackToBackInMemoryGoOutInOneWrite) {
     load_then_target("one\r\ntwo\nthree", "a.txt");
     fixture.editor.state.caret_line = 1;
     const std::uint8_t x = 'x';
-    ASSERT_TRUE(insert_bytes(fixture.editor, &x, 1,
-                             {.record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false}));
+    ASSERT_TRUE(
+        insert_bytes(fixture.editor, &x, 1,
+                     {.record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false}));
     files().log.clear();
     ASSERT_TRUE(save_file(fixture.editor));
     EXPECT_EQ(testing::read_file(dir.path("a.txt")), "one\r\nxtwo\nthree");

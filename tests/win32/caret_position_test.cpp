@@ -52,8 +52,8 @@ bool part_fits_text(HWND status_bar, int part) {
         for (int dx = 0; dx < 8; ++dx) {
             const std::uint32_t want = font.glyph_ink(static_cast<unsigned char>(glyph), dx, y) ? 0xC0C0C0 : 0x000080;
             if (pixels.at(x + dx, row * 16 + y) != want) {
-                return ::testing::AssertionFailure() << "pixel " << dx << "," << y << " of the cell at x " << x
-                                                     << " is not glyph " << glyph;
+                return ::testing::AssertionFailure()
+                       << "pixel " << dx << "," << y << " of the cell at x " << x << " is not glyph " << glyph;
             }
         }
     }

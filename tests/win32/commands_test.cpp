@@ -83,17 +83,20 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
         if (!c.document_kept) {
             SetFocus(w.edit_window);
         }
-        const auto boxes = answering_message_boxes(c.answer, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
+        const auto boxes =
+            answering_message_boxes(c.answer, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, L"lumaret");
-        EXPECT_EQ(boxes[0].text, L"The text in the " + path + L" file has changed.\n\nDo you want to save the changes?");
+        EXPECT_EQ(boxes[0].text,
+                  L"The text in the " + path + L" file has changed.\n\nDo you want to save the changes?");
         EXPECT_EQ(editor.state.file_path.has_value(), c.document_kept);
         EXPECT_EQ(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, c.saved);
     }
     EXPECT_EQ(window_text(w.main_window), L"Untitled - Lumaret");
 
     send_key(w, VK_RETURN, {});
-    const auto boxes = answering_message_boxes(IDNO, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
+    const auto boxes =
+        answering_message_boxes(IDNO, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"Untitled"), std::wstring::npos);
     EXPECT_FALSE(editor.state.modified);

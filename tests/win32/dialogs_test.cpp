@@ -106,10 +106,7 @@ TEST_F(Dialogs, GoToLineClampsTheNumberToTheDocument) {
         std::int32_t line;
     };
     const Case cases[] = {
-        {"0", 0},
-        {"3", 2},
-        {"251", 249},
-        {"2147483648", 249},
+        {"0", 0},           {"3", 2}, {"251", 249}, {"2147483648", 249},
         {"99999999999", 0},  // past an unsigned 32-bit value: read as 0
     };
     for (const Case& c : cases) {
@@ -213,8 +210,7 @@ TEST_F(Dialogs, EditHexShowsTheSelectionAndPutsTheTypedBytesBack) {
 TEST_F(Dialogs, EditHexTakesOtherCharactersAsZeroDigits) {
     execute_action(editor(), ActionCode::shift_right);
     ASSERT_TRUE(run_dialog(main(), menu(command::edit_hex),
-                           {[&](HWND) { send_keys({'A'}, {VK_CONTROL}); },
-                            [&](HWND) { type_text(L"0a g1"); },
+                           {[&](HWND) { send_keys({'A'}, {VK_CONTROL}); }, [&](HWND) { type_text(L"0a g1"); },
                             [&](HWND d) { click(GetDlgItem(d, IDOK)); }}));
     // "0a", then " g" as 0 and 0; the unpaired "1" is dropped.
     EXPECT_EQ(document_bytes(editor()).substr(0, 3), std::string("\x0A\x00i", 3));
@@ -234,7 +230,9 @@ TEST_F(Dialogs, EditUtf8InsertsTypedCharactersAsUtf8) {
                                 click(GetDlgItem(d, IDOK));
                             }}));
     EXPECT_EQ(shown, L"");
-    EXPECT_EQ(document_bytes(editor()).substr(0, 7), "\xC3\xA9\xE2\x82\xAC" "fi");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 7),
+              "\xC3\xA9\xE2\x82\xAC"
+              "fi");
     ASSERT_EQ(editor().macro.steps.size(), 1u);
     EXPECT_EQ(editor().macro.steps[0].data.size(), 5u);
 }
@@ -253,10 +251,10 @@ TEST_F(Dialogs, EditUtf16ShowsWholeUnitsAndLeavesAnUntouchedSelectionAlone) {
     for (int i = 0; i < 5; ++i) execute_action(editor(), ActionCode::shift_right);
     std::wstring shown;
     ASSERT_TRUE(run_dialog(main(), menu(command::edit_utf16), {[&](HWND d) {
-                                                                   shown = item_text(d, 1049);
-                                                                   EXPECT_EQ(window_text(d), L"Edit UTF-16");
-                                                                   click(GetDlgItem(d, IDOK));
-                                                               }}));
+                               shown = item_text(d, 1049);
+                               EXPECT_EQ(window_text(d), L"Edit UTF-16");
+                               click(GetDlgItem(d, IDOK));
+                           }}));
     EXPECT_EQ(shown, L"\u6966\u7372");  // "fi" and "rs" as two units; the odd "t" cannot show
     EXPECT_EQ(document_bytes(editor()).substr(0, 10), "first line");
 
@@ -300,17 +298,16 @@ std::vector<std::uint32_t> logo_pixels() {
 TEST_F(Dialogs, TheAboutBoxShowsTheLogoTheTextsAndClosesEveryWay) {
     Pixels shot;
     std::vector<std::wstring> texts;
-    ASSERT_TRUE(run_dialog(main(), shortcut(VK_F1),
-                           {[&](HWND d) {
-                                EXPECT_EQ(window_text(d), L"About Lumaret");
-                                EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
-                                for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                                    if (GetDlgCtrlID(child) == 1042) texts.push_back(window_text(child));
-                                }
-                                save_screenshot(d, L"about");
-                                shot = capture_client(d);
-                                send_keys({VK_ESCAPE});
-                            }}));
+    ASSERT_TRUE(run_dialog(main(), shortcut(VK_F1), {[&](HWND d) {
+                               EXPECT_EQ(window_text(d), L"About Lumaret");
+                               EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
+                               for (HWND child = GetWindow(d, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                                   if (GetDlgCtrlID(child) == 1042) texts.push_back(window_text(child));
+                               }
+                               save_screenshot(d, L"about");
+                               shot = capture_client(d);
+                               send_keys({VK_ESCAPE});
+                           }}));
     ASSERT_EQ(shot.width, about_width);
     ASSERT_EQ(shot.height, about_height);
     ASSERT_EQ(texts.size(), 3u);
@@ -319,7 +316,8 @@ TEST_F(Dialogs, TheAboutBoxShowsTheLogoTheTextsAndClosesEveryWay) {
     const std::vector<std::uint32_t> logo = logo_pixels();
     int differing = 0;
     for (int y = 0; y < logo_height; ++y) {
-        for (int x = 0; x < logo_width; ++x) differing += shot.at(x, y) != logo[static_cast<std::size_t>(y * logo_width + x)];
+        for (int x = 0; x < logo_width; ++x)
+            differing += shot.at(x, y) != logo[static_cast<std::size_t>(y * logo_width + x)];
     }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(shot.at(10, 200), 0xFFFFFFu);
@@ -328,8 +326,8 @@ TEST_F(Dialogs, TheAboutBoxShowsTheLogoTheTextsAndClosesEveryWay) {
     EXPECT_EQ(shot.at(10, 280), (GetRValue(face) << 16 | GetGValue(face) << 8 | GetBValue(face)));
 
     EXPECT_TRUE(run_dialog(main(), menu(command::about), {[&](HWND) { send_keys({VK_RETURN}); }}));
-    EXPECT_TRUE(run_dialog(main(), menu(command::about),
-                           {[&](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }}));
+    EXPECT_TRUE(
+        run_dialog(main(), menu(command::about), {[&](HWND d) { PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }}));
 }
 
 }  // namespace

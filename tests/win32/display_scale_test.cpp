@@ -67,10 +67,8 @@ int text_margin(HWND control, int dpi) {
         case BS_3STATE:
         case BS_AUTO3STATE:
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return scale_to_dpi(16, dpi);
-        default:
-            return scale_to_dpi(8, dpi);
+        case BS_AUTORADIOBUTTON: return scale_to_dpi(16, dpi);
+        default: return scale_to_dpi(8, dpi);
     }
 }
 
@@ -111,7 +109,8 @@ void find_layout_faults(HWND parent, const std::string& where, int dpi, std::vec
             HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
             const int room = area.right - area.left - text_margin(control, dpi);
             RECT needed{0, 0, room, 0};
-            const bool wraps = class_of(control) == L"Static" && (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) <= SS_RIGHT;
+            const bool wraps =
+                class_of(control) == L"Static" && (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) <= SS_RIGHT;
             DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
                       DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
             SelectObject(dc, previous);
@@ -176,21 +175,22 @@ protected:
 
 TEST_F(DisplayScale, EveryTextFitsItsControlAndNoControlsOverlap) {
     ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line), {check("goto_line"), escape}));
-    for (const auto& [command, name] : {std::pair{command::edit_hex, "edit_hex"}, std::pair{command::edit_utf8, "edit_utf8"},
-                                        std::pair{command::edit_utf16, "edit_utf16"}}) {
+    for (const auto& [command, name] :
+         {std::pair{command::edit_hex, "edit_hex"}, std::pair{command::edit_utf8, "edit_utf8"},
+          std::pair{command::edit_utf16, "edit_utf16"}}) {
         ASSERT_TRUE(run_dialog(main(), menu(command), {check(name), escape})) << name;
     }
     ASSERT_TRUE(run_dialog(main(), menu(command::about), {check("about"), escape}));
     // The Options dialog opens on its first box; Shift+Tab goes to the tree of
     // pages, where Down shows the next one.
-    ASSERT_TRUE(run_dialog(main(), menu(command::options),
-                           {check("options_general"),
-                            [](HWND) {
-                                send_keys({VK_TAB}, {VK_SHIFT});
-                                send_keys({VK_DOWN});
-                            },
-                            check("options_editor"), [](HWND) { send_keys({VK_DOWN}); }, check("options_font"),
-                            escape}));
+    ASSERT_TRUE(
+        run_dialog(main(), menu(command::options),
+                   {check("options_general"),
+                    [](HWND) {
+                        send_keys({VK_TAB}, {VK_SHIFT});
+                        send_keys({VK_DOWN});
+                    },
+                    check("options_editor"), [](HWND) { send_keys({VK_DOWN}); }, check("options_font"), escape}));
     for (const auto& [command, name] : {std::pair{command::find, "find"}, std::pair{command::replace, "replace"}}) {
         SendMessageW(main(), WM_COMMAND, command, 0);
         pump_messages(30, &windows());

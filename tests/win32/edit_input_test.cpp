@@ -85,7 +85,9 @@ TEST_F(EditInput, TypedCharactersBecomeBytesOfCodePage437) {
     type_unicode(L'\u00E9');
     type_unicode(L'\u2591');
     pump_messages();
-    EXPECT_EQ(document_bytes(editor()).substr(0, 6), "x\x82\xB0" "alp");
+    EXPECT_EQ(document_bytes(editor()).substr(0, 6),
+              "x\x82\xB0"
+              "alp");
     EXPECT_EQ(editor().state.caret(), (TextPos{3, 0}));
     EXPECT_NE(window_text(main()).find(L"* - Lumaret"), std::wstring::npos);
 }

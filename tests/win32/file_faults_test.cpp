@@ -88,7 +88,8 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
             ASSERT_TRUE(RemoveDirectoryW(gone_folder.c_str()));
         }
         std::int32_t saved = 1;
-        const std::vector<SeenBox> boxes = answering_message_boxes(IDOK, [&] { saved = run(editor, ActionCode::save); });
+        const std::vector<SeenBox> boxes =
+            answering_message_boxes(IDOK, [&] { saved = run(editor, ActionCode::save); });
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         EXPECT_EQ(saved, 0);
         ASSERT_EQ(boxes.size(), 1u);

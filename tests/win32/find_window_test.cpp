@@ -16,7 +16,6 @@ namespace {
 
 using namespace testing;
 
-
 // Lower-case letters, digits and spaces, typed as their keys.
 void type(const ShellWindows& windows, const std::string& text) {
     for (const char c : text) send_key(windows, c == ' ' ? VK_SPACE : static_cast<WORD>(std::toupper(c)));
@@ -311,8 +310,8 @@ TEST_F(FindWindowTest, ItOpensCentredOverTheEditWindowInsideTheWorkArea) {
     MapWindowPoints(windows().edit_window, nullptr, reinterpret_cast<POINT*>(&edit), 2);
     RECT window{};
     GetWindowRect(find(), &window);
-    const FindWindowPosition centred = centred_position(
-        {edit.left, edit.top, edit.right, edit.bottom}, {window.right - window.left, window.bottom - window.top});
+    const FindWindowPosition centred = centred_position({edit.left, edit.top, edit.right, edit.bottom},
+                                                        {window.right - window.left, window.bottom - window.top});
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     const FindWindowPosition expected =
@@ -354,7 +353,8 @@ TEST_F(FindWindowTest, TextsFitTheirControlsInBothModes) {
         HDC dc = GetDC(find());
         HGDIOBJ previous = SelectObject(dc, running.app().dialog_font());
         for (const ControlPlacement& place : find_window_layout(replace_mode)) {
-            if (!place.shown || place.id == find_control::find_combo || place.id == find_control::replace_combo) continue;
+            if (!place.shown || place.id == find_control::find_combo || place.id == find_control::replace_combo)
+                continue;
             std::wstring text = window_text(control(place.id));
             std::erase(text, L'&');
             SIZE extent{};

@@ -54,16 +54,16 @@ TEST(FirstWindow, OpensAQuotedPathWithSpacesUnderItsNameOnDisk) {
     ASSERT_TRUE(copy_file(corpus_path("generated\\art.nfo"), path));
     RunningApp running(L"\"C:\\some dir\\lumaret.exe\" \"" + folder.path(L"art work.nfo") + L"\" ignored");
     EXPECT_EQ(window_text(running.windows().main_window), path + L" - Lumaret");
-    EXPECT_EQ(running.app().editor().state.file_path.value_or(u""), WideString(reinterpret_cast<const char16_t*>(path.c_str())));
+    EXPECT_EQ(running.app().editor().state.file_path.value_or(u""),
+              WideString(reinterpret_cast<const char16_t*>(path.c_str())));
 }
 
 TEST(FirstWindow, AFileThatCannotBeOpenedIsReportedOverAnUntitledDocument) {
     TempFolder folder;
     std::vector<SeenBox> boxes;
     std::unique_ptr<RunningApp> running;
-    boxes = answering_message_boxes(IDOK, [&] {
-        running = std::make_unique<RunningApp>(L"lumaret.exe " + folder.path(L"missing.txt"));
-    });
+    boxes = answering_message_boxes(
+        IDOK, [&] { running = std::make_unique<RunningApp>(L"lumaret.exe " + folder.path(L"missing.txt")); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"Failed to open");
     EXPECT_EQ(boxes[0].text, L"Failed to open file: missing.txt (2)");
@@ -100,7 +100,8 @@ TEST(FirstWindow, PaintsEveryByteAsItsGlyph) {
         for (std::size_t i = at; i < text_end; ++i) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
             if (byte == '\t') {
-                do cells.push_back(-1); while (cells.size() % 4 != 0);
+                do cells.push_back(-1);
+                while (cells.size() % 4 != 0);
             } else {
                 cells.push_back(byte == ' ' ? -1 : byte);
             }

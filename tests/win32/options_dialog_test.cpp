@@ -21,8 +21,8 @@ namespace {
 
 using namespace testing;
 
-const std::vector<std::wstring> shell_keys = {L".txt", L".ini", L".nfo", L"Lumaret.txt", L"Lumaret.ini",
-                                              L"Lumaret.nfo", L"*\\shell\\Lumaret"};
+const std::vector<std::wstring> shell_keys = {
+    L".txt", L".ini", L".nfo", L"Lumaret.txt", L"Lumaret.ini", L"Lumaret.nfo", L"*\\shell\\Lumaret"};
 
 HWND page_control(HWND dialog, int page_id, int id) { return GetDlgItem(GetDlgItem(dialog, page_id), id); }
 
@@ -104,7 +104,8 @@ protected:
     bool settings_saved() const { return file_exists(running.settings_file()); }
 
     bool run_options(std::vector<std::function<void(HWND)>> steps) {
-        return run_dialog(main(), [this] { SendMessageW(main(), WM_COMMAND, command::options, 0); }, std::move(steps));
+        return run_dialog(
+            main(), [this] { SendMessageW(main(), WM_COMMAND, command::options, 0); }, std::move(steps));
     }
 
     // The dialog opens with the focus on the first box of the General page,
@@ -119,8 +120,8 @@ protected:
 
     void count_full_paints() {
         full_paints = 0;
-        edit_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-            running.windows().edit_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counting_procedure)));
+        edit_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(running.windows().edit_window, GWLP_WNDPROC,
+                                                                     reinterpret_cast<LONG_PTR>(counting_procedure)));
     }
 
     TempFolder folder;
@@ -143,8 +144,7 @@ TEST_F(OptionsDialogTest, OpensOnTheGeneralPageAndCreatesEachPageWhenFirstShown)
             EXPECT_EQ(GetFocus(), page_control(d, options_id::general_page, options_id::context_menu));
             EXPECT_FALSE(apply_enabled(d));
             HWND tree = GetDlgItem(d, options_id::tree);
-            for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr;
-                 item = TreeView_GetNextVisible(tree, item)) {
+            for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
                 wchar_t text[32] = L"";
                 TVITEMW data{};
                 data.mask = TVIF_TEXT;

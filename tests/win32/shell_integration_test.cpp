@@ -54,7 +54,8 @@ TEST_F(ShellIntegration, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
         {"no key", [] {}},
         {"a key without a default value", [] { write_value(extension, L"Content Type", REG_SZ, L"text/plain"); }},
         {"a default value of another type", [] { write_value(extension, nullptr, REG_BINARY, L"ab"); }},
-        {"a default value over 260 characters", [] { write_value(extension, nullptr, REG_SZ, std::wstring(300, L'x')); }},
+        {"a default value over 260 characters",
+         [] { write_value(extension, nullptr, REG_SZ, std::wstring(300, L'x')); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

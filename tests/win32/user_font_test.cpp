@@ -19,8 +19,11 @@ TEST(UserFont, ABitmapOf512By256GivesCellsOf16By32) {
     WriteFile(out, "AA\nA", 4, &written, nullptr);
     CloseHandle(out);
 
-    std::string font_utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, font.c_str(), -1, nullptr, 0, nullptr, nullptr)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, font.c_str(), -1, font_utf8.data(), static_cast<int>(font_utf8.size()), nullptr, nullptr);
+    std::string font_utf8(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, font.c_str(), -1, nullptr, 0, nullptr, nullptr)),
+        '\0');
+    WideCharToMultiByte(CP_UTF8, 0, font.c_str(), -1, font_utf8.data(), static_cast<int>(font_utf8.size()), nullptr,
+                        nullptr);
     font_utf8.pop_back();
     RunningApp running(L"lumaret.exe \"" + text + L"\"", "[lumaret]\r\nfont_bitmap_filename=" + font_utf8 + "\r\n");
     Editor& editor = running.app().editor();

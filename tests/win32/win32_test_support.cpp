@@ -123,7 +123,8 @@ std::string document_bytes(const Editor& editor) {
     std::string out;
     for (std::int32_t i = 0; i < editor.state.line_count; ++i) {
         const Line& line = *editor.state.lines[i];
-        if (line.length > 0) out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
+        if (line.length > 0)
+            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
     }
     return out;
 }

@@ -21,7 +21,8 @@ HMONITOR WINAPI no_monitor(LPCRECT, DWORD) { return nullptr; }
 template <typename Function>
 void look_up(HMODULE module, const char* name, Function& function) {
     if (module == nullptr) return;
-    if (FARPROC found = GetProcAddress(module, name)) function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+    if (FARPROC found = GetProcAddress(module, name))
+        function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
 }
 
 }  // namespace

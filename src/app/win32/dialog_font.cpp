@@ -26,13 +26,13 @@ INT_PTR CALLBACK probe_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
 
 HFONT probe_dialog_font(HINSTANCE instance) {
     // The shared template with styles of its own: never shown, never active.
-    const GlobalMemory block = allocate_dialog_template(
-        WS_EX_NOACTIVATE, WS_POPUP | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
+    const GlobalMemory block =
+        allocate_dialog_template(WS_EX_NOACTIVATE, WS_POPUP | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
     const LockedGlobal dialog_template(block.get());
     if (dialog_template.data() == nullptr) return nullptr;
     probed_font = nullptr;
-    DialogBoxIndirectParamW(instance, static_cast<const DLGTEMPLATE*>(dialog_template.data()), nullptr,
-                            probe_procedure, 0);
+    DialogBoxIndirectParamW(instance, static_cast<const DLGTEMPLATE*>(dialog_template.data()), nullptr, probe_procedure,
+                            0);
     return std::exchange(probed_font, nullptr);
 }
 

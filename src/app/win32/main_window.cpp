@@ -36,9 +36,9 @@ void on_create(HWND window, MainWindowContext& context) {
     context.edit_view.atlas.set_dpi(window_dpi(context.dpi_for_window, window), context.editor.font);
     context.windows.main_window = window;
     context.edit_view.main_window = window;
-    context.windows.status_bar =
-        CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP,
-                        0, 0, 0, 0, window, nullptr, context.instance, nullptr);
+    context.windows.status_bar = CreateWindowExW(
+        0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP, 0, 0, 0,
+        0, window, nullptr, context.instance, nullptr);
     register_edit_window_class(context.instance);
     const bool themed = context.is_app_themed() && context.is_theme_active();
     context.windows.edit_window =
@@ -48,8 +48,10 @@ void on_create(HWND window, MainWindowContext& context) {
 }
 
 DialogHost dialog_host(HWND window, MainWindowContext& context) {
-    return {context.instance, window, context.dialog_font, context.editor, context.monitor_from_rect,
-            context.enable_theme_dialog_texture, context.dpi_for_window};
+    return {context.instance,          window,
+            context.dialog_font,       context.editor,
+            context.monitor_from_rect, context.enable_theme_dialog_texture,
+            context.dpi_for_window};
 }
 
 void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
@@ -106,7 +108,8 @@ void on_dpi_changed(HWND window, MainWindowContext& context, int dpi, const RECT
 
 void on_drop_files(MainWindowContext& context, HDROP drop) {
     wchar_t path[MAX_PATH] = L"";
-    const bool have_file = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
+    const bool have_file =
+        DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
     DragFinish(drop);
     if (have_file && confirm_discard_changes(context.editor)) load_file(context.editor, from_wide(path));
 }
@@ -121,9 +124,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     if (context->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
     Settings& settings = context->editor.settings;
     switch (message) {
-        case WM_CREATE:
-            on_create(window, *context);
-            break;
+        case WM_CREATE: on_create(window, *context); break;
         case WM_MOVE:
             if (normal_state(window)) {
                 RECT rect;
@@ -141,42 +142,33 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
                 settings.high = rect.bottom - rect.top;
             }
             break;
-        case WM_SETFOCUS:
-            SetFocus(context->windows.edit_window);
-            break;
+        case WM_SETFOCUS: SetFocus(context->windows.edit_window); break;
         case WM_PAINT: {
             // The children cover the client area; the paint only validates it.
             const PaintScope paint(window);
             return 0;
         }
-        case WM_ERASEBKGND:
-            return 1;
+        case WM_ERASEBKGND: return 1;
         case WM_CLOSE:
             if (confirm_discard_changes(context->editor)) PostQuitMessage(0);
             return 0;
         case WM_ACTIVATEAPP:
             if (wparam) PostMessageW(window, check_file_message, 0, 0);
             break;
-        case check_file_message:
-            return 0;
+        case check_file_message: return 0;
         case refocus_message:
             if (GetFocus() == window) SetFocus(context->windows.edit_window);
             return 0;
-        case WM_COMMAND:
-            on_command(window, *context, LOWORD(wparam));
-            break;
+        case WM_COMMAND: on_command(window, *context, LOWORD(wparam)); break;
         case WM_INITMENUPOPUP:
             build_menu_popup(window, reinterpret_cast<HMENU>(wparam), LOWORD(lparam), context->editor,
                              context->editor.platform.clipboard.offers_text());
             break;
-        case WM_DROPFILES:
-            on_drop_files(*context, reinterpret_cast<HDROP>(wparam));
-            break;
+        case WM_DROPFILES: on_drop_files(*context, reinterpret_cast<HDROP>(wparam)); break;
         case WM_DPICHANGED:
             on_dpi_changed(window, *context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -228,8 +220,9 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     const WindowPlacement place = place_main_window(context.editor.settings, work_area_for(context, saved));
     const int width = place.width == unset_coordinate ? CW_USEDEFAULT : place.width;
     const int height = place.height == unset_coordinate ? CW_USEDEFAULT : place.height;
-    HWND window = CreateWindowExW(0, main_window_class, L"Lumaret", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                  place.x, place.y, width, height, nullptr, menu.get(), context.instance, &context);
+    HWND window =
+        CreateWindowExW(0, main_window_class, L"Lumaret", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        place.x, place.y, width, height, nullptr, menu.get(), context.instance, &context);
     if (window == nullptr) return false;
     menu.release();
     Editor& editor = context.editor;

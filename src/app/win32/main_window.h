@@ -26,14 +26,14 @@ struct MainWindowContext {
     Editor& editor;
     EditView& edit_view;
     ShellWindows& windows;
-    HFONT dialog_font = nullptr;  // for the controls of hand-built dialogs
+    HFONT dialog_font = nullptr;               // for the controls of hand-built dialogs
     FindReplaceWindow* find_window = nullptr;  // shown by the Find and Replace commands
     // Optional system entry points, stubs when the system lacks them.
     BOOL(WINAPI* is_app_themed)() = nullptr;
     BOOL(WINAPI* is_theme_active)() = nullptr;
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
     HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;  // null when the system lacks it
-    DpiForWindow dpi_for_window = nullptr;  // null when the system lacks it
+    DpiForWindow dpi_for_window = nullptr;                                // null when the system lacks it
 };
 
 // Creates and shows the main window with its children; false when it cannot

@@ -13,9 +13,7 @@ void append_popup(HMENU menu, Menu popup, const wchar_t* text) {
 void append_menu_entries(HMENU menu, const std::vector<MenuEntry>& entries) {
     for (const MenuEntry& entry : entries) {
         switch (entry.kind) {
-            case MenuEntry::Kind::separator:
-                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-                break;
+            case MenuEntry::Kind::separator: AppendMenuW(menu, MF_SEPARATOR, 0, nullptr); break;
             case MenuEntry::Kind::submenu: {
                 Menu submenu(CreatePopupMenu());
                 append_menu_entries(submenu.get(), entry.children);

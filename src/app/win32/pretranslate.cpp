@@ -25,7 +25,8 @@ bool belongs_to(HWND window, HWND ancestor) {
 bool pretranslate_message(const ShellWindows& windows, MSG& message) {
     if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && message.wParam < 256) {
         const bool edit_focus = windows.edit_window != nullptr && GetFocus() == windows.edit_window;
-        if (const auto command = find_shortcut(static_cast<std::uint8_t>(message.wParam), held_modifiers(), edit_focus)) {
+        if (const auto command =
+                find_shortcut(static_cast<std::uint8_t>(message.wParam), held_modifiers(), edit_focus)) {
             SendMessageW(windows.main_window, WM_COMMAND, *command, 0);
             return true;
         }

@@ -49,9 +49,7 @@ void Win32WindowPort::invalidate_all() {
     if (windows_.edit_window != nullptr) InvalidateRect(windows_.edit_window, nullptr, FALSE);
 }
 
-bool Win32WindowPort::is_minimised() {
-    return windows_.main_window == nullptr || IsIconic(windows_.main_window);
-}
+bool Win32WindowPort::is_minimised() { return windows_.main_window == nullptr || IsIconic(windows_.main_window); }
 
 Size Win32WindowPort::main_client_size() {
     RECT client{};
@@ -146,7 +144,8 @@ Size Win32WindowPort::edit_client_size() {
 }
 
 void Win32WindowPort::start_caret_timer() {
-    if (windows_.edit_window != nullptr) SetTimer(windows_.edit_window, caret_blink_timer, GetCaretBlinkTime(), nullptr);
+    if (windows_.edit_window != nullptr)
+        SetTimer(windows_.edit_window, caret_blink_timer, GetCaretBlinkTime(), nullptr);
 }
 
 void Win32WindowPort::stop_caret_timer() {

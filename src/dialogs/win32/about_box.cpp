@@ -14,7 +14,8 @@ void on_init(HWND dialog, const DialogHost& host) {
     SetWindowTextW(dialog, L"About Lumaret");
     const wchar_t* lines[] = {L"Lumaret", L"Version 1.0.0.4a (x64)", L"Copyright (C) the Lumaret authors."};
     for (int i = 0; i < 3; ++i) {
-        create_control(host, dialog, L"STATIC", lines[i], 0, 0, text_line_id, scaled(scale, {36, 124 + 18 * i, 296, 15}));
+        create_control(host, dialog, L"STATIC", lines[i], 0, 0, text_line_id,
+                       scaled(scale, {36, 124 + 18 * i, 296, 15}));
     }
     for (const int y : {logo_height, about_white_bottom - 2}) {
         create_control(host, dialog, L"STATIC", L"", SS_SUNKEN, WS_EX_STATICEDGE, -1,
@@ -60,8 +61,7 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPA
         case WM_PAINT:
             if (const DialogHost* host = state_of<DialogHost>(dialog)) on_paint(dialog, *host);
             return TRUE;
-        case WM_ERASEBKGND:
-            return dialog_result(dialog, 1);  // the paint covers the whole client area
+        case WM_ERASEBKGND: return dialog_result(dialog, 1);  // the paint covers the whole client area
         case WM_CTLCOLORSTATIC:
             SetBkColor(reinterpret_cast<HDC>(wparam), RGB(255, 255, 255));
             return reinterpret_cast<INT_PTR>(GetStockObject(WHITE_BRUSH));
@@ -71,8 +71,7 @@ INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPA
                 return TRUE;
             }
             return FALSE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

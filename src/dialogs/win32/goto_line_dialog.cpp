@@ -57,9 +57,7 @@ INT_PTR CALLBACK goto_line_dialog_proc(HWND dialog, UINT message, WPARAM wparam,
     const DialogHost* host = state_of<DialogHost>(dialog);
     if (host == nullptr) return FALSE;
     switch (message) {
-        case WM_SETFOCUS:
-            SetFocus(GetDlgItem(dialog, goto_number_id));
-            return TRUE;
+        case WM_SETFOCUS: SetFocus(GetDlgItem(dialog, goto_number_id)); return TRUE;
         case WM_COMMAND:
             if (LOWORD(wparam) == goto_number_id && HIWORD(wparam) == EN_CHANGE) {
                 update_goto_ok(dialog);
@@ -71,8 +69,7 @@ INT_PTR CALLBACK goto_line_dialog_proc(HWND dialog, UINT message, WPARAM wparam,
                 return FALSE;
             }
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

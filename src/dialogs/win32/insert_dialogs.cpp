@@ -13,8 +13,8 @@ namespace {
 struct InsertDialog {
     const DialogHost& host;
     InsertForm form;
-    Bytes selected;        // the selection when the dialog opened
-    WideString initial;    // the text the box opened with
+    Bytes selected;      // the selection when the dialog opened
+    WideString initial;  // the text the box opened with
 };
 
 // The box's own procedure, replaced for Control+A; one dialog runs at a time.
@@ -54,10 +54,10 @@ void on_init(HWND dialog, InsertDialog& run) {
     SetWindowTextW(dialog, reinterpret_cast<const wchar_t*>(texts.caption));
     create_control(host, dialog, L"STATIC", L"&Text:", 0, 0, texts.label_id, scaled(scale, {12, 12, 488, 15}));
     run.initial = initial_insert_text(run.form, {run.selected.data(), run.selected.size()});
-    HWND box = create_control(host, dialog, L"EDIT", wide_ptr(run.initial),
-                              WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-                                  ES_WANTRETURN,
-                              WS_EX_CLIENTEDGE, texts.box_id, scaled(scale, {12, 30, 488, 307}));
+    HWND box = create_control(
+        host, dialog, L"EDIT", wide_ptr(run.initial),
+        WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
+        WS_EX_CLIENTEDGE, texts.box_id, scaled(scale, {12, 30, 488, 307}));
     saved_edit_proc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(edit_select_all_proc)));
     create_control(host, dialog, L"BUTTON", L"Insert", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,
@@ -83,9 +83,7 @@ INT_PTR insert_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
     InsertDialog* run = state_of<InsertDialog>(dialog);
     if (run == nullptr) return FALSE;
     switch (message) {
-        case WM_SETFOCUS:
-            SetFocus(GetDlgItem(dialog, IDOK));
-            return TRUE;
+        case WM_SETFOCUS: SetFocus(GetDlgItem(dialog, IDOK)); return TRUE;
         case WM_COMMAND:
             if (LOWORD(wparam) == IDOK) {
                 on_insert(dialog, *run);
@@ -95,8 +93,7 @@ INT_PTR insert_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
                 return FALSE;
             }
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 

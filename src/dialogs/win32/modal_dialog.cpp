@@ -66,12 +66,12 @@ void place_dialog(const DialogHost& host, HWND dialog, int width, int height) {
                  SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
-HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text,
-                    DWORD style, DWORD ex_style, int id, Bounds bounds) {
-    HWND control = CreateWindowExW(ex_style, window_class, text,
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style, bounds.x, bounds.y,
-                                   bounds.width, bounds.height, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), host.instance, nullptr);
+HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text, DWORD style,
+                    DWORD ex_style, int id, Bounds bounds) {
+    HWND control =
+        CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style,
+                        bounds.x, bounds.y, bounds.width, bounds.height, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), host.instance, nullptr);
     if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(host.font), FALSE);
     return control;
 }

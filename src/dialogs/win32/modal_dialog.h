@@ -64,8 +64,8 @@ inline Bounds scaled(const DpiScale& scale, Bounds bounds) {
     return {x, y, scale(bounds.x + bounds.width) - x, scale(bounds.y + bounds.height) - y};
 }
 // A visible child control at fixed pixel coordinates, given the dialog font.
-HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text,
-                    DWORD style, DWORD ex_style, int id, Bounds bounds);
+HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text, DWORD style,
+                    DWORD ex_style, int id, Bounds bounds);
 
 // A dialog procedure's answer to a message whose result goes in the
 // message-result slot (erase background, for one).

@@ -78,11 +78,11 @@ LRESULT CALLBACK find_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             }
             break;
         case WM_SETFOCUS: SetFocus(GetDlgItem(window, find_control::find_combo)); break;
-        case WM_DPICHANGED:
-            self->on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
-            return 0;
+        case WM_DPICHANGED: self->on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
         case WM_COMMAND: self->on_command(LOWORD(wparam), HIWORD(wparam)); break;
-        case refill_find_list_message: self->fill_list(find_control::find_combo, self->editor_.histories.find_history); break;
+        case refill_find_list_message:
+            self->fill_list(find_control::find_combo, self->editor_.histories.find_history);
+            break;
         case refill_replace_list_message:
             self->fill_list(find_control::replace_combo, self->editor_.histories.replace_history);
             break;
@@ -134,9 +134,9 @@ void FindReplaceWindow::show(bool replace_mode) {
 
 void FindReplaceWindow::create_controls(HWND window) {
     for (const ControlSpec& spec : control_specs) {
-        HWND control = CreateWindowExW(spec.ex_style, spec.window_class, spec.text, child_style | spec.style, 0, 0, 0,
-                                       0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_,
-                                       nullptr);
+        HWND control =
+            CreateWindowExW(spec.ex_style, spec.window_class, spec.text, child_style | spec.style, 0, 0, 0, 0, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
     const SearchTexts& texts = editor_.state.search_texts;
@@ -157,7 +157,8 @@ void FindReplaceWindow::lay_out(bool replace_mode, int dpi) {
         RECT current{};
         GetWindowRect(control, &current);
         // Resizing a combo box closes its list and resets its edit field.
-        if (is_combo(place.id) && current.right - current.left == place.area.right - place.area.left) flags |= SWP_NOSIZE;
+        if (is_combo(place.id) && current.right - current.left == place.area.right - place.area.left)
+            flags |= SWP_NOSIZE;
         SetWindowPos(control, nullptr, place.area.left, place.area.top, place.area.right - place.area.left,
                      place.area.bottom - place.area.top, flags);
         ShowWindow(control, SW_SHOWNA);
@@ -209,7 +210,8 @@ WideString FindReplaceWindow::combo_text(int combo_id, bool prefer_list_item) co
     std::wstring text;
     if (prefer_list_item && selected != CB_ERR) {
         text.resize(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, selected, 0)) + 1);
-        text.resize(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text.data()))));
+        text.resize(static_cast<std::size_t>(
+            SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(text.data()))));
     } else {
         text.resize(static_cast<std::size_t>(GetWindowTextLengthW(combo)) + 1);
         text.resize(static_cast<std::size_t>(GetWindowTextW(combo, text.data(), static_cast<int>(text.size()))));

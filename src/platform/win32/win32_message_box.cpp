@@ -4,8 +4,8 @@
 
 namespace lumaret::win32 {
 
-MessageChoice Win32MessageBox::show_message(const WideString& text, const WideString& caption,
-                                            MessageButtons buttons, MessageIcon icon, MessageOwner owner) {
+MessageChoice Win32MessageBox::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                                            MessageIcon icon, MessageOwner owner) {
     HWND parent = nullptr;
     if (owner == MessageOwner::main_window) parent = main_window;
     if (owner == MessageOwner::find_window) parent = find_window != nullptr ? find_window : main_window;

@@ -37,10 +37,10 @@ HTREEITEM insert_tree_item(HWND tree, HTREEITEM parent, int index) {
 }
 
 void create_tree(const DialogHost& host, HWND dialog, const DpiScale& scale) {
-    HWND tree = create_control(host, dialog, WC_TREEVIEWW, L"",
-                               TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_DISABLEDRAGDROP | WS_VSCROLL |
-                                   WS_TABSTOP | WS_GROUP,
-                               WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, options_id::tree, scaled(scale, {6, 6, 122, 319}));
+    HWND tree = create_control(
+        host, dialog, WC_TREEVIEWW, L"",
+        TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_TRACKSELECT | TVS_DISABLEDRAGDROP | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
+        WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, options_id::tree, scaled(scale, {6, 6, 122, 319}));
     HTREEITEM general = insert_tree_item(tree, TVI_ROOT, 0);
     insert_tree_item(tree, general, 1);
     insert_tree_item(tree, general, 2);
@@ -83,7 +83,8 @@ void show_pages(HWND dialog, int index) {
     }
     HWND focus = GetFocus();
     if (page != nullptr && focus != nullptr && hidden_in(dialog, focus)) {
-        if (HWND first = first_tab_stop(page)) SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+        if (HWND first = first_tab_stop(page))
+            SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
     }
 }
 
@@ -158,7 +159,8 @@ void apply_options(HWND dialog, OptionsDialog& options) {
     if (HWND page = GetDlgItem(dialog, options_id::font_page)) apply_font_page(page, options);
     save_settings(options.host.editor);
     // A disabled button cannot keep the focus; the keyboard would be lost.
-    if (GetFocus() == apply) SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
+    if (GetFocus() == apply)
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
     EnableWindow(apply, FALSE);
 }
 
@@ -194,7 +196,8 @@ INT_PTR CALLBACK options_dialog_proc(HWND dialog, UINT message, WPARAM wparam, L
     if (message == WM_COMMAND) return on_command(dialog, *options, LOWORD(wparam));
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-        if (header->idFrom == options_id::tree && (header->code == TVN_SELCHANGEDW || header->code == TVN_SELCHANGEDA)) {
+        if (header->idFrom == options_id::tree &&
+            (header->code == TVN_SELCHANGEDW || header->code == TVN_SELCHANGEDA)) {
             show_options_page(dialog);
         }
     }

@@ -64,8 +64,8 @@ HWND create_label(HWND parent, int id, DWORD style, const wchar_t* text, int x, 
 
 // The edits of the pages: numeric ones take digits only.
 HWND create_edit(HWND parent, int id, DWORD style, const std::wstring& text, int x, int y, int width) {
-    return create_page_control(parent, L"EDIT", id, ES_AUTOHSCROLL | WS_TABSTOP | style, WS_EX_CLIENTEDGE,
-                               text.c_str(), row_bounds(parent, x, y, width, 21));
+    return create_page_control(parent, L"EDIT", id, ES_AUTOHSCROLL | WS_TABSTOP | style, WS_EX_CLIENTEDGE, text.c_str(),
+                               row_bounds(parent, x, y, width, 21));
 }
 
 // The pixel width of a label's text in the dialog font, or `width` if larger.
@@ -103,8 +103,8 @@ void paint_color_swatch(HWND page, int id) {
         FillRect(memory.get(), &inner, static_cast<HBRUSH>(brush.get()));
     }
     // The button does not own its image: the previous one is ours to free.
-    GdiObject previous(reinterpret_cast<HGDIOBJ>(
-        SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(swatch))));
+    GdiObject previous(
+        reinterpret_cast<HGDIOBJ>(SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(swatch))));
 }
 
 void free_swatches(HWND page) {
@@ -262,9 +262,8 @@ HWND create_options_page(HWND dialog, int tab_id, int page_id, const wchar_t* na
         WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | DS_CONTROL | DS_3DLOOK);
     const LockedGlobal dialog_template(block.get());
     if (dialog_template.data() == nullptr) return nullptr;
-    HWND page = CreateDialogIndirectParamW(options.host.instance,
-                                           static_cast<const DLGTEMPLATE*>(dialog_template.data()), dialog,
-                                           options_page_proc, 0);
+    HWND page = CreateDialogIndirectParamW(
+        options.host.instance, static_cast<const DLGTEMPLATE*>(dialog_template.data()), dialog, options_page_proc, 0);
     if (page == nullptr) return nullptr;
     SetWindowLongPtrW(page, GWLP_ID, page_id);
     SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,

@@ -63,9 +63,7 @@ void drag_select(HWND window, EditView& view, const DragWord& word) {
 
 }  // namespace
 
-bool on_char(EditView& view, WPARAM wparam) {
-    return type_character(view.editor, static_cast<char16_t>(wparam));
-}
+bool on_char(EditView& view, WPARAM wparam) { return type_character(view.editor, static_cast<char16_t>(wparam)); }
 
 void on_left_button_down(HWND window, EditView& view, WPARAM wparam, LPARAM lparam) {
     if (clicks_ignored(view.editor)) return;
@@ -105,8 +103,7 @@ void on_context_menu(HWND window, EditView& view, LPARAM lparam) {
                         static_cast<UINT_PTR>(item.command), reinterpret_cast<const wchar_t*>(item.text));
         }
     }
-    TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, view.main_window,
-                   nullptr);
+    TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, view.main_window, nullptr);
 }
 
 void on_middle_button_down(HWND window, EditView& view) {

@@ -55,64 +55,30 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
     if (view->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
     switch (message) {
-        case WM_PAINT:
-            on_paint(window, *view);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_VSCROLL:
-            on_vertical_scroll(view->editor, scroll_request_of(wparam));
-            break;
-        case WM_HSCROLL:
-            on_horizontal_scroll(view->editor, scroll_request_of(wparam));
-            break;
-        case WM_SETFOCUS:
-            caret_focus_gained(view->editor);
-            break;
-        case WM_KILLFOCUS:
-            caret_focus_lost(view->editor);
-            break;
-        case refocus_message:
-            on_refocus(window, *view);
-            return 0;
+        case WM_PAINT: on_paint(window, *view); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_VSCROLL: on_vertical_scroll(view->editor, scroll_request_of(wparam)); break;
+        case WM_HSCROLL: on_horizontal_scroll(view->editor, scroll_request_of(wparam)); break;
+        case WM_SETFOCUS: caret_focus_gained(view->editor); break;
+        case WM_KILLFOCUS: caret_focus_lost(view->editor); break;
+        case refocus_message: on_refocus(window, *view); return 0;
         case WM_TIMER:
             if (wparam == caret_blink_timer) caret_blink(view->editor);
             break;
         case WM_CHAR:
             if (on_char(*view, wparam)) return 0;
             break;
-        case WM_LBUTTONDOWN:
-            on_left_button_down(window, *view, wparam, lparam);
-            break;
-        case WM_LBUTTONDBLCLK:
-            on_left_double_click(window, *view, lparam);
-            break;
-        case WM_RBUTTONDOWN:
-            on_right_button_down(*view, lparam);
-            break;
-        case WM_CONTEXTMENU:
-            on_context_menu(window, *view, lparam);
-            return 0;
-        case WM_MBUTTONDOWN:
-            on_middle_button_down(window, *view);
-            break;
-        case WM_MBUTTONUP:
-            on_middle_button_up(window, *view);
-            break;
-        case WM_MOUSEMOVE:
-            on_mouse_move(window, *view);
-            break;
-        case WM_CAPTURECHANGED:
-            on_capture_changed(window, *view, lparam);
-            break;
-        case WM_MOUSEWHEEL:
-            on_mouse_wheel(*view, wparam);
-            break;
-        case WM_MOUSEHWHEEL:
-            on_horizontal_mouse_wheel(*view, wparam);
-            break;
-        default:
-            break;
+        case WM_LBUTTONDOWN: on_left_button_down(window, *view, wparam, lparam); break;
+        case WM_LBUTTONDBLCLK: on_left_double_click(window, *view, lparam); break;
+        case WM_RBUTTONDOWN: on_right_button_down(*view, lparam); break;
+        case WM_CONTEXTMENU: on_context_menu(window, *view, lparam); return 0;
+        case WM_MBUTTONDOWN: on_middle_button_down(window, *view); break;
+        case WM_MBUTTONUP: on_middle_button_up(window, *view); break;
+        case WM_MOUSEMOVE: on_mouse_move(window, *view); break;
+        case WM_CAPTURECHANGED: on_capture_changed(window, *view, lparam); break;
+        case WM_MOUSEWHEEL: on_mouse_wheel(*view, wparam); break;
+        case WM_MOUSEHWHEEL: on_horizontal_mouse_wheel(*view, wparam); break;
+        default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }

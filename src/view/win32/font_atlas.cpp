@@ -28,8 +28,7 @@ void FontAtlas::load_font_atlas(const WideString& font_bitmap_filename, FontMetr
     BITMAP size{};
     // A bitmap under 32 x 8 pixels would give cells of no size, which nothing
     // can be drawn or hit-tested with: the built-in font stands in.
-    if (bitmap != nullptr && GetObjectW(bitmap, sizeof size, &size) != 0 &&
-        (size.bmWidth < 32 || size.bmHeight < 8)) {
+    if (bitmap != nullptr && GetObjectW(bitmap, sizeof size, &size) != 0 && (size.bmWidth < 32 || size.bmHeight < 8)) {
         DeleteObject(bitmap);
         bitmap = nullptr;
     }

@@ -16,7 +16,10 @@ public:
     // `font` gives the cell size on screen and the scale the bitmap's cells
     // are drawn at.
     GdiCanvas(HDC target, HDC font_dc, const FontMetrics& font)
-        : target_(target), font_dc_(font_dc), cell_width_(font.cell_width), cell_height_(font.cell_height),
+        : target_(target),
+          font_dc_(font_dc),
+          cell_width_(font.cell_width),
+          cell_height_(font.cell_height),
           scale_(font.scale) {}
 
     void fill_rect(const Rect& area, Rgb colour) override;

@@ -19,7 +19,8 @@ const char* broken_line_rule(const EditorState& s, std::int32_t index) {
             return "a line without its own buffer lies inside the loaded file";
         }
     }
-    const void* lf = line->length > 0 ? std::memchr(line->data, byte_lf, static_cast<std::size_t>(line->length)) : nullptr;
+    const void* lf =
+        line->length > 0 ? std::memchr(line->data, byte_lf, static_cast<std::size_t>(line->length)) : nullptr;
     if (index + 1 < s.line_count) {
         if (lf != line->data + line->length - 1) return "a line before the last ends with its only LF";
     } else if (lf != nullptr) {

@@ -68,11 +68,12 @@ bool InMemoryClipboard::set_private_block(const std::vector<std::uint8_t>& block
 }
 
 WideString IconvCodePages::to_wide(const std::uint8_t* bytes, std::size_t count, std::int32_t code_page) {
-    const std::string utf16 = convert(iconv_name(code_page), "UTF-16LE", reinterpret_cast<const char*>(bytes), count,
-                                      1, std::string("\xFD\xFF", 2));
+    const std::string utf16 = convert(iconv_name(code_page), "UTF-16LE", reinterpret_cast<const char*>(bytes), count, 1,
+                                      std::string("\xFD\xFF", 2));
     WideString out;
     for (std::size_t i = 0; i + 1 < utf16.size(); i += 2) {
-        out += static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) | (static_cast<unsigned char>(utf16[i + 1]) << 8));
+        out += static_cast<char16_t>(static_cast<unsigned char>(utf16[i]) |
+                                     (static_cast<unsigned char>(utf16[i + 1]) << 8));
     }
     return out;
 }

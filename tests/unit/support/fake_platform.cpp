@@ -49,8 +49,7 @@ WideString wide(const std::string& text) {
             out += static_cast<char16_t>(((c & 0x1F) << 6) | (text[i + 1] & 0x3F));
             i += 2;
         } else {
-            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) |
-                                         (text[i + 2] & 0x3F));
+            out += static_cast<char16_t>(((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F));
             i += 3;
         }
     }
@@ -166,7 +165,8 @@ ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
 namespace {
 
 FileStamp stamp_from(const struct stat& info) {
-    return {static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u + static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+    return {static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
+                static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
             static_cast<std::uint64_t>(info.st_size), static_cast<std::uint32_t>(info.st_dev),
             static_cast<std::uint64_t>(info.st_ino)};
 }
@@ -197,7 +197,8 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     std::uint32_t wanted = bytes;
     if (short_read && wanted > 1) wanted /= 2;
     while (bytes_read < wanted) {
-        const ssize_t got = ::read(static_cast<int>(file), static_cast<char*>(buffer) + bytes_read, wanted - bytes_read);
+        const ssize_t got =
+            ::read(static_cast<int>(file), static_cast<char*>(buffer) + bytes_read, wanted - bytes_read);
         if (got < 0) return from_errno(errno);
         if (got == 0) break;
         bytes_read += static_cast<std::uint32_t>(got);
@@ -214,7 +215,8 @@ ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t byt
         allowed = static_cast<std::uint32_t>(write_budget);
     }
     while (bytes_written < allowed) {
-        const ssize_t put = ::write(static_cast<int>(file), static_cast<const char*>(data) + bytes_written, allowed - bytes_written);
+        const ssize_t put =
+            ::write(static_cast<int>(file), static_cast<const char*>(data) + bytes_written, allowed - bytes_written);
         if (put < 0) return from_errno(errno);
         bytes_written += static_cast<std::uint32_t>(put);
     }
@@ -275,8 +277,8 @@ std::optional<WideString> PosixFiles::find_first(const WideString& pattern) {
     return wide(matches.front());
 }
 
-MessageChoice RecordingMessages::show_message(const WideString& text, const WideString& caption,
-                                              MessageButtons buttons, MessageIcon icon, MessageOwner owner) {
+MessageChoice RecordingMessages::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                                              MessageIcon icon, MessageOwner owner) {
     shown.push_back({narrow(text), narrow(caption), buttons, icon, owner});
     if (on_show) on_show();
     if (!answers.empty()) {

@@ -67,8 +67,7 @@ public:
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
-    ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes,
-                    std::uint32_t& bytes_written) override;
+    ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
@@ -79,12 +78,12 @@ public:
 
     // Every call but the stamps, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
-    ErrorCode fail_write = 0;   // returned by write once `write_budget` bytes went through
+    ErrorCode fail_write = 0;  // returned by write once `write_budget` bytes went through
     std::int64_t write_budget = -1;
-    ErrorCode fail_read = 0;    // returned by read once `read_budget` bytes were read
+    ErrorCode fail_read = 0;  // returned by read once `read_budget` bytes were read
     std::int64_t read_budget = -1;
-    bool short_read = false;    // read returns success with fewer bytes than asked
-    ErrorCode fail_open = 0;    // returned by open_for_reading, as for a file another program holds
+    bool short_read = false;  // read returns success with fewer bytes than asked
+    ErrorCode fail_open = 0;  // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
     WideString program_folder;  // what executable_directory() answers
@@ -100,8 +99,8 @@ struct ShownMessage {
 
 class RecordingMessages : public MessageBoxPort {
 public:
-    MessageChoice show_message(const WideString& text, const WideString& caption,
-                               MessageButtons buttons, MessageIcon icon, MessageOwner owner) override;
+    MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                               MessageIcon icon, MessageOwner owner) override;
     void beep() override { ++beeps; }
     std::intptr_t focused_window() override { return focus; }
     void restore_focus(std::intptr_t window) override { focus = window; }
@@ -109,7 +108,7 @@ public:
     std::intptr_t focus = 7;
     std::vector<ShownMessage> shown;
     std::deque<MessageChoice> answers;  // given in order; ok/cancel when none is left
-    std::function<void()> on_show;  // runs as a box shows, to look at the window behind it
+    std::function<void()> on_show;      // runs as a box shows, to look at the window behind it
 };
 
 // A main window with a status bar and an edit window. The edit window's
@@ -133,7 +132,10 @@ public:
     bool has_scroll_bar(ScrollAxis axis) override;
     bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
     void write_scroll_pos(ScrollAxis axis, int pos) override;
-    void start_caret_timer() override { ++caret_timer_starts; caret_timer_running = true; }
+    void start_caret_timer() override {
+        ++caret_timer_starts;
+        caret_timer_running = true;
+    }
     void stop_caret_timer() override { caret_timer_running = false; }
     void create_system_caret(const Rect& caret) override { system_caret = caret; }
     void move_system_caret(int x, int y) override;
@@ -171,8 +173,8 @@ public:
     std::optional<Rect> system_caret;  // while created: its size, moved to where it was put last
     std::string edit_window_text;
     std::vector<std::string> busy_statuses;  // part 0's texts while busy, in order
-    int busy_looks = 0;  // looks at the keyboard while busy
-    int escape_at_look = -1;  // the look (0 = the first) that finds Escape
+    int busy_looks = 0;                      // looks at the keyboard while busy
+    int escape_at_look = -1;                 // the look (0 = the first) that finds Escape
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them
     int wheel_chars = 3;

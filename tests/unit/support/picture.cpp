@@ -53,7 +53,8 @@ void place_marks(Editor& editor, const Marked& marked) {
     const bool selects = marked.anchor != std::string::npos;
     const BytePos from = position_of(marked.bytes, selects ? marked.anchor : marked.caret);
     const BytePos to = position_of(marked.bytes, marked.caret);
-    move_caret_to_byte(editor, from.offset, from.line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+    move_caret_to_byte(editor, from.offset, from.line,
+                       {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     move_caret_to_byte(editor, to.offset, to.line,
                        {.reset_anchor = !selects, .forget_search_origin = true, .notify = true});
 }

@@ -51,12 +51,16 @@ bool GlyphBitmap::ink(int glyph, int x, int y) const {
 }
 
 PixelCanvas::PixelCanvas(int width, int height, const GlyphBitmap& font, Rgb fill, int scale)
-    : width_(width), height_(height), font_(font), scale_(scale), clip_{0, 0, width, height},
+    : width_(width),
+      height_(height),
+      font_(font),
+      scale_(scale),
+      clip_{0, 0, width, height},
       pixels_(static_cast<std::size_t>(width * height), fill) {}
 
 bool PixelCanvas::inside(int x, int y) const {
-    return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom && x >= 0 &&
-           x < width_ && y >= 0 && y < height_;
+    return x >= clip_.left && x < clip_.right && y >= clip_.top && y < clip_.bottom && x >= 0 && x < width_ && y >= 0 &&
+           y < height_;
 }
 
 void PixelCanvas::set_pixel(int x, int y, Rgb colour) {
