@@ -23,10 +23,7 @@ struct Taken {
 
     void release(Editor& editor) {
         release_rewritten_lines(editor, lines);
-        for (UndoRecord* record : records) {
-            editor.platform.heap.release(record->removed_bytes);
-            editor.platform.heap.release(record);
-        }
+        for (UndoRecord* record : records) free_record(editor, record);
         records.clear();
     }
 };

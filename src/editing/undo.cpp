@@ -31,11 +31,6 @@ void unlink(RecordList& list, UndoRecord* record) {
     (record->next != nullptr ? record->next->prev : list.last) = record->prev;
 }
 
-void free_record(Editor& editor, UndoRecord* record) {
-    editor.platform.heap.release(record->removed_bytes);
-    editor.platform.heap.release(record);
-}
-
 void free_list(Editor& editor, RecordList& list) {
     for (UndoRecord* record = list.first; record != nullptr;) {
         UndoRecord* next = record->next;
@@ -101,6 +96,11 @@ void clear_modified(Editor& editor) {
 }
 
 }  // namespace
+
+void free_record(Editor& editor, UndoRecord* record) {
+    editor.platform.heap.release(record->removed_bytes);
+    editor.platform.heap.release(record);
+}
 
 bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_with_next, bool capture_selection) {
     UndoRecord* record = new_record(editor);

@@ -49,6 +49,9 @@ struct UndoHistory {
     bool saved_mark_present = false;  // some record of either list carries saved_mark
 };
 
+// Gives a record and the bytes it holds back to the heap.
+void free_record(Editor& editor, UndoRecord* record);
+
 // Appends a record of the coming edit and discards the redo list. With a
 // selection and capture_selection, the record holds the selected bytes. A
 // record with no inserted bytes that captures nothing is a grouping record:

@@ -9,6 +9,7 @@
 #include "document/positions.h"
 #include "editing/gap_text.h"
 #include "editing/rewritten_lines.h"
+#include "editing/undo.h"
 #include "view/caret_motion.h"
 #include "view/selection.h"
 
@@ -37,10 +38,7 @@ struct Taken {
     std::vector<RewrittenLine> lines;
 
     void release(Editor& editor) {
-        for (UndoRecord* mirror : mirrors) {
-            editor.platform.heap.release(mirror->removed_bytes);
-            editor.platform.heap.release(mirror);
-        }
+        for (UndoRecord* mirror : mirrors) free_record(editor, mirror);
         release_rewritten_lines(editor, lines);
     }
 };
@@ -221,8 +219,7 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
         UndoRecord* record = group[i];
         (record->prev != nullptr ? record->prev->next : from.first) = nullptr;
         from.last = record->prev;
-        editor.platform.heap.release(record->removed_bytes);
-        editor.platform.heap.release(record);
+        free_record(editor, record);
     }
     put_rewritten_lines(editor, pass.taken.lines);
     const Selection& state = pass.state;
