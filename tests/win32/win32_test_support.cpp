@@ -160,12 +160,17 @@ std::wstring corpus_path(const std::string& relative) {
     return path;
 }
 
+// Folders made in the same millisecond once shared a name, so that one
+// folder's removal took the other's files: each gets a number of its own, and
+// a name some other folder already has is passed over.
 TempFolder::TempFolder() {
+    static unsigned made = 0;
     wchar_t base[MAX_PATH];
     GetTempPathW(MAX_PATH, base);
-    root_ = std::wstring(base) + L"lumaret-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(GetTickCount64());
-    CreateDirectoryW(root_.c_str(), nullptr);
+    do {
+        root_ = std::wstring(base) + L"lumaret-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++made);
+    } while (!CreateDirectoryW(root_.c_str(), nullptr) && GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
 TempFolder::~TempFolder() {
