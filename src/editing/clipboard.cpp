@@ -124,7 +124,7 @@ void cut(Editor& editor) {
     if (whole_line && text.size > 0) {
         // Undo of the cut then puts the caret back where it was, not at the
         // start of the line.
-        ready = push_undo_record(editor, 0, true, false);
+        ready = push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing);
         if (ready) set_selection(editor, 0, s.caret_line, 0, s.caret_line + 1);
     }
     if (ready) put_on_clipboard(editor, text);

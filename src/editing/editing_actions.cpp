@@ -21,7 +21,7 @@ constexpr InsertOptions plain_edit{
 // Deletes from the caret to `target` after a grouping record, so undo puts
 // back the user's own caret.
 void delete_to(Editor& editor, BytePos target) {
-    if (!push_undo_record(editor, 0, true, true)) return;
+    if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.state.caret_line,
                   column_of_offset(editor, target.offset, target.line), target.line);
     insert_bytes(editor, nullptr, 0, plain_edit);
@@ -40,7 +40,7 @@ void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
     EditorState& s = editor.state;
     const bool had_selection = has_selection(editor);
     if (!editor.settings.insert_mode && !had_selection) {
-        if (!push_undo_record(editor, 0, true, true)) return;
+        if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection)) return;
         const std::int32_t offset = caret_offset(editor);
         set_selection(editor, caret_char_column(editor), s.caret_line,
                       column_of_offset(editor, offset + 1, s.caret_line), s.caret_line);
@@ -85,7 +85,7 @@ void insert_new_line(Editor& editor, bool open_line, bool below) {
     bool above_first_line = false;
     if (open_line) {
         const std::int32_t target = !has_selection(editor) ? s.caret_line : (below ? s.sel_end_line : s.sel_start_line);
-        if (!push_undo_record(editor, 0, true, false)) return;
+        if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing)) return;
         clear_selection(editor);
         const std::int32_t line = below ? target : target - 1;
         above_first_line = line < 0;

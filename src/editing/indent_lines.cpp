@@ -74,7 +74,7 @@ bool indent_lines_at_once(Editor& editor, std::int32_t first, std::int32_t last,
         std::copy(old.data + kept, old.data + old.length, out);
         widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
     }
-    if (grouping_record && !push_undo_record(editor, 0, true, false)) {
+    if (grouping_record && !push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing)) {
         taken.release(editor);
         return false;
     }

@@ -102,10 +102,10 @@ void free_record(Editor& editor, UndoRecord* record) {
     editor.platform.heap.release(record);
 }
 
-bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_with_next, bool capture_selection) {
+bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping grouping, UndoCapture capture) {
     UndoRecord* record = new_record(editor);
     if (record == nullptr) return false;
-    if (capture_selection && has_selection(editor)) {
+    if (capture == UndoCapture::selection && has_selection(editor)) {
         const ByteBlock removed = copy_selection(editor);
         if (removed.data == nullptr) {
             free_record(editor, record);
@@ -121,7 +121,7 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_w
         record->restore_pos = record->insert_pos = {caret_offset(editor), editor.state.caret_line};
     }
     record->inserted_length = inserted_length;
-    record->group_with_next = group_with_next;
+    record->group_with_next = grouping == UndoGrouping::with_next;
     append(editor.state.history.undo_list, record);
     free_list(editor, editor.state.history.redo_list);
     return true;

@@ -52,12 +52,17 @@ struct UndoHistory {
 // Gives a record and the bytes it holds back to the heap.
 void free_record(Editor& editor, UndoRecord* record);
 
+// Whether a record is undone and redone in one step with the record after it.
+enum class UndoGrouping { alone, with_next };
+// Whether a record holds the selected bytes the coming edit removes.
+enum class UndoCapture { nothing, selection };
+
 // Appends a record of the coming edit and discards the redo list. With a
-// selection and capture_selection, the record holds the selected bytes. A
-// record with no inserted bytes that captures nothing is a grouping record:
+// selection and UndoCapture::selection, the record holds the selected bytes.
+// A record with no inserted bytes that captures nothing is a grouping record:
 // undoing it only puts back the caret and selection. False after the
 // out-of-memory box, nothing changed.
-bool push_undo_record(Editor& editor, std::int32_t inserted_length, bool group_with_next, bool capture_selection);
+bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping grouping, UndoCapture capture);
 
 // Appends a record the caller took from the heap and filled (its bytes too)
 // and discards the redo list, as push_undo_record does.

@@ -91,7 +91,7 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
         if (!any) return;
     }
     if (selection) {
-        ASSERT_TRUE(push_undo_record(editor, 0, true, false));
+        ASSERT_TRUE(push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing));
         clear_selection(editor);
     }
     const std::uint8_t tab = byte_tab;
