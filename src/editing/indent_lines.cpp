@@ -83,7 +83,7 @@ bool indent_lines_at_once(Editor& editor, std::int32_t first, std::int32_t last,
     clear_selection(editor);
     taken.records.back()->group_with_next = false;
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
-    hide_caret_for_rewrite(editor);
+    hide_caret_for_edit(editor);
     put_rewritten_lines(editor, taken.lines);
     finish_rewrite(editor, widest);
     const std::int32_t end = outdent ? 0 : column_of_offset(editor, 1, last);

@@ -131,7 +131,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
     const std::int32_t j = plan.start_offset;
     const std::int32_t l = plan.end_offset;
     if (keep_search_origin && s.search.has_origin()) move_origin_for_removal(s.search, plan);
-    hide_caret_for_rewrite(editor);
+    hide_caret_for_edit(editor);
     // The caret goes to where the bytes are removed: a start column inside a
     // tab snaps to the tab, so what follows is inserted where the tab was.
     const std::int32_t start_column = column_of_offset(editor, j, S);
@@ -347,7 +347,7 @@ bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint
                               (L != s.search.search_origin_line ? L < s.search.search_origin_line
                                                                 : where.offset < s.search.search_origin_offset);
     if (deletion.active) apply_delete(editor, deletion, options.keep_search_origin);
-    hide_caret_for_rewrite(editor);
+    hide_caret_for_edit(editor);
     s.sel_anchor_col = s.caret_col;
     s.sel_anchor_line = L;
     Line* old_line = s.lines[L];

@@ -31,7 +31,7 @@ void release_rewritten_lines(Editor& editor, std::vector<RewrittenLine>& lines) 
     lines.clear();
 }
 
-void hide_caret_for_rewrite(Editor& editor) {
+void hide_caret_for_edit(Editor& editor) {
     if (!editor.state.caret_visible) return;
     editor.state.caret_visible = false;
     editor.platform.window.invalidate(get_caret_rect(editor));

@@ -27,7 +27,7 @@ Line* take_rewritten_line(Editor& editor, std::int64_t length);
 void release_rewritten_lines(Editor& editor, std::vector<RewrittenLine>& lines);
 
 // Hides the caret before the lines change, as every edit does.
-void hide_caret_for_rewrite(Editor& editor);
+void hide_caret_for_edit(Editor& editor);
 
 // Puts each line in place of the old one, which goes back to the pool.
 void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines);

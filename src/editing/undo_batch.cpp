@@ -208,7 +208,7 @@ bool take_lines(Pass& pass) {
 void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from, RecordList& to) {
     Editor& editor = pass.editor;
     EditorState& s = editor.state;
-    hide_caret_for_rewrite(editor);
+    hide_caret_for_edit(editor);
     for (std::size_t i = 0; i < group.size(); ++i) {
         UndoRecord* mirror = pass.taken.mirrors[i];
         mirror->group_with_next = i + 1 < group.size();

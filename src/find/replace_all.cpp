@@ -245,7 +245,7 @@ void commit(Editor& editor, const std::vector<Occurrence>& order, const Walk& wa
     EditorState& s = editor.state;
     const std::int64_t growth =
         static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
-    hide_caret_for_rewrite(editor);
+    hide_caret_for_edit(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     put_rewritten_lines(editor, taken.lines);
     const Occurrence last = order.back();
