@@ -18,8 +18,8 @@ using namespace testing;
 
 constexpr DWORD mebibyte = 1 << 20;
 
-// 200 MiB of 100-byte lines, large enough that the load runs for over a
-// second under Wine.
+// 1 GiB of 100-byte lines. The load first looks for Escape after 0.3 s, and
+// 200 MiB read from the page cache of a quiet machine could be done by then.
 bool write_large_file(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -27,7 +27,7 @@ bool write_large_file(const std::wstring& path) {
     while (block.size() + 100 <= mebibyte) block += std::string(98, 'x') + "\r\n";
     block.resize(mebibyte, 'y');
     bool ok = true;
-    for (int i = 0; i < 200 && ok; ++i) {
+    for (int i = 0; i < 1024 && ok; ++i) {
         DWORD written = 0;
         ok = WriteFile(file, block.data(), mebibyte, &written, nullptr) && written == mebibyte;
     }
