@@ -45,8 +45,21 @@ start() {
   pid=$!
   wait_for_window ' - Lumaret$' 20 "the Lumaret window on $1" || { stop; return 1; }
   window=$found
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  focus_window
   sleep 0.5
+}
+
+# A window that has just appeared may not take the focus yet, and keys sent
+# then go nowhere: asks again until it has it, for up to 10 s.
+focus_window() {
+  local tries
+  for ((tries = 0; tries < 20; tries++)); do
+    timeout 2 xdotool windowactivate --sync "$window" >/dev/null 2>&1 \
+      || timeout 2 xdotool windowfocus --sync "$window" >/dev/null 2>&1
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]] && return 0
+    sleep 0.3
+  done
+  echo "the Lumaret window did not take the focus in 10 s; sending the keys anyway" >&2
 }
 
 keys() { xdotool key --delay 80 "$@"; sleep 0.5; }
