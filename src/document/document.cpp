@@ -67,6 +67,13 @@ void install_document(Editor& editor, DocumentParts& parts) {
     parts.count = 0;
 }
 
+void show_new_document(Editor& editor) {
+    update_title(editor);
+    update_status_position(editor);
+    editor.platform.window.invalidate_all();
+    layout_main_window(editor);
+}
+
 bool build_empty_document(Editor& editor) {
     DocumentParts parts(editor.platform.heap);
     if (parts.append_line(nullptr, 0) == nullptr || !parts.build_table()) {
@@ -82,10 +89,7 @@ void new_document(Editor& editor, bool ask_to_save) {
     if (!build_empty_document(editor)) return;
     editor.state.file_path.reset();
     editor.state.file_stamp.reset();
-    update_title(editor);
-    update_status_position(editor);
-    editor.platform.window.invalidate_all();
-    layout_main_window(editor);
+    show_new_document(editor);
 }
 
 void release_document(Editor& editor) { reset_document(editor); }

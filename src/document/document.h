@@ -46,6 +46,9 @@ public:
 void reset_document(Editor& editor);
 // Replaces the current document with the one built in `parts`.
 void install_document(Editor& editor, DocumentParts& parts);
+// Shows a document just installed: its title, the caret's position and the
+// whole view, laid out anew.
+void show_new_document(Editor& editor);
 // Builds the one empty line of an untitled document; false after the
 // out-of-memory box, the current document unchanged.
 bool build_empty_document(Editor& editor);

@@ -12,7 +12,6 @@
 #include "common/text.h"
 #include "document/document.h"
 #include "document/load_progress.h"
-#include "view/layout.h"
 
 namespace lumaret {
 namespace {
@@ -205,12 +204,7 @@ void load_file(Editor& editor, const WideString& path) {
         }
     }
     switch (outcome.failure) {
-        case LoadFailure::none:
-            update_title(editor);
-            update_status_position(editor);
-            editor.platform.window.invalidate_all();
-            layout_main_window(editor);
-            break;
+        case LoadFailure::none: show_new_document(editor); break;
         case LoadFailure::file_error: report_open_error(editor, path, outcome.error); break;
         case LoadFailure::out_of_memory: report_out_of_memory(editor); break;
         case LoadFailure::cancelled: break;

@@ -6,7 +6,6 @@
 
 #include "document/document.h"
 #include "document/loader.h"
-#include "view/layout.h"
 
 namespace lumaret::testing {
 
@@ -25,10 +24,7 @@ void make_document(EditorFixture& fixture, const std::string& bytes) {
     install_document(editor, parts);
     editor.state.file_path.reset();
     editor.state.file_stamp.reset();
-    update_title(editor);
-    update_status_position(editor);
-    editor.platform.window.invalidate_all();
-    layout_main_window(editor);
+    show_new_document(editor);
 }
 
 void load_bytes(EditorFixture& fixture, const TempDir& dir, const std::string& bytes, const std::string& name) {
