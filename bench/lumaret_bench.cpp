@@ -63,19 +63,25 @@ void median_of(const char* name, int repeats, Editor& editor, ActionCode code, c
         times.push_back(seconds_since(start));
     }
     std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
-    std::printf("%s %.3f\n", name, times[static_cast<std::size_t>(repeats / 2)]);
+    // Microseconds: the targets of one edit lie well under a millisecond.
+    std::printf("%s %.6f\n", name, times[static_cast<std::size_t>(repeats / 2)]);
 }
 
-// Typing, Enter and Delete Line at the middle line, then undoing them all.
+// Typing, Enter and Delete Line at the middle line, then undoing them all and
+// redoing them all.
 void edit(Editor& editor) {
     constexpr int repeats = 1000;
-    move_caret(editor, 0, editor.state.line_count / 2,
+    move_caret(editor, 0, editor.state.lines.count() / 2,
                {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     median_of("type", repeats, editor, ActionCode::type_text, "x");
     median_of("enter", repeats, editor, ActionCode::new_line);
     median_of("delete_line", repeats, editor, ActionCode::delete_line);
     timed("undo_all", [&] {
         while (!editor.state.history.undo_list.empty()) run(editor, ActionCode::undo);
+        return true;
+    });
+    timed("redo_all", [&] {
+        while (!editor.state.history.redo_list.empty()) run(editor, ActionCode::redo);
         return true;
     });
 }

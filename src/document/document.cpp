@@ -11,7 +11,7 @@
 namespace lumaret {
 
 DocumentParts::~DocumentParts() {
-    heap_.release(table.lines);
+    heap_.release(table.entries());
     heap_.release_block(buffer, buffer_size);
 }
 
@@ -24,25 +24,26 @@ Line* DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
 }
 
 bool DocumentParts::build_table() {
-    auto** lines = static_cast<Line**>(heap_.allocate(sizeof(Line*) * static_cast<std::size_t>(count)));
+    const std::int32_t capacity = count + spare_line_entries(count);
+    auto** lines = static_cast<Line**>(heap_.allocate(sizeof(Line*) * static_cast<std::size_t>(capacity)));
     if (lines == nullptr) return false;
     pool.list_slots_in_order(lines, count);
-    table = LineTable{lines, count, count};
+    table = LineTable{lines, count, capacity};
     return true;
 }
 
 void reset_document(Editor& editor) {
     EditorState& s = editor.state;
     Heap& heap = editor.platform.heap;
-    for (std::int32_t i = 0; i < s.line_count; ++i) heap.release(s.lines[i]->own_buffer);
-    heap.release(s.lines);
+    for (std::int32_t i = 0; i < s.lines.count(); ++i) heap.release(s.lines[i]->own_buffer);
+    heap.release(s.lines.entries());
     heap.release_block(s.loaded_file_buffer, s.loaded_file_size);
     s.loaded_file_buffer = nullptr;
     s.loaded_file_size = 0;
     editor.pool.release_all();
     s.caret_col = s.caret_line = 0;
     s.caret_visible = true;
-    static_cast<LineTable&>(s) = LineTable{};
+    s.lines = LineTable{};
     s.column_extent = 0;
     s.sel_start_col = s.sel_start_line = s.sel_end_col = s.sel_end_line = 0;
     s.sel_anchor_col = s.sel_anchor_line = 0;
@@ -57,7 +58,7 @@ void install_document(Editor& editor, DocumentParts& parts) {
     reset_document(editor);
     EditorState& s = editor.state;
     editor.pool.swap(parts.pool);
-    static_cast<LineTable&>(s) = parts.table;
+    s.lines = parts.table;
     s.loaded_file_buffer = parts.buffer;
     s.loaded_file_size = parts.buffer_size;
     s.column_extent = parts.column_extent;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "document/line.h"
+#include "document/line_table.h"
 #include "editing/undo.h"
 #include "find/search_state.h"
 #include "platform/files.h"
@@ -12,15 +13,8 @@
 
 namespace lumaret {
 
-// The lines of a document in order. A built document has exactly line_count
-// entries; edits grow the array to powers of two.
-struct LineTable {
-    Line** lines = nullptr;
-    std::int32_t line_count = 0;     // at least 1 whenever a document exists
-    std::int32_t line_capacity = 0;  // allocated entries of lines
-};
-
-struct EditorState : LineTable {
+struct EditorState {
+    LineTable lines;                             // at least one line whenever a document exists
     std::uint8_t* loaded_file_buffer = nullptr;  // the file as last loaded; never written
     std::uint64_t loaded_file_size = 0;
 

@@ -131,7 +131,7 @@ ByteBlock copy_bytes(Editor& editor, BytePos from, BytePos to) {
 BytePos advance_bytes(const Editor& editor, BytePos from, std::int64_t count) {
     std::int32_t line = from.line;
     std::int64_t offset = from.offset;
-    const std::int32_t last = editor.state.line_count - 1;
+    const std::int32_t last = editor.state.lines.count() - 1;
     while (count > 0) {
         const std::int64_t length = line_at(editor, line).length;
         if (offset + count < length) return {static_cast<std::int32_t>(offset + count), line};

@@ -45,7 +45,7 @@ ErrorCode write_lines(Editor& editor, FileHandle file) {
     const EditorState& s = editor.state;
     const std::uint8_t* run = nullptr;
     std::uint64_t run_length = 0;
-    for (std::int32_t i = 0; i < s.line_count; ++i) {
+    for (std::int32_t i = 0; i < s.lines.count(); ++i) {
         const Line& line = *s.lines[i];
         if (line.length == 0) continue;
         if (run != nullptr && run + run_length == line.data) {

@@ -51,7 +51,8 @@ void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
     record->typing = true;
     const TextPos caret{caret_char_column(editor), s.caret_line};
     // The last typed position is stale once an undo took its line away.
-    if (!had_selection && record->prev != nullptr && record->prev->typing && history.last_typing_line < s.line_count &&
+    if (!had_selection && record->prev != nullptr && record->prev->typing &&
+        history.last_typing_line < s.lines.count() &&
         caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
         record->prev->group_with_next = true;
     }

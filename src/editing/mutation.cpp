@@ -30,13 +30,7 @@ std::int32_t rounded_capacity(std::int64_t n) {
     return static_cast<std::int32_t>(p > max_length ? n : p);
 }
 
-std::int32_t lines_capacity_for(std::int32_t count) {
-    std::int64_t p = 1;
-    while (p < count) p <<= 1;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(p, max_length));
-}
-
-Line& line_at(Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
+Line& line_at(const Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
 
 // The x of a column in the edit window.
 int column_x(const Editor& editor, std::int32_t column) {
@@ -159,8 +153,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
 
     if (E > S) {
         for (std::int32_t i = S + 1; i <= E; ++i) editor.pool.release_line_slot(s.lines[i]);
-        std::memmove(&s.lines[S + 1], &s.lines[E + 1], sizeof(Line*) * static_cast<std::size_t>(s.line_count - E - 1));
-        s.line_count -= E - S;
+        s.lines.close(S + 1, E - S);
     }
     invalidate_after(editor, S, start_column, E > S);
 }
@@ -216,7 +209,8 @@ bool plan_insert(Editor& editor, const DeletePlan& deletion, BytePos where, cons
     // What of the old line stays before and after the bytes.
     const std::int64_t tail = deletion.active ? line_at(editor, deletion.end_line).length - deletion.end_offset
                                               : line_at(editor, where.line).length - where.offset;
-    const std::int64_t new_count = std::int64_t{s.line_count} - (deletion.end_line - deletion.start_line) + plan.breaks;
+    const std::int64_t new_count =
+        std::int64_t{s.lines.count()} - (deletion.end_line - deletion.start_line) + plan.breaks;
 
     auto* lengths = static_cast<std::int64_t*>(
         allocate_or_report(editor, sizeof(std::int64_t) * (static_cast<std::size_t>(plan.breaks) + 1)));
@@ -226,8 +220,9 @@ bool plan_insert(Editor& editor, const DeletePlan& deletion, BytePos where, cons
         lengths[0] += where.offset;
         lengths[plan.breaks] += tail;
         reserved = reserve_lines(editor, lengths, plan.breaks + 1, plan);
-        if (reserved && new_count > s.line_capacity) {
-            plan.grown_capacity = lines_capacity_for(static_cast<std::int32_t>(new_count));
+        if (reserved && plan.breaks > s.lines.free_entries()) {
+            const auto count = static_cast<std::int32_t>(new_count);
+            plan.grown_capacity = count + spare_line_entries(count);
             plan.grown_lines = static_cast<Line**>(
                 editor.platform.heap.allocate(sizeof(Line*) * static_cast<std::size_t>(plan.grown_capacity)));
             reserved = plan.grown_lines != nullptr;
@@ -238,24 +233,15 @@ bool plan_insert(Editor& editor, const DeletePlan& deletion, BytePos where, cons
     return reserved;
 }
 
-// Makes room in the lines array for the lines after line L to move down by
+// Makes room in the line table for the lines after line L to move down by
 // the breaks, in the bigger array when one was taken.
 void open_lines(Editor& editor, InsertPlan& plan, std::int32_t L) {
     EditorState& s = editor.state;
-    const std::int32_t after_old = s.line_count - L - 1;
     if (plan.grown_lines != nullptr) {
-        std::memcpy(plan.grown_lines, s.lines, sizeof(Line*) * static_cast<std::size_t>(L));
-        std::memcpy(&plan.grown_lines[L + 1 + plan.breaks], &s.lines[L + 1],
-                    sizeof(Line*) * static_cast<std::size_t>(after_old));
-        editor.platform.heap.release(s.lines);
-        s.lines = plan.grown_lines;
-        s.line_capacity = plan.grown_capacity;
+        editor.platform.heap.release(s.lines.move_to(plan.grown_lines, plan.grown_capacity));
         plan.grown_lines = nullptr;
-    } else {
-        std::memmove(&s.lines[L + 1 + plan.breaks], &s.lines[L + 1],
-                     sizeof(Line*) * static_cast<std::size_t>(after_old));
     }
-    s.line_count += plan.breaks;
+    s.lines.open(L + 1, plan.breaks);
 }
 
 // Fills the new lines from line `at.line` on with the old line's head, the
@@ -284,7 +270,7 @@ std::int32_t fill_lines(Editor& editor, const InsertPlan& plan, const Line& old_
                 std::memcpy(line->data + filled, old_line.data + k, static_cast<std::size_t>(old_line.length - k));
             }
         }
-        editor.state.lines[at.line + index] = line;
+        editor.state.lines.set(at.line + index, line);
         widen_for(editor, *line);
     }
     for (Line* l = plan.first; l != nullptr;) {
@@ -313,7 +299,7 @@ bool next_char_position(const Editor& editor, BytePos from, BytePos& next) {
         next = {from.offset + 1, from.line};
         return true;
     }
-    if (from.line + 1 < editor.state.line_count) {
+    if (from.line + 1 < editor.state.lines.count()) {
         next = {0, from.line + 1};
         return true;
     }

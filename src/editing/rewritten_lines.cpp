@@ -41,7 +41,7 @@ void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines
     EditorState& s = editor.state;
     for (const RewrittenLine& line : lines) {
         editor.pool.release_line_slot(s.lines[line.index]);
-        s.lines[line.index] = line.slot;
+        s.lines.set(line.index, line.slot);
     }
 }
 

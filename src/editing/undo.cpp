@@ -149,7 +149,8 @@ void undo_steps(Editor& editor, bool whole_groups) {
             if (mirror == nullptr) break;
             append(history.redo_list, mirror);
             EditorState& s = editor.state;
-            place_caret(editor, record->caret_before.col, std::clamp(record->caret_before.line, 0, s.line_count - 1));
+            place_caret(editor, record->caret_before.col,
+                        std::clamp(record->caret_before.line, 0, s.lines.count() - 1));
             forget_search_origin(editor);
             s.sel_anchor_col = record->anchor_before.col;
             s.sel_anchor_line = record->anchor_before.line;

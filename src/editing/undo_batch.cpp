@@ -107,7 +107,7 @@ struct Pass {
     }
 
     TextPos clamp(TextPos p) {
-        p.line = std::clamp(p.line, 0, editor.state.line_count - 1);
+        p.line = std::clamp(p.line, 0, editor.state.lines.count() - 1);
         p.col = p.col <= 0 ? 0 : std::min(p.col, width(p.line));
         return p;
     }
@@ -118,7 +118,7 @@ struct Pass {
 bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const EditorState& s = pass.editor.state;
     const BytePos at = record.insert_pos;
-    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.line_count ||
+    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.lines.count() ||
         !without_line_breaks(record.removed_bytes, record.removed_length)) {
         return false;
     }
@@ -176,7 +176,7 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
 // Where the caret and selection stand once the record is reversed: an undo
 // restores them as they were before it, a redo leaves the caret at the change.
 void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_column) {
-    const std::int32_t line_count = pass.editor.state.line_count;
+    const std::int32_t line_count = pass.editor.state.lines.count();
     Selection& state = pass.state;
     if (!pass.undoing) {
         state.caret = state.anchor = {static_cast<std::int32_t>(gap_column), record.insert_pos.line};

@@ -9,7 +9,7 @@ namespace {
 
 const Line* line_or_null(const Editor& editor, std::int32_t line) {
     const EditorState& state = editor.state;
-    if (line < 0 || line >= state.line_count) return nullptr;
+    if (line < 0 || line >= state.lines.count()) return nullptr;
     return state.lines[line];
 }
 
@@ -57,7 +57,7 @@ WordMove word_right(const Editor& editor, BytePos from) {
     if (from.offset >= text_length_of(editor, from.line)) {
         // Only the end of a text leads to the next line, whose leading blanks
         // are passed as if the terminator had started a blank run.
-        if (from.line >= editor.state.line_count - 1) return {from, false};
+        if (from.line >= editor.state.lines.count() - 1) return {from, false};
         return {scan_right(editor, {0, from.line + 1}, CharClass::blank), true};
     }
     const CharClass run = char_class(editor, from.offset, from.line);

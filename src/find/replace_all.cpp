@@ -271,7 +271,7 @@ OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::u
     const std::vector<std::uint8_t>& find = *s.search_texts.find_string;
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
-        contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.line_count) {
+        contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.lines.count()) {
         return {0, false};
     }
     // A search that ran backwards starts afresh from the replacement, which

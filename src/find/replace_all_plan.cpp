@@ -41,7 +41,7 @@ public:
         // way of its own; the loop replaces that one, so the plan ends before it.
         while (index != origin_.line || origin_.offset < from) {
             take_line(index, from, line(index).length + 1);
-            if (index == s.line_count - 1) {
+            if (index == s.lines.count() - 1) {
                 if (!wrapped) plan_.first_run = plan_.order.size();
                 wrapped = true;
                 index = 0;

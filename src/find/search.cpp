@@ -153,7 +153,7 @@ BytePos selection_start_point(const Editor& editor, std::int32_t direction) {
 bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
     const SearchState& search = editor.state.search;
     const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
-    const std::int32_t last_line = editor.state.line_count - 1;
+    const std::int32_t last_line = editor.state.lines.count() - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
     // A walk that starts on the origin itself tests it first; in every other
     // case, and after wrapping round, reaching the origin ends the walk.
@@ -185,7 +185,7 @@ bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_repl
 bool search_backwards(Editor& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
     const SearchState& search = editor.state.search;
     const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
-    const std::int32_t last_line = editor.state.line_count - 1;
+    const std::int32_t last_line = editor.state.lines.count() - 1;
     bool test = test_first;
     for (;;) {
         if (test && matches_from(editor, p.line, std::int64_t{p.offset} - find_length)) {

@@ -29,7 +29,7 @@ TextPos hit_test(const Editor& editor, int x, int y) {
     const int hpos = get_hscroll_pos(editor);
     const std::int32_t cx = (x - editor.font.text_area_left) / cell_width;
     const std::int32_t ry = y / editor.font.cell_height;
-    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.line_count - 1);
+    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.lines.count() - 1);
     const std::int32_t width = line_width(editor, line);
     const std::int32_t target = std::clamp(cx + hpos, 0, width);
 

@@ -109,7 +109,7 @@ void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
     const std::int64_t first_x = editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * width;
     std::int32_t line = get_vscroll_pos(editor);
     int y = 0;
-    for (; y < update.bottom && line < s.line_count; y += height, ++line) {
+    for (; y < update.bottom && line < s.lines.count(); y += height, ++line) {
         std::int64_t x = first_x;
         std::int32_t column = 0;
         const Line& text = *s.lines[line];
@@ -147,7 +147,7 @@ void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
             x += width;
             ++column;
         }
-        if (line != s.line_count - 1 && x < update.right && x + width >= update.left) {
+        if (line != s.lines.count() - 1 && x < update.right && x + width >= update.left) {
             cells.fill_cell(static_cast<int>(x), y, column, line);
             x += width;
         }

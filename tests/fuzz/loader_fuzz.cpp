@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(
             messages.shown[0].first == u"Failed to open file: a.txt (" + WideString(code.begin(), code.end()) + u")",
             "the box names the file and the read's code");
-        require(!editor.state.file_path && document_bytes(editor).empty() && editor.state.line_count == 1,
+        require(!editor.state.file_path && document_bytes(editor).empty() && editor.state.lines.count() == 1,
                 "a failed load leaves an untitled empty document");
         return 0;
     }

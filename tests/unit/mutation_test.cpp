@@ -56,19 +56,22 @@ TEST_F(Mutation, TheLoadedFileIsNeverWrittenAndDeletesReuseBigEnoughBuffers) {
     EXPECT_EQ(line(1).own_buffer, nullptr);  // untouched lines still point into the file
 }
 
-TEST_F(Mutation, TheLinesArrayGrowsToPowersOfTwoAndTheWidestLineOnlyGrows) {
+TEST_F(Mutation, TheLineTableGrowsWhenItsSpareEntriesRunOutAndTheWidestLineOnlyGrows) {
     load("a\nb\nc|");
-    ASSERT_EQ(state().line_capacity, 3);
+    ASSERT_EQ(state().lines.free_entries(), spare_line_entries(3));
     const std::int32_t extent = state().column_extent;
     insert("\n\n");
-    EXPECT_EQ(state().line_count, 5);
-    EXPECT_EQ(state().line_capacity, 8);
+    EXPECT_EQ(state().lines.count(), 5);
+    EXPECT_EQ(state().lines.free_entries(), spare_line_entries(3) - 2);
+    insert(std::string(40, '\n'));
+    EXPECT_EQ(state().lines.count(), 45);
+    EXPECT_EQ(state().lines.free_entries(), spare_line_entries(45));
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "a\nb\nc" + std::string(42, '\n'));
     insert("0123456789");
     EXPECT_EQ(state().column_extent, 11);
     execute_action(fixture.editor, ActionCode::select_all);
     execute_action(fixture.editor, ActionCode::delete_forward);
-    EXPECT_EQ(state().line_count, 1);
-    EXPECT_EQ(state().line_capacity, 8);
+    EXPECT_EQ(state().lines.count(), 1);
     EXPECT_GE(state().column_extent, std::max(extent, 11));
 }
 

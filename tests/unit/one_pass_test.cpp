@@ -131,7 +131,7 @@ std::string state_of(const Editor& editor) {
     out << testing::document_bytes(editor) << "\ncaret " << describe(s.caret()) << " anchor "
         << describe(TextPos{s.sel_anchor_col, s.sel_anchor_line}) << " selection " << describe(s.sel_start()) << "-"
         << describe(s.sel_end()) << " extent " << s.column_extent << " modified " << s.modified << " lines "
-        << s.line_count << "\nsearch " << s.search.search_origin_offset << ":" << s.search.search_origin_line << " "
+        << s.lines.count() << "\nsearch " << s.search.search_origin_offset << ":" << s.search.search_origin_line << " "
         << s.search.search_direction << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " "
         << s.search.match_count << "\n";
     for (const RecordList* list : {&s.history.undo_list, &s.history.redo_list}) {

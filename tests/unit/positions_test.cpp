@@ -60,7 +60,7 @@ TEST_F(Positions, TerminatorsHaveNoColumns) {
 }
 
 TEST_F(Positions, AnEmptyDocumentHasOneEmptyLine) {
-    EXPECT_EQ(state().line_count, 1);
+    EXPECT_EQ(state().lines.count(), 1);
     EXPECT_EQ(state().lines[0]->length, 0);
     EXPECT_EQ(offset_of_column(editor(), 5, 0), 0);
     EXPECT_EQ(column_of_offset(editor(), 5, 0), 0);

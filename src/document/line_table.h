@@ -1,0 +1,55 @@
+// The lines of a document in order.
+#pragma once
+
+#include <cstdint>
+
+#include "document/line.h"
+
+namespace lumaret {
+
+// Entries of a line table beyond its lines that a table of `count` lines
+// keeps free: enough that a run of Enters never copies the whole table, few
+// enough that 50 M lines cost at most 8 MiB more.
+std::int32_t spare_line_entries(std::int32_t count);
+
+// The table keeps its free entries as a gap at the place of the last edit, so
+// that lines come and go there by moving only the entries between the last
+// edit and this one: a run of edits at one place costs the same in 50 M lines
+// as in 50. Indexes count lines and never see the gap.
+class LineTable {
+public:
+    LineTable() = default;
+    // Takes the `count` lines at the start of `entries`, an array of
+    // `capacity` entries; the rest are the gap.
+    LineTable(Line** entries, std::int32_t count, std::int32_t capacity)
+        : entries_(entries), count_(count), capacity_(capacity), gap_start_(count) {}
+
+    std::int32_t count() const { return count_; }
+    std::int32_t free_entries() const { return capacity_ - count_; }
+
+    Line* operator[](std::int32_t index) const { return entries_[entry(index)]; }
+    void set(std::int32_t index, Line* line) { entries_[entry(index)] = line; }
+
+    // Makes `n` entries at `index` for the caller to set, moving the lines
+    // from `index` on down; there must be `n` free entries.
+    void open(std::int32_t index, std::int32_t n);
+    // Removes the `n` entries from `index` on; the lines stay the caller's.
+    void close(std::int32_t index, std::int32_t n);
+    // Moves the lines into `entries`, an array of `capacity` entries, and
+    // returns the old array for the caller to release.
+    Line** move_to(Line** entries, std::int32_t capacity);
+
+    // The array, for the owner to release.
+    Line** entries() const { return entries_; }
+
+private:
+    std::int32_t entry(std::int32_t index) const { return index < gap_start_ ? index : index + capacity_ - count_; }
+    void move_gap(std::int32_t index);
+
+    Line** entries_ = nullptr;
+    std::int32_t count_ = 0;
+    std::int32_t capacity_ = 0;
+    std::int32_t gap_start_ = 0;
+};
+
+}  // namespace lumaret
