@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
-#include "document/loader.h"
-#include "document/writer.h"
+#include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "editing/executor.h"
 #include "find/search.h"
 #include "inputs.h"

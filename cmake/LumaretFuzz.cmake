@@ -8,7 +8,9 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 
 set(fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-target_compile_options(lumaret_core PRIVATE -O1 -fsanitize=fuzzer-no-link ${fuzz_sanitizers})
+foreach(target ${core_targets})
+  target_compile_options(${target} PRIVATE -O1 -fsanitize=fuzzer-no-link ${fuzz_sanitizers})
+endforeach()
 
 file(GLOB fuzz_support_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/support/*.cpp)
 # The unit tests' in-memory clipboard and document rules serve the fuzz

@@ -34,6 +34,64 @@ function(lumaret_library name)
   target_include_directories(${name} ${scope} ${LUMARET_SRC_DIR})
 endfunction()
 
+# The core's lower layers, lowest first, as NAME:DIRECTORIES:LAYERS SEEN.
+# Each becomes a library whose sources compile against an include root that
+# holds only its own directories and those of the layers it sees, so that an
+# include reaching up fails to compile. Everything else is the top layer.
+set(LUMARET_CORE_LAYERS
+  "base:common,platform:"
+  "document:document:base"
+  "dialogs:dialogs:base")
+
+# The include root of a layer: links to the source directories it may see.
+function(lumaret_layer_root out layer dirs)
+  set(root ${CMAKE_BINARY_DIR}/layers/${layer})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(dir ${dirs})
+    file(CREATE_LINK ${LUMARET_SRC_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endforeach()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# Builds the core from SOURCES (absolute paths) as NAME, the top layer, over
+# one library per lower layer named NAME_<layer>; sets OUT to all of them, so
+# that callers can give every one the same build options.
+function(lumaret_core_library name out)
+  set(rest ${ARGN})
+  set(made)
+  foreach(layer ${LUMARET_CORE_LAYERS})
+    string(REPLACE ":" ";" fields "${layer}:")
+    list(GET fields 0 layer_name)
+    list(GET fields 1 own)
+    list(GET fields 2 seen_layers)
+    string(REPLACE "," ";" own "${own}")
+    string(REPLACE "," ";" seen_layers "${seen_layers}")
+    set(visible ${own})
+    set(links)
+    foreach(seen ${seen_layers})
+      list(APPEND visible ${lumaret_layer_dirs_${seen}})
+      list(APPEND links ${name}_${seen})
+    endforeach()
+    set(lumaret_layer_dirs_${layer_name} ${visible})
+    list(JOIN own "|" own_pattern)
+    set(layer_sources ${rest})
+    list(FILTER layer_sources INCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
+    list(FILTER rest EXCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
+    lumaret_layer_root(root ${layer_name} "${visible}")
+    add_library(${name}_${layer_name} STATIC ${layer_sources})
+    lumaret_warnings(${name}_${layer_name})
+    target_include_directories(${name}_${layer_name} PRIVATE ${root})
+    target_link_libraries(${name}_${layer_name} PUBLIC ${links})
+    list(APPEND made ${name}_${layer_name})
+  endforeach()
+  lumaret_library(${name} ${rest})
+  lumaret_usage_scope(scope ${name})
+  target_link_libraries(${name} ${scope} ${made})
+  list(APPEND made ${name})
+  set(${out} ${made} PARENT_SCOPE)
+endfunction()
+
 # Sanitizer flags travel with the library to everything that links it, so the
 # unit tests are instrumented the same way as the code they call.
 function(lumaret_sanitize target)

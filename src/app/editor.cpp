@@ -1,6 +1,6 @@
 #include "app/editor.h"
 
-#include "document/document.h"
+#include "app/document_session.h"
 
 namespace lumaret {
 

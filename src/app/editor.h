@@ -3,9 +3,8 @@
 // the system by.
 #pragma once
 
+#include "app/editor_state.h"
 #include "app/status_parts.h"
-#include "document/editor_state.h"
-#include "document/line_pool.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/platform.h"
@@ -22,7 +21,7 @@ public:
         : window_updates(system.window, system.messages),
           platform{system.heap,  system.files,     window_updates,   window_updates,
                    system.clock, system.clipboard, system.code_pages},
-          pool(system.heap) {}
+          state(system.heap) {}
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -35,7 +34,6 @@ public:
     Settings settings;
     Histories histories;
     EditorState state;
-    LinePool pool;
     FontMetrics font;
     StatusPartEdges status_edges{};  // as last given to the status bar
     Macro macro;

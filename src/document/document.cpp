@@ -1,13 +1,5 @@
 #include "document/document.h"
 
-#include "app/editor.h"
-#include "common/memory.h"
-#include "common/text.h"
-#include "document/positions.h"
-#include "document/writer.h"
-#include "editing/undo.h"
-#include "view/layout.h"
-
 namespace lumaret {
 
 DocumentParts::~DocumentParts() {
@@ -32,98 +24,30 @@ bool DocumentParts::build_table() {
     return true;
 }
 
-void reset_document(Editor& editor) {
-    EditorState& s = editor.state;
-    Heap& heap = editor.platform.heap;
-    for (std::int32_t i = 0; i < s.lines.count(); ++i) heap.release(s.lines[i]->own_buffer);
-    heap.release(s.lines.entries());
-    heap.release_block(s.loaded_file_buffer, s.loaded_file_size);
-    s.loaded_file_buffer = nullptr;
-    s.loaded_file_size = 0;
-    editor.pool.release_all();
-    s.caret_col = s.caret_line = 0;
-    s.caret_visible = true;
-    s.lines = LineTable{};
-    s.column_extent = 0;
-    s.sel_start_col = s.sel_start_line = s.sel_end_col = s.sel_end_line = 0;
-    s.sel_anchor_col = s.sel_anchor_line = 0;
-    s.modified = false;
-    s.search = SearchState{};
-    clear_history(editor);
-    editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
-    editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
+void Document::clear() {
+    for (std::int32_t i = 0; i < lines.count(); ++i) heap_->release(lines[i]->own_buffer);
+    heap_->release(lines.entries());
+    heap_->release_block(loaded_file_buffer, loaded_file_size);
+    pool.release_all();
+    free_history(*heap_, history);
+    lines = LineTable{};
+    loaded_file_buffer = nullptr;
+    loaded_file_size = 0;
+    column_extent = 0;
+    modified = false;
 }
 
-void install_document(Editor& editor, DocumentParts& parts) {
-    reset_document(editor);
-    EditorState& s = editor.state;
-    editor.pool.swap(parts.pool);
-    s.lines = parts.table;
-    s.loaded_file_buffer = parts.buffer;
-    s.loaded_file_size = parts.buffer_size;
-    s.column_extent = parts.column_extent;
+void Document::install(DocumentParts& parts) {
+    clear();
+    pool.swap(parts.pool);
+    lines = parts.table;
+    loaded_file_buffer = parts.buffer;
+    loaded_file_size = parts.buffer_size;
+    column_extent = parts.column_extent;
     parts.table = LineTable{};
     parts.buffer = nullptr;
     parts.buffer_size = 0;
     parts.count = 0;
-}
-
-void show_new_document(Editor& editor) {
-    update_title(editor);
-    update_status_position(editor);
-    editor.platform.window.invalidate_all();
-    layout_main_window(editor);
-}
-
-bool build_empty_document(Editor& editor) {
-    DocumentParts parts(editor.platform.heap);
-    if (parts.append_line(nullptr, 0) == nullptr || !parts.build_table()) {
-        report_out_of_memory(editor);
-        return false;
-    }
-    install_document(editor, parts);
-    return true;
-}
-
-void new_document(Editor& editor, bool ask_to_save) {
-    if (ask_to_save && !confirm_discard_changes(editor)) return;
-    if (!build_empty_document(editor)) return;
-    editor.state.file_path.reset();
-    editor.state.file_stamp.reset();
-    show_new_document(editor);
-}
-
-void release_document(Editor& editor) { reset_document(editor); }
-
-bool confirm_discard_changes(Editor& editor) {
-    const EditorState& s = editor.state;
-    if (!s.modified) return true;
-    const WideString text = limit_text(u"The text in the " + s.file_path.value_or(u"Untitled") +
-                                       u" file has changed.\n\nDo you want to save the changes?");
-    const MessageChoice choice = editor.platform.messages.show_message(
-        text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question, MessageOwner::main_window);
-    switch (choice) {
-        case MessageChoice::yes: return s.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
-        case MessageChoice::no: return true;
-        default: return false;
-    }
-}
-
-void update_title(Editor& editor) {
-    const EditorState& s = editor.state;
-    WideString title = s.file_path.value_or(u"Untitled");
-    if (s.modified) title += u"*";
-    title += u" - Lumaret";
-    editor.platform.window.set_title(limit_text(std::move(title)));
-    editor.platform.window.set_edit_window_text(s.file_path ? last_path_component(*s.file_path) : u"Untitled");
-}
-
-void update_status_position(Editor& editor) {
-    WindowPort& window = editor.platform.window;
-    window.set_status_text(1, u"Ln " + decimal_text(editor.state.caret_line + 1));
-    window.set_status_text(2, u"Col " + decimal_text(caret_char_column(editor) + 1));
-    window.set_status_text(3, u"Ch " + decimal_text(caret_offset(editor) + 1));
-    fit_status_parts(editor);
 }
 
 }  // namespace lumaret

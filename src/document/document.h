@@ -1,14 +1,17 @@
-// Whole-document operations: building, replacing and releasing a document.
+// A document: its lines, the file they came from and their edit history.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "document/editor_state.h"
 #include "document/line_pool.h"
+#include "document/line_table.h"
+#include "document/undo_records.h"
+#include "platform/files.h"
+#include "platform/heap.h"
+#include "platform/types.h"
 
 namespace lumaret {
-
-class Editor;
 
 // A document being built (by start-up, New or a load) beside the current one,
 // so a failure part way leaves the current document as it was. Whatever has
@@ -29,7 +32,7 @@ public:
     bool build_table();
 
 private:
-    friend void install_document(Editor& editor, DocumentParts& parts);
+    friend class Document;
     Heap& heap_;
 
 public:
@@ -41,29 +44,34 @@ public:
     LineTable table;
 };
 
-// Frees the document and its history, leaving no line at all: callers add
-// lines at once. Caret, selection and scroll positions go back to the start.
-void reset_document(Editor& editor);
-// Replaces the current document with the one built in `parts`.
-void install_document(Editor& editor, DocumentParts& parts);
-// Shows a document just installed: its title, the caret's position and the
-// whole view, laid out anew.
-void show_new_document(Editor& editor);
-// Builds the one empty line of an untitled document; false after the
-// out-of-memory box, the current document unchanged.
-bool build_empty_document(Editor& editor);
-// Makes an untitled document with one empty line, after asking about unsaved
-// changes when `ask_to_save` is set.
-void new_document(Editor& editor, bool ask_to_save);
-// Frees everything the document holds, at shutdown.
-void release_document(Editor& editor);
+// The bytes being edited and what belongs to them. It frees what it holds.
+class Document {
+private:
+    Heap* heap_;
 
-// Asks whether to save unsaved changes; true when the caller may go on.
-bool confirm_discard_changes(Editor& editor);
+public:
+    explicit Document(Heap& heap) : heap_(&heap), pool(heap) {}
+    ~Document() { clear(); }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
-// Sets the main window's title from the file path and the modified flag.
-void update_title(Editor& editor);
-// Shows the caret's line, column and byte in the status bar.
-void update_status_position(Editor& editor);
+    // Frees the lines, the loaded file and the history, leaving no line at
+    // all and nothing modified; the file's name stays.
+    void clear();
+    // Clears the document and takes over what `parts` built.
+    void install(DocumentParts& parts);
+
+    LineTable lines;  // at least one line whenever a document exists
+    LinePool pool;
+    std::uint8_t* loaded_file_buffer = nullptr;  // the file as last loaded; never written
+    std::uint64_t loaded_file_size = 0;
+    std::int32_t column_extent = 0;  // widest line + 2 after a load; only grows on edits
+    bool modified = false;
+    std::optional<WideString> file_path;  // absent for an untitled document
+    // The file's stamp at its last load or save; absent when unknown, so
+    // that no change is ever noticed against a stamp of some other file.
+    std::optional<FileStamp> file_stamp;
+    UndoHistory history;
+};
 
 }  // namespace lumaret

@@ -7,11 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/editor.h"
-#include "common/memory.h"
-#include "common/text.h"
 #include "document/document.h"
-#include "document/load_progress.h"
 
 namespace lumaret {
 namespace {
@@ -20,8 +16,6 @@ constexpr std::uint32_t read_piece_bytes = 65536;
 constexpr std::int64_t max_count = INT32_MAX;
 // ReadFile's code for a read that stopped at the end of the file.
 constexpr ErrorCode handle_eof = 38;
-
-enum class LoadFailure { none, file_error, out_of_memory, cancelled };
 
 // Cuts lines while the file is read: each LF ends a line, a CR right before it
 // belongs to the terminator, and widths expand tabs.
@@ -135,22 +129,19 @@ private:
     bool has_tab_ = false;
 };
 
-struct ReadOutcome {
-    LoadFailure failure = LoadFailure::none;
-    ErrorCode error = error_code::success;
-};
+}  // namespace
 
-ReadOutcome read_lines(Editor& editor, FileHandle file, DocumentParts& parts, LoadProgress& progress) {
-    Files& files = editor.platform.files;
+ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t tab_size, DocumentParts& parts,
+                       ReadProgress& progress) {
     std::uint64_t size = 0;
     if (const ErrorCode error = files.size(file, size)) return {LoadFailure::file_error, error};
     if (size != 0) {
         ErrorCode error = error_code::success;
-        parts.buffer = editor.platform.heap.commit_block(size, error);
+        parts.buffer = heap.commit_block(size, error);
         if (parts.buffer == nullptr) return {LoadFailure::file_error, error};
         parts.buffer_size = size;
     }
-    LineCutter cutter(parts, editor.settings.tab_size);
+    LineCutter cutter(parts, tab_size);
     for (std::uint64_t done = 0; done < size;) {
         const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>(read_piece_bytes, size - done));
         std::uint32_t got = 0;
@@ -168,47 +159,6 @@ ReadOutcome read_lines(Editor& editor, FileHandle file, DocumentParts& parts, Lo
     if (failure != LoadFailure::none) return {failure};
     if (!parts.build_table()) return {LoadFailure::out_of_memory};
     return {};
-}
-
-void report_open_error(Editor& editor, const WideString& path, ErrorCode error) {
-    const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
-                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
-    new_document(editor, false);
-    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
-                                          MessageOwner::main_window);
-}
-
-}  // namespace
-
-void load_file(Editor& editor, const WideString& path) {
-    Files& files = editor.platform.files;
-    const OpenResult opened = files.open_for_reading(path);
-    if (opened.error != error_code::success) {
-        report_open_error(editor, path, opened.error);
-        return;
-    }
-    // Taken before the first read, so that a change made while the file is
-    // read shows at the next check.
-    FileStamp stamp;
-    const bool stamped = files.stamp(opened.handle, stamp) == error_code::success;
-    ReadOutcome outcome;
-    {
-        LoadProgress progress(editor);
-        DocumentParts parts(editor.platform.heap);
-        outcome = read_lines(editor, opened.handle, parts, progress);
-        files.close(opened.handle);
-        if (outcome.failure == LoadFailure::none) {
-            install_document(editor, parts);
-            editor.state.file_path = path;
-            editor.state.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
-        }
-    }
-    switch (outcome.failure) {
-        case LoadFailure::none: show_new_document(editor); break;
-        case LoadFailure::file_error: report_open_error(editor, path, outcome.error); break;
-        case LoadFailure::out_of_memory: report_out_of_memory(editor); break;
-        case LoadFailure::cancelled: break;
-    }
 }
 
 bool cut_into_lines(DocumentParts& parts, std::int32_t tab_size) {

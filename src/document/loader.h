@@ -1,20 +1,38 @@
-// Opening a file: its bytes become the document exactly as they are on disk.
+// Reading a file into a document's lines: its bytes become the document
+// exactly as they are on disk.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/files.h"
+#include "platform/heap.h"
 #include "platform/types.h"
 
 namespace lumaret {
 
 class DocumentParts;
-class Editor;
 
-// Replaces the document with the file's contents. A file that cannot be read
-// gets the "Failed to open" box and leaves an untitled empty document; running
-// out of memory part way gets the out-of-memory box and keeps the current one;
-// a load the user cancels with Escape keeps it too, with no box.
-void load_file(Editor& editor, const WideString& path);
+enum class LoadFailure { none, file_error, out_of_memory, cancelled };
+
+struct ReadOutcome {
+    LoadFailure failure = LoadFailure::none;
+    ErrorCode error = error_code::success;
+};
+
+// Hears how far a read has come and says whether it may go on.
+class ReadProgress {
+public:
+    // Called after each piece read; false to stop reading.
+    virtual bool keep_loading(std::uint64_t bytes_read, std::uint64_t file_size) = 0;
+
+protected:
+    ~ReadProgress() = default;
+};
+
+// Reads an open file into `parts.buffer` and cuts it into lines as it comes,
+// then builds the table.
+ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t tab_size, DocumentParts& parts,
+                       ReadProgress& progress);
 
 // Cuts the bytes already in `parts.buffer` into lines and builds the table,
 // by the same rules and in the same pieces as a load; false when a line is

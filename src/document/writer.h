@@ -1,16 +1,15 @@
-// Storing the document: every line's bytes as they are, with its own
+// Storing a document's lines: every line's bytes as they are, with its own
 // terminator, so an unedited document saves identical to its file.
 #pragma once
 
+#include "document/line_table.h"
+#include "platform/files.h"
+#include "platform/types.h"
+
 namespace lumaret {
 
-class Editor;
-
-// Writes "<file_path>.tmp", forces it to disk and moves it over file_path.
-// False after the "Failed to save" box; `modified` then stays as it was.
-bool save_file(Editor& editor);
-// Truncates file_path and writes into it, so every name of the file (a hard
-// link, say) sees the new contents.
-bool save_file_direct(Editor& editor);
+// Writes the lines into a new or truncated file; `flush` forces it to the
+// disk before the handle is closed.
+ErrorCode write_document(Files& files, const LineTable& lines, const WideString& path, bool flush);
 
 }  // namespace lumaret

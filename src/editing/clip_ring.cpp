@@ -5,7 +5,7 @@
 #include <new>
 
 #include "app/editor.h"
-#include "common/memory.h"
+#include "app/memory.h"
 
 namespace lumaret {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/editor.h"
-#include "common/memory.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
+#include "app/memory.h"
 #include "editing/clip_ring.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app/editor.h"
-#include "common/memory.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
+#include "app/memory.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
-#include "document/loader.h"
-#include "document/positions.h"
-#include "document/writer.h"
+#include "app/editor_positions.h"
+#include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "editing/clipboard.h"
 #include "editing/editing_actions.h"
 #include "editing/macro.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/editor.h"
-#include "common/memory.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
+#include "app/memory.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
@@ -23,7 +23,7 @@ struct Taken {
 
     void release(Editor& editor) {
         release_rewritten_lines(editor, lines);
-        for (UndoRecord* record : records) free_record(editor, record);
+        for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
 };

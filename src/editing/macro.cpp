@@ -3,7 +3,7 @@
 #include <new>
 
 #include "app/editor.h"
-#include "common/memory.h"
+#include "app/memory.h"
 #include "editing/executor.h"
 #include "view/deferred_window.h"
 

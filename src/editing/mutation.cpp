@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "common/memory.h"
-#include "document/document.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
+#include "app/memory.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "view/caret.h"
@@ -152,7 +152,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
     widen_for(editor, start);
 
     if (E > S) {
-        for (std::int32_t i = S + 1; i <= E; ++i) editor.pool.release_line_slot(s.lines[i]);
+        for (std::int32_t i = S + 1; i <= E; ++i) editor.state.pool.release_line_slot(s.lines[i]);
         s.lines.close(S + 1, E - S);
     }
     invalidate_after(editor, S, start_column, E > S);
@@ -170,7 +170,7 @@ struct InsertPlan {
 void release_insert_plan(Editor& editor, InsertPlan& plan) {
     for (Line* line = plan.first; line != nullptr;) {
         Line* next = line->next;
-        editor.pool.release_line_slot(line);
+        editor.state.pool.release_line_slot(line);
         line = next;
     }
     editor.platform.heap.release(plan.grown_lines);
@@ -339,7 +339,7 @@ bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint
     Line* old_line = s.lines[L];
     open_lines(editor, plan, L);
     const std::int32_t end_offset = fill_lines(editor, plan, *old_line, where, bytes, count);
-    editor.pool.release_line_slot(old_line);
+    editor.state.pool.release_line_slot(old_line);
 
     invalidate_after(editor, L, column_of_offset(editor, where.offset, L), plan.breaks > 0);
     layout_main_window(editor);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
 #include "view/caret.h"
 #include "view/layout.h"
 
@@ -11,14 +11,14 @@ namespace lumaret {
 
 Line* take_rewritten_line(Editor& editor, std::int64_t length) {
     if (length > INT32_MAX) return nullptr;
-    Line* slot = editor.pool.alloc_line_slot();
+    Line* slot = editor.state.pool.alloc_line_slot();
     if (slot == nullptr) return nullptr;
     *slot = Line{nullptr, nullptr, nullptr, 0, 0};
     // A line emptied by the pass holds no buffer, as after an edit.
     if (length == 0) return slot;
     slot->own_buffer = static_cast<std::uint8_t*>(editor.platform.heap.allocate(static_cast<std::size_t>(length)));
     if (slot->own_buffer == nullptr) {
-        editor.pool.release_line_slot(slot);
+        editor.state.pool.release_line_slot(slot);
         return nullptr;
     }
     slot->data = slot->own_buffer;
@@ -27,7 +27,7 @@ Line* take_rewritten_line(Editor& editor, std::int64_t length) {
 }
 
 void release_rewritten_lines(Editor& editor, std::vector<RewrittenLine>& lines) {
-    for (const RewrittenLine& line : lines) editor.pool.release_line_slot(line.slot);
+    for (const RewrittenLine& line : lines) editor.state.pool.release_line_slot(line.slot);
     lines.clear();
 }
 
@@ -40,7 +40,7 @@ void hide_caret_for_edit(Editor& editor) {
 void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines) {
     EditorState& s = editor.state;
     for (const RewrittenLine& line : lines) {
-        editor.pool.release_line_slot(s.lines[line.index]);
+        editor.state.pool.release_line_slot(s.lines[line.index]);
         s.lines.set(line.index, line.slot);
     }
 }

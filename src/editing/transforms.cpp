@@ -1,8 +1,8 @@
 #include "editing/transforms.h"
 
 #include "app/editor.h"
+#include "app/editor_positions.h"
 #include "common/utf8.h"
-#include "document/positions.h"
 #include "editing/indent_lines.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"

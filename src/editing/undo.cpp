@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "common/memory.h"
-#include "document/document.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
+#include "app/memory.h"
 #include "editing/mutation.h"
 #include "editing/undo_batch.h"
 #include "view/caret_motion.h"
@@ -29,15 +29,6 @@ void append(RecordList& list, UndoRecord* record) {
 void unlink(RecordList& list, UndoRecord* record) {
     (record->prev != nullptr ? record->prev->next : list.first) = record->next;
     (record->next != nullptr ? record->next->prev : list.last) = record->prev;
-}
-
-void free_list(Editor& editor, RecordList& list) {
-    for (UndoRecord* record = list.first; record != nullptr;) {
-        UndoRecord* next = record->next;
-        free_record(editor, record);
-        record = next;
-    }
-    list = RecordList{};
 }
 
 // A record holding the current caret, anchor and selection.
@@ -70,7 +61,7 @@ UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
     if (!(end == record.insert_pos)) {
         const ByteBlock removed = copy_bytes(editor, record.insert_pos, end);
         if (removed.data == nullptr) {
-            free_record(editor, mirror);
+            free_record(editor.platform.heap, mirror);
             return nullptr;
         }
         mirror->removed_bytes = removed.data;
@@ -78,7 +69,7 @@ UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
     }
     mirror->saved_mark = record.saved_mark;
     if (!replace_bytes(editor, record.insert_pos, end, record.removed_bytes, record.removed_length)) {
-        free_record(editor, mirror);
+        free_record(editor.platform.heap, mirror);
         return nullptr;
     }
     return mirror;
@@ -97,18 +88,13 @@ void clear_modified(Editor& editor) {
 
 }  // namespace
 
-void free_record(Editor& editor, UndoRecord* record) {
-    editor.platform.heap.release(record->removed_bytes);
-    editor.platform.heap.release(record);
-}
-
 bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping grouping, UndoCapture capture) {
     UndoRecord* record = new_record(editor);
     if (record == nullptr) return false;
     if (capture == UndoCapture::selection && has_selection(editor)) {
         const ByteBlock removed = copy_selection(editor);
         if (removed.data == nullptr) {
-            free_record(editor, record);
+            free_record(editor.platform.heap, record);
             return false;
         }
         record->removed_bytes = removed.data;
@@ -123,13 +109,13 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping
     record->inserted_length = inserted_length;
     record->group_with_next = grouping == UndoGrouping::with_next;
     append(editor.state.history.undo_list, record);
-    free_list(editor, editor.state.history.redo_list);
+    free_records(editor.platform.heap, editor.state.history.redo_list);
     return true;
 }
 
 void append_undo_record(Editor& editor, UndoRecord* record) {
     append(editor.state.history.undo_list, record);
-    free_list(editor, editor.state.history.redo_list);
+    free_records(editor.platform.heap, editor.state.history.redo_list);
 }
 
 namespace {
@@ -157,7 +143,7 @@ void undo_steps(Editor& editor, bool whole_groups) {
             set_selection(editor, record->sel_start_before.col, record->sel_start_before.line,
                           record->sel_end_before.col, record->sel_end_before.line);
             unlink(history.undo_list, record);
-            free_record(editor, record);
+            free_record(editor.platform.heap, record);
             first_pass = false;
             if (history.undo_list.empty() || !history.undo_list.last->group_with_next) break;
         }
@@ -179,7 +165,7 @@ void redo_steps(Editor& editor, bool whole_groups) {
             if (mirror == nullptr) break;
             append(history.undo_list, mirror);
             unlink(history.redo_list, record);
-            free_record(editor, record);
+            free_record(editor.platform.heap, record);
             first_pass = false;
             if (history.redo_list.empty() || !history.redo_list.last->group_with_next) break;
         }
@@ -211,10 +197,6 @@ void note_saved_state(Editor& editor) {
     }
 }
 
-void clear_history(Editor& editor) {
-    free_list(editor, editor.state.history.undo_list);
-    free_list(editor, editor.state.history.redo_list);
-    editor.state.history.saved_mark_present = false;
-}
+void clear_history(Editor& editor) { free_history(editor.platform.heap, editor.state.history); }
 
 }  // namespace lumaret

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/gap_text.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
@@ -38,7 +38,7 @@ struct Taken {
     std::vector<RewrittenLine> lines;
 
     void release(Editor& editor) {
-        for (UndoRecord* mirror : mirrors) free_record(editor, mirror);
+        for (UndoRecord* mirror : mirrors) free_record(editor.platform.heap, mirror);
         release_rewritten_lines(editor, lines);
     }
 };
@@ -219,7 +219,7 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
         UndoRecord* record = group[i];
         (record->prev != nullptr ? record->prev->next : from.first) = nullptr;
         from.last = record->prev;
-        free_record(editor, record);
+        free_record(editor.platform.heap, record);
     }
     put_rewritten_lines(editor, pass.taken.lines);
     const Selection& state = pass.state;

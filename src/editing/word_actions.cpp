@@ -1,7 +1,7 @@
 #include "editing/word_actions.h"
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "editing/words.h"

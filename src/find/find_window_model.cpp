@@ -1,7 +1,7 @@
 #include "find/find_window_model.h"
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/executor.h"
 #include "view/selection.h"
 

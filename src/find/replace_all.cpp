@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "find/replace_all_plan.h"
@@ -65,7 +65,7 @@ struct Reservation {
 
     void release(Editor& editor) {
         release_rewritten_lines(editor, lines);
-        for (UndoRecord* record : records) free_record(editor, record);
+        for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
 };

@@ -1,7 +1,7 @@
 #include "find/replace_all_plan.h"
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/words.h"
 #include "find/search.h"
 

@@ -7,8 +7,8 @@
 #endif
 
 #include "app/editor.h"
+#include "app/editor_positions.h"
 #include "common/text.h"
-#include "document/positions.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "editing/words.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/editor.h"
-#include "common/memory.h"
+#include "app/memory.h"
 #include "common/utf8.h"
 #include "settings/history_value.h"
 #include "settings/parse_int.h"

@@ -1,7 +1,7 @@
 #include "view/caret.h"
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/document_session.h"
 #include "app/editor.h"
+#include "app/editor_positions.h"
 #include "app/status_parts.h"
-#include "document/document.h"
-#include "document/positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 #include "view/selection.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/words.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"

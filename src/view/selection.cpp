@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
 #include "view/geometry.h"

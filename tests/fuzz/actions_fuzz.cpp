@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
-#include "document/loader.h"
+#include "app/file_loading.h"
 #include "editing/executor.h"
 #include "editing/macro.h"
 #include "editing/undo.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
 #include "support/document_check.h"
 #include "support/memory_platform.h"
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
-#include "document/loader.h"
-#include "document/positions.h"
-#include "document/writer.h"
+#include "app/editor_positions.h"
+#include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "editing/executor.h"
 #include "support/document_check.h"
 #include "support/memory_platform.h"

@@ -1,14 +1,14 @@
 // Another program's changes to the open file, noticed when the program
 // becomes active: the question, its two answers, and when nothing is asked.
-#include "document/file_changes.h"
+#include "app/file_changes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "document/document.h"
-#include "document/loader.h"
-#include "document/writer.h"
+#include "app/document_session.h"
+#include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "editing/executor.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"

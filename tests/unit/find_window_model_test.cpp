@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/executor.h"
 #include "editing/macro.h"
 #include "support/picture.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "document/positions.h"
+#include "app/editor_positions.h"
 
 namespace lumaret {
 namespace {

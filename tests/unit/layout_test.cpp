@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/document.h"
+#include "app/document_session.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 #include "view/scroll.h"

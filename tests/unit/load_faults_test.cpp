@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "document/document.h"
-#include "document/loader.h"
+#include "app/document_session.h"
+#include "app/file_loading.h"
 #include "editing/executor.h"
 #include "editing/macro.h"
 #include "support/fake_platform.h"

@@ -1,4 +1,4 @@
-#include "document/loader.h"
+#include "app/file_loading.h"
 
 #include <gtest/gtest.h>
 

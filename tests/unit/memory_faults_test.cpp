@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 
-#include "document/document.h"
-#include "document/loader.h"
-#include "document/writer.h"
+#include "app/document_session.h"
+#include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "editing/executor.h"
 #include "editing/undo.h"
 #include "support/document_builder.h"

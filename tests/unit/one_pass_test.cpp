@@ -1,5 +1,5 @@
-#include "find/replace_all.h"
 #include "editing/undo_batch.h"
+#include "find/replace_all.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/editor.h"
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "editing/executor.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"

@@ -1,4 +1,4 @@
-#include "document/positions.h"
+#include "app/editor_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "document/loader.h"
-#include "document/writer.h"
+#include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "support/fake_platform.h"
 
 namespace lumaret {

@@ -1,4 +1,4 @@
-#include "document/writer.h"
+#include "app/file_saving.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,13 +4,13 @@
 #include <ole2.h>
 
 #include "app/command_line.h"
+#include "app/document_session.h"
+#include "app/file_changes.h"
 #include "app/win32/dialog_font.h"
 #include "app/win32/pretranslate.h"
-#include "document/document.h"
-#include "document/file_changes.h"
 #include "find/search.h"
-#include "settings/settings_file.h"
 #include "platform/win32/wide.h"
+#include "settings/settings_file.h"
 
 namespace lumaret::win32 {
 namespace {

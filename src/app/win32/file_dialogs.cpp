@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "app/document_session.h"
 #include "app/editor.h"
-#include "document/document.h"
 #include "editing/executor.h"
 #include "platform/win32/wide.h"
 

@@ -4,14 +4,14 @@
 #include <shellapi.h>
 
 #include "app/commands.h"
+#include "app/document_session.h"
+#include "app/file_loading.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/menus.h"
 #include "app/window_placement.h"
 #include "dialogs/win32/about_box.h"
 #include "dialogs/win32/goto_line_dialog.h"
 #include "dialogs/win32/insert_dialogs.h"
-#include "document/document.h"
-#include "document/loader.h"
 #include "editing/executor.h"
 #include "editing/macro.h"
 #include "find/win32/find_window.h"

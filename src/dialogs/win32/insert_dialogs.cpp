@@ -1,8 +1,8 @@
 #include "dialogs/win32/insert_dialogs.h"
 
 #include "app/editor.h"
+#include "app/editor_positions.h"
 #include "dialogs/insert_text.h"
-#include "document/positions.h"
 #include "editing/executor.h"
 #include "platform/win32/wide.h"
 

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "document/document.h"
+#include "app/document_session.h"
+#include "app/file_loading.h"
 #include "document/loader.h"
 
 namespace lumaret::testing {

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/document.h"
+#include "app/document_session.h"
 
 namespace lumaret::testing {
 

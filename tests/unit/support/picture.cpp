@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/positions.h"
+#include "app/editor_positions.h"
 #include "support/document_builder.h"
 #include "view/caret_motion.h"
 

@@ -1,4 +1,4 @@
-#include "document/load_progress.h"
+#include "app/load_progress.h"
 
 #include "app/editor.h"
 #include "common/text.h"

@@ -6,19 +6,21 @@
 
 #include <cstdint>
 
+#include "document/loader.h"
+
 namespace lumaret {
 
 class Editor;
 
-class LoadProgress {
+class LoadProgress final : public ReadProgress {
 public:
     explicit LoadProgress(Editor& editor);
     ~LoadProgress();
     LoadProgress(const LoadProgress&) = delete;
     LoadProgress& operator=(const LoadProgress&) = delete;
 
-    // Called after each piece read; false when the user asked to cancel.
-    bool keep_loading(std::uint64_t bytes_read, std::uint64_t file_size);
+    // False when the user asked to cancel.
+    bool keep_loading(std::uint64_t bytes_read, std::uint64_t file_size) override;
 
 private:
     Editor& editor_;

@@ -1,22 +1,16 @@
-// The document and the editing state around it.
+// The document and the editing state around it: caret, selection, search.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "document/line.h"
-#include "document/line_table.h"
-#include "editing/undo.h"
+#include "document/document.h"
 #include "find/search_state.h"
-#include "platform/files.h"
-#include "platform/types.h"
 
 namespace lumaret {
 
-struct EditorState {
-    LineTable lines;                             // at least one line whenever a document exists
-    std::uint8_t* loaded_file_buffer = nullptr;  // the file as last loaded; never written
-    std::uint64_t loaded_file_size = 0;
+struct EditorState : Document {
+    explicit EditorState(Heap& heap) : Document(heap) {}
 
     // The caret; caret_col may lie past the end of the line's text, and
     // every consumer snaps it to a character.
@@ -32,13 +26,6 @@ struct EditorState {
     std::int32_t sel_anchor_col = 0;
     std::int32_t sel_anchor_line = 0;
 
-    std::int32_t column_extent = 0;  // widest line + 2 after a load; only grows on edits
-    bool modified = false;
-    std::optional<WideString> file_path;  // absent for an untitled document
-    // The file's stamp at its last load or save; absent when unknown, so
-    // that no change is ever noticed against a stamp of some other file.
-    std::optional<FileStamp> file_stamp;
-
     bool caret_visible = true;  // blink phase
     bool edit_has_focus = false;
     bool macro_recording = false;
@@ -47,7 +34,6 @@ struct EditorState {
 
     SearchState search;
     SearchTexts search_texts;
-    UndoHistory history;
 
     TextPos caret() const { return {caret_col, caret_line}; }
     TextPos sel_start() const { return {sel_start_col, sel_start_line}; }

@@ -1,8 +1,8 @@
-#include "document/file_changes.h"
+#include "app/file_changes.h"
 
 #include "app/editor.h"
+#include "app/file_loading.h"
 #include "common/text.h"
-#include "document/loader.h"
 
 namespace lumaret {
 

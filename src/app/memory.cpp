@@ -1,4 +1,4 @@
-#include "common/memory.h"
+#include "app/memory.h"
 
 #include "app/editor.h"
 

@@ -1,0 +1,38 @@
+// The position helpers on the editor's own lines, tab size, caret and
+// selection, for the layers above the document.
+#pragma once
+
+#include <cstdint>
+
+#include "document/positions.h"
+
+namespace lumaret {
+
+class Editor;
+
+std::int32_t line_text_length(const Editor& editor, std::int32_t line);
+std::int32_t column_of_offset(const Editor& editor, std::int32_t offset, std::int32_t line);
+std::int32_t offset_of_column(const Editor& editor, std::int32_t column, std::int32_t line);
+std::int32_t line_width(const Editor& editor, std::int32_t line);
+// The column where the character covering the caret column starts, or the
+// line's width when the caret is at or past the end of the text.
+std::int32_t caret_char_column(const Editor& editor);
+// The caret's byte offset in its line.
+std::int32_t caret_offset(const Editor& editor);
+
+// Bytes between the selection's start and end, terminators in between
+// included; 0 for an empty selection.
+std::int64_t selection_byte_count(const Editor& editor);
+// The selected bytes; an empty block for an empty selection or after the
+// out-of-memory box.
+ByteBlock copy_selection(Editor& editor);
+// The bytes from one position to a later one; an empty block when there are
+// none or after the out-of-memory box.
+ByteBlock copy_bytes(Editor& editor, BytePos from, BytePos to);
+
+BytePos advance_bytes(const Editor& editor, BytePos from, std::int64_t count);
+// The position `count` bytes further on, terminator bytes counting and lines
+// crossed; stops at the end of the document.
+TextPos advance_position(const Editor& editor, TextPos from, std::int64_t count);
+
+}  // namespace lumaret
