@@ -3,6 +3,7 @@
 // the system by.
 #pragma once
 
+#include "app/document_display.h"
 #include "app/editor_state.h"
 #include "app/status_parts.h"
 #include "editing/clip_ring.h"
@@ -21,7 +22,9 @@ public:
         : window_updates(system.window, system.messages),
           platform{system.heap,  system.files,     window_updates,   window_updates,
                    system.clock, system.clipboard, system.code_pages},
-          state(system.heap) {}
+          state(system.heap) {
+        state.observer = &display;
+    }
     ~Editor();
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
@@ -34,6 +37,7 @@ public:
     Settings settings;
     Histories histories;
     EditorState state;
+    DocumentDisplay display{*this};
     FontMetrics font;
     StatusPartEdges status_edges{};  // as last given to the status bar
     Macro macro;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "document/document_observer.h"
 #include "document/line_pool.h"
 #include "document/line_table.h"
 #include "document/undo_records.h"
@@ -72,6 +73,8 @@ public:
     // that no change is ever noticed against a stamp of some other file.
     std::optional<FileStamp> file_stamp;
     UndoHistory history;
+    // Told of every change an edit makes; set by whoever shows the document.
+    DocumentObserver* observer = nullptr;
 };
 
 }  // namespace lumaret

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/document_session.h"
 #include "app/editor.h"
 #include "app/editor_positions.h"
 #include "app/memory.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
-#include "view/caret.h"
 #include "view/caret_motion.h"
-#include "view/geometry.h"
-#include "view/layout.h"
-#include "view/scroll.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -32,28 +27,12 @@ std::int32_t rounded_capacity(std::int64_t n) {
 
 Line& line_at(const Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
 
-// The x of a column in the edit window.
-int column_x(const Editor& editor, std::int32_t column) {
-    return cell_pixel(std::int64_t{column} - get_hscroll_pos(editor), editor.font.cell_width,
-                      editor.font.text_area_left);
-}
-
-int line_top(const Editor& editor, std::int32_t line) {
-    return cell_pixel(std::int64_t{line} - get_vscroll_pos(editor), editor.font.cell_height, 0);
-}
-
-// Repaints a line from a column to the right edge and, when lines came or
-// went, everything below it.
-void invalidate_after(Editor& editor, std::int32_t line, std::int32_t column, bool lines_changed) {
-    WindowPort& window = editor.platform.window;
-    const Size client = window.edit_client_size();
-    const int top = line_top(editor, line);
-    const int height = editor.font.cell_height;
-    if (lines_changed && top + height < client.height) {
-        window.invalidate({0, std::max(top + height, 0), client.width, client.height});
-    }
-    const Rect row{std::max(column_x(editor, column), 0), top, client.width, top + height};
-    if (!row.empty() && row.bottom > 0 && row.top < client.height) window.invalidate(row);
+// Tells the document's observer that line `line` changed from `column` on
+// and, when lines came or went, that every line below it moved.
+void report_change(Editor& editor, std::int32_t line, std::int32_t column, bool lines_moved) {
+    DocumentObserver& observer = *editor.state.observer;
+    if (lines_moved) observer.lines_moved(line);
+    observer.line_changed(line, column);
 }
 
 void widen_for(Editor& editor, const Line& line) {
@@ -155,7 +134,7 @@ void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
         for (std::int32_t i = S + 1; i <= E; ++i) editor.state.pool.release_line_slot(s.lines[i]);
         s.lines.close(S + 1, E - S);
     }
-    invalidate_after(editor, S, start_column, E > S);
+    report_change(editor, S, start_column, E > S);
 }
 
 // The new lines of an insert, taken with their buffers before anything
@@ -341,8 +320,8 @@ bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint
     const std::int32_t end_offset = fill_lines(editor, plan, *old_line, where, bytes, count);
     editor.state.pool.release_line_slot(old_line);
 
-    invalidate_after(editor, L, column_of_offset(editor, where.offset, L), plan.breaks > 0);
-    layout_main_window(editor);
+    report_change(editor, L, column_of_offset(editor, where.offset, L), plan.breaks > 0);
+    editor.state.observer->extent_changed();
     if (origin_moves) move_origin_for_insert(s.search, where, plan.breaks, end_offset);
     move_caret(editor, column_of_offset(editor, end_offset, L + plan.breaks), L + plan.breaks,
                {.reset_anchor = !options.select_inserted,

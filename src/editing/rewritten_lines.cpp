@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "app/document_session.h"
 #include "app/editor.h"
 #include "view/caret.h"
-#include "view/layout.h"
 
 namespace lumaret {
 
@@ -55,13 +53,13 @@ void raise_column_extent(Editor& editor, std::int64_t widest) {
 void mark_modified(Editor& editor) {
     if (editor.state.modified) return;
     editor.state.modified = true;
-    update_title(editor);
+    editor.state.observer->modified_changed();
 }
 
 void finish_rewrite(Editor& editor, std::int64_t widest) {
     raise_column_extent(editor, widest);
-    editor.platform.window.invalidate_all();
-    layout_main_window(editor);
+    editor.state.observer->all_lines_changed();
+    editor.state.observer->extent_changed();
     mark_modified(editor);
 }
 

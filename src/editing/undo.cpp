@@ -83,7 +83,7 @@ void finish_step(Editor& editor) {
 void clear_modified(Editor& editor) {
     if (!editor.state.modified) return;
     editor.state.modified = false;
-    update_title(editor);
+    editor.state.observer->modified_changed();
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "app/editor_positions.h"
 #include "editing/gap_text.h"
 #include "editing/rewritten_lines.h"
-#include "editing/undo.h"
 #include "view/caret_motion.h"
 #include "view/selection.h"
 

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/document_session.h"
 #include "app/editor.h"
 #include "app/editor_positions.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "find/replace_all_plan.h"
-#include "find/search.h"
 #include "view/caret_motion.h"
-#include "view/selection.h"
 
 namespace lumaret {
 namespace {

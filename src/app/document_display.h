@@ -1,0 +1,25 @@
+// Shows the document's changes in the main window: repaints what changed,
+// lays the view out anew and keeps the title's modified mark.
+#pragma once
+
+#include "document/document_observer.h"
+
+namespace lumaret {
+
+class Editor;
+
+class DocumentDisplay final : public DocumentObserver {
+public:
+    explicit DocumentDisplay(Editor& editor) : editor_(editor) {}
+
+    void line_changed(std::int32_t line, std::int32_t column) override;
+    void lines_moved(std::int32_t line) override;
+    void all_lines_changed() override;
+    void extent_changed() override;
+    void modified_changed() override;
+
+private:
+    Editor& editor_;
+};
+
+}  // namespace lumaret

@@ -1,0 +1,35 @@
+#include "view/line_repaint.h"
+
+#include <algorithm>
+
+#include "app/editor.h"
+#include "view/geometry.h"
+#include "view/scroll.h"
+
+namespace lumaret {
+namespace {
+
+int line_top(const Editor& editor, std::int32_t line) {
+    return cell_pixel(std::int64_t{line} - get_vscroll_pos(editor), editor.font.cell_height, 0);
+}
+
+}  // namespace
+
+void repaint_line_from(Editor& editor, std::int32_t line, std::int32_t column) {
+    WindowPort& window = editor.platform.window;
+    const Size client = window.edit_client_size();
+    const int top = line_top(editor, line);
+    const int left =
+        cell_pixel(std::int64_t{column} - get_hscroll_pos(editor), editor.font.cell_width, editor.font.text_area_left);
+    const Rect row{std::max(left, 0), top, client.width, top + editor.font.cell_height};
+    if (!row.empty() && row.bottom > 0 && row.top < client.height) window.invalidate(row);
+}
+
+void repaint_below(Editor& editor, std::int32_t line) {
+    WindowPort& window = editor.platform.window;
+    const Size client = window.edit_client_size();
+    const int bottom = line_top(editor, line) + editor.font.cell_height;
+    if (bottom < client.height) window.invalidate({0, std::max(bottom, 0), client.width, client.height});
+}
+
+}  // namespace lumaret
