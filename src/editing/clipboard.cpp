@@ -120,11 +120,12 @@ void cut(Editor& editor) {
     // memory leaves the document, caret and history as they were.
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
+    UndoGroup group(s.history);
     bool ready = true;
     if (whole_line && text.size > 0) {
         // Undo of the cut then puts the caret back where it was, not at the
         // start of the line.
-        ready = push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing);
+        ready = push_undo_record(editor, 0, UndoCapture::nothing);
         if (ready) set_selection(editor, 0, s.caret_line, 0, s.caret_line + 1);
     }
     if (ready) put_on_clipboard(editor, text);
@@ -151,13 +152,14 @@ void cycle_clipboard_ring(Editor& editor) {
     }
     const ClipRingEntry& entry = *ring.last;
     if (entry.length == 0 && !has_selection(editor)) return;
+    // The group joins the last step only once the paste is made, so that a
+    // failed step leaves no record grouped with whatever edit comes next.
+    UndoGroup group(editor.state.history);
     if (!insert_bytes(editor, entry.bytes, entry.length, paste_options(true))) return;
-    // Marked only once the paste is made, so that a failed step leaves no
-    // record grouped with whatever edit comes next.
     UndoRecord* const made = undo_list.last;
     if (made == previous || made == nullptr) return;
     made->ring_paste = true;
-    if (replaces_last_step) previous->group_with_next = true;
+    if (replaces_last_step) group.join_previous_step();
 }
 
 }  // namespace lumaret

@@ -21,7 +21,8 @@ constexpr InsertOptions plain_edit{
 // Deletes from the caret to `target` after a grouping record, so undo puts
 // back the user's own caret.
 void delete_to(Editor& editor, BytePos target) {
-    if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection)) return;
+    UndoGroup group(editor.state.history);
+    if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.state.caret_line,
                   column_of_offset(editor, target.offset, target.line), target.line);
     insert_bytes(editor, nullptr, 0, plain_edit);
@@ -39,8 +40,9 @@ std::int32_t leading_tabs(const Editor& editor, std::int32_t line) {
 void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
     EditorState& s = editor.state;
     const bool had_selection = has_selection(editor);
+    UndoGroup group(s.history);
     if (!editor.settings.insert_mode && !had_selection) {
-        if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection)) return;
+        if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
         const std::int32_t offset = caret_offset(editor);
         set_selection(editor, caret_char_column(editor), s.caret_line,
                       column_of_offset(editor, offset + 1, s.caret_line), s.caret_line);
@@ -54,7 +56,7 @@ void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
     if (!had_selection && record->prev != nullptr && record->prev->typing &&
         history.last_typing_line < s.lines.count() &&
         caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
-        record->prev->group_with_next = true;
+        group.join_previous_step();
     }
     history.last_typing_col = caret.col;
     history.last_typing_line = caret.line;
@@ -83,10 +85,11 @@ void backspace(Editor& editor) {
 
 void insert_new_line(Editor& editor, bool open_line, bool below) {
     EditorState& s = editor.state;
+    UndoGroup group(s.history);
     bool above_first_line = false;
     if (open_line) {
         const std::int32_t target = !has_selection(editor) ? s.caret_line : (below ? s.sel_end_line : s.sel_start_line);
-        if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing)) return;
+        if (!push_undo_record(editor, 0, UndoCapture::nothing)) return;
         clear_selection(editor);
         const std::int32_t line = below ? target : target - 1;
         above_first_line = line < 0;

@@ -74,14 +74,14 @@ bool indent_lines_at_once(Editor& editor, std::int32_t first, std::int32_t last,
         std::copy(old.data + kept, old.data + old.length, out);
         widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
     }
-    if (grouping_record && !push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing)) {
+    UndoGroup group(s.history);
+    if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {
         taken.release(editor);
         return false;
     }
 
     // Nothing can fail from here on.
     clear_selection(editor);
-    taken.records.back()->group_with_next = false;
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     hide_caret_for_edit(editor);
     put_rewritten_lines(editor, taken.lines);

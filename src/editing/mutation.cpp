@@ -301,7 +301,7 @@ bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint
     EditorState& s = editor.state;
     InsertPlan plan;
     if (!plan_insert(editor, deletion, where, bytes, count, plan) ||
-        (options.record_undo && !push_undo_record(editor, count, UndoGrouping::alone, UndoCapture::selection))) {
+        (options.record_undo && !push_undo_record(editor, count, UndoCapture::selection))) {
         release_insert_plan(editor, plan);
         editor.platform.heap.release(deletion.buffer);
         return false;

@@ -76,7 +76,8 @@ void change_line_indent(Editor& editor, bool outdent) {
 void delete_line(Editor& editor) {
     EditorState& s = editor.state;
     if (!has_selection(editor) && s.caret_line == s.lines.count() - 1 && s.lines[s.caret_line]->length == 0) return;
-    if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection)) return;
+    UndoGroup group(s.history);
+    if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     if (!delete_selection(editor, false)) return;
     set_selection(editor, 0, s.caret_line, 0, s.caret_line + 1);
     insert_bytes(editor, nullptr, 0, plain_edit);

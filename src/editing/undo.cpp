@@ -88,7 +88,7 @@ void clear_modified(Editor& editor) {
 
 }  // namespace
 
-bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping grouping, UndoCapture capture) {
+bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoCapture capture) {
     UndoRecord* record = new_record(editor);
     if (record == nullptr) return false;
     if (capture == UndoCapture::selection && has_selection(editor)) {
@@ -107,10 +107,18 @@ bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping
         record->restore_pos = record->insert_pos = {caret_offset(editor), editor.state.caret_line};
     }
     record->inserted_length = inserted_length;
-    record->group_with_next = grouping == UndoGrouping::with_next;
     append(editor.state.history.undo_list, record);
     free_records(editor.platform.heap, editor.state.history.redo_list);
     return true;
+}
+
+void UndoGroup::close() {
+    UndoRecord* first = before_ != nullptr ? before_->next : list_.first;
+    if (first == nullptr) return;
+    for (UndoRecord* record = first; record != nullptr; record = record->next) {
+        record->group_with_next = record->next != nullptr;
+    }
+    if (join_previous_ && before_ != nullptr) before_->group_with_next = true;
 }
 
 void append_undo_record(Editor& editor, UndoRecord* record) {

@@ -12,8 +12,6 @@ namespace lumaret {
 
 class Editor;
 
-// Whether a record is undone and redone in one step with the record after it.
-enum class UndoGrouping { alone, with_next };
 // Whether a record holds the selected bytes the coming edit removes.
 enum class UndoCapture { nothing, selection };
 
@@ -22,7 +20,29 @@ enum class UndoCapture { nothing, selection };
 // A record with no inserted bytes that captures nothing is a grouping record:
 // undoing it only puts back the caret and selection. False after the
 // out-of-memory box, nothing changed.
-bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoGrouping grouping, UndoCapture capture);
+bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoCapture capture);
+
+// Brackets the records of one step: the records appended while the group is
+// open undo and redo together. Closing ties each to the next and leaves the
+// newest untied, so a step that failed part way keeps what it made as one
+// step of its own. Groups may nest.
+class UndoGroup {
+public:
+    explicit UndoGroup(UndoHistory& history) : list_(history.undo_list), before_(list_.last) {}
+    ~UndoGroup() { close(); }
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+    // Makes the step before the group one with it, when the group appends
+    // anything: a run of typing, or cycling the clipboard ring.
+    void join_previous_step() { join_previous_ = true; }
+    void close();
+
+private:
+    RecordList& list_;
+    UndoRecord* before_;  // the newest record when the group opened
+    bool join_previous_ = false;
+};
 
 // Appends a record the caller took from the heap and filled (its bytes too)
 // and discards the redo list, as push_undo_record does.

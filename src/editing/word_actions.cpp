@@ -18,16 +18,15 @@ void move_by_word(Editor& editor, WordDirection direction, bool extend) {
 }
 
 void delete_word_left(Editor& editor) {
+    UndoGroup group(editor.state.history);
     bool deleted = false;
     if (has_selection(editor)) {
-        if (!push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection) ||
-            !delete_selection(editor, false))
-            return;
+        if (!push_undo_record(editor, 0, UndoCapture::selection) || !delete_selection(editor, false)) return;
         deleted = true;
     }
     const WordMove to = word_left(editor, {caret_offset(editor), editor.state.caret_line});
     if (!to.moved && !deleted) return;
-    if (!deleted && !push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::selection)) return;
+    if (!deleted && !push_undo_record(editor, 0, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.state.caret_line,
                   column_of_offset(editor, to.pos.offset, to.pos.line), to.pos.line);
     insert_bytes(editor, nullptr, 0,

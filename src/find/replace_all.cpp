@@ -201,7 +201,6 @@ Walk walk_in_order(const Editor& editor, const std::vector<Occurrence>& order, c
         const BytePos now{at.offset + static_cast<std::int32_t>(shifted * growth), at.line};
         fill_record(editor, *records[k], data + at.offset, now, {static_cast<std::int32_t>(start_column), at.line},
                     {static_cast<std::int32_t>(end_column), at.line}, k == 0, texts);
-        records[k]->group_with_next = k + 1 < order.size();
         walk.last_offset = now.offset;
         walk.last_start_column = start_column;
         if (at.line == origin.line && at.offset < origin.col) ++walk.origin_shift;
@@ -292,6 +291,7 @@ OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::u
     }
     const Walk walk = walk_in_order(editor, order, texts, taken.records);
     const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, texts, taken);
+    UndoGroup group(s.history);
     commit(editor, order, walk, widest, texts, taken);
     return {static_cast<std::int32_t>(order.size()), true};
 }

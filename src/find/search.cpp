@@ -296,6 +296,8 @@ void replace_command(Editor& editor, bool all) {
     const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
+    // Every replacement of a Replace All undoes as one step.
+    UndoGroup group(s.history);
     // The one-pass way leaves to the loop only occurrences that move the
     // search in their own way, and goes on after them; once it fails for good
     // (a line grown too long, say), planning again at every occurrence would
@@ -310,7 +312,6 @@ void replace_command(Editor& editor, bool all) {
             if (match_at(editor, {start, line}) &&
                 (!s.search_texts.match_whole_word ||
                  is_whole_word(editor, line, start, static_cast<std::int32_t>(find_length)))) {
-                if (count > 0 && !s.history.undo_list.empty()) s.history.undo_list.last->group_with_next = true;
                 if (!s.search.has_origin()) {
                     s.search.search_origin_offset = start;
                     s.search.search_origin_line = line;

@@ -249,6 +249,24 @@ TEST_F(Editing, ARunOfTypingUndoesAsOne) {
     EXPECT_EQ(picture(), "a|");
 }
 
+// A step that ran out of memory after its first record keeps that record as
+// a step of its own; tied to the next edit, it would make one undo take back
+// that edit and the failed step's caret together.
+TEST_F(Editing, AStepThatRanOutOfMemoryPartWayNeverJoinsTheNextEdit) {
+    load("|abc");
+    fixture.fake.heap.fail_allocation(2);
+    run(ActionCode::delete_forward);
+    ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
+    EXPECT_EQ(without_markers(picture()), "abc");
+    run(ActionCode::delete_forward);
+    EXPECT_EQ(picture(), "|bc");
+    run(ActionCode::undo);
+    EXPECT_EQ(without_markers(picture()), "abc");
+    EXPECT_FALSE(state().history.undo_list.empty());
+    run(ActionCode::redo);
+    EXPECT_EQ(picture(), "|bc");
+}
+
 TEST_F(Editing, TheSavedStateComesBackByUndoAndRedo) {
     load("text|");
     state().file_path = dir.wide_path("saved.txt");

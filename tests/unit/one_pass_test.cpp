@@ -36,6 +36,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
     const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int32_t>(s.search_texts.find_string->size());
     std::int32_t count = 0;
+    UndoGroup group(s.history);
     for (;;) {
         if (has_selection(editor) && s.sel_start_line == s.sel_end_line &&
             selection_byte_count(editor) == find_length) {
@@ -43,7 +44,6 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, line);
             if (match_at(editor, {start, line}) &&
                 (!s.search_texts.match_whole_word || is_whole_word(editor, line, start, find_length))) {
-                if (count > 0) s.history.undo_list.last->group_with_next = true;
                 if (!s.search.has_origin()) {
                     s.search.search_origin_offset = start;
                     s.search.search_origin_line = line;
@@ -90,15 +90,15 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
         for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(line);
         if (!any) return;
     }
+    UndoGroup group(s.history);
     if (selection) {
-        ASSERT_TRUE(push_undo_record(editor, 0, UndoGrouping::with_next, UndoCapture::nothing));
+        ASSERT_TRUE(push_undo_record(editor, 0, UndoCapture::nothing));
         clear_selection(editor);
     }
     const std::uint8_t tab = byte_tab;
     const InsertOptions quiet{
         .record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false};
     for (std::int32_t line = first; line <= last; ++line) {
-        if (line != first) s.history.undo_list.last->group_with_next = true;
         move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
         if (!outdent) {
             ASSERT_TRUE(insert_bytes(editor, &tab, 1, quiet));
