@@ -5,7 +5,6 @@
 #include "app/file_saving.h"
 #include "app/memory.h"
 #include "common/text.h"
-#include "editing/undo.h"
 #include "view/layout.h"
 
 namespace lumaret {
