@@ -1,15 +1,15 @@
-// Heap allocation that tells the user when memory runs out.
+// The memory helpers on the editor's own heap and message boxes.
 #pragma once
 
 #include <cstddef>
+
+#include "common/memory.h"
 
 namespace lumaret {
 
 class Editor;
 
-// A block from the process heap, or null after the "Out Of Memory" box.
 void* allocate_or_report(Editor& editor, std::size_t bytes);
-// The box alone, for failures found elsewhere.
 void report_out_of_memory(Editor& editor);
 
 }  // namespace lumaret
