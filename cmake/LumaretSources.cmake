@@ -41,7 +41,8 @@ endfunction()
 set(LUMARET_CORE_LAYERS
   "base:common,platform:"
   "document:document:base"
-  "dialogs:dialogs:base")
+  "dialogs:dialogs:base"
+  "settings:settings:base")
 
 # The include root of a layer: links to the source directories it may see.
 function(lumaret_layer_root out layer dirs)

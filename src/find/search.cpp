@@ -281,7 +281,7 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
 void find_command(Editor& editor, std::int32_t direction) {
     if (!has_find_text(editor)) return;
     const std::vector<std::uint8_t>& find = *editor.state.search_texts.find_string;
-    add_find_history(editor, {reinterpret_cast<const char*>(find.data()), find.size()});
+    add_find_history(editor.histories, {reinterpret_cast<const char*>(find.data()), find.size()});
     editor.platform.window.refill_find_list();
     find_next(editor, direction, false, false);
 }
@@ -290,7 +290,7 @@ void replace_command(Editor& editor, bool all) {
     EditorState& s = editor.state;
     if (!has_find_text(editor)) return;
     if (const auto& text = s.search_texts.replace_string) {
-        add_replace_history(editor, {reinterpret_cast<const char*>(text->data()), text->size()});
+        add_replace_history(editor.histories, {reinterpret_cast<const char*>(text->data()), text->size()});
         editor.platform.window.refill_replace_list();
     }
     const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-
 namespace lumaret {
 namespace {
 
@@ -18,13 +16,13 @@ const HistoryEntry* add_history(HistoryList& list, std::string_view text) {
 
 }  // namespace
 
-const HistoryEntry* add_find_history(Editor& editor, std::string_view text) {
+const HistoryEntry* add_find_history(Histories& histories, std::string_view text) {
     if (text.empty() || text.front() == '\0') return nullptr;
-    return add_history(editor.histories.find_history, text);
+    return add_history(histories.find_history, text);
 }
 
-const HistoryEntry* add_replace_history(Editor& editor, std::string_view text) {
-    return add_history(editor.histories.replace_history, text);
+const HistoryEntry* add_replace_history(Histories& histories, std::string_view text) {
+    return add_history(histories.replace_history, text);
 }
 
 }  // namespace lumaret

@@ -10,8 +10,6 @@
 
 namespace lumaret {
 
-class Editor;
-
 inline constexpr std::size_t history_limit = 20;
 
 struct HistoryEntry {
@@ -31,7 +29,7 @@ struct Histories {
 // NUL, so that it can be written to the settings file whole. An empty text
 // is not added to the find history (the result is null); the replace
 // history takes it like any other.
-const HistoryEntry* add_find_history(Editor& editor, std::string_view text);
-const HistoryEntry* add_replace_history(Editor& editor, std::string_view text);
+const HistoryEntry* add_find_history(Histories& histories, std::string_view text);
+const HistoryEntry* add_replace_history(Histories& histories, std::string_view text);
 
 }  // namespace lumaret

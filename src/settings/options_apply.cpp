@@ -1,8 +1,6 @@
 #include "settings/options_apply.h"
 
-#include "app/editor.h"
 #include "settings/settings.h"
-#include "view/layout.h"
 
 namespace lumaret {
 namespace {
@@ -29,13 +27,6 @@ std::int32_t tab_size_from_field(std::uint32_t field) {
     if (value < min_tab_size) return min_tab_size;
     if (value > max_tab_size) return max_tab_size;
     return value;
-}
-
-void apply_tab_size(Editor& editor, std::uint32_t field) {
-    const std::int32_t tab_size = tab_size_from_field(field);
-    if (tab_size == editor.settings.tab_size) return;
-    editor.settings.tab_size = tab_size;
-    recount_line_widths(editor);
 }
 
 FontPageChanges apply_font_page(Settings& settings, const FontPageValues& page) {

@@ -8,7 +8,6 @@
 
 namespace lumaret {
 
-class Editor;
 struct Settings;
 
 // A shell-integration box is applied only when it differs from the state it
@@ -18,10 +17,6 @@ ShellBoxChange shell_box_change(bool checked, std::intptr_t recorded_state);
 
 // The tab size field's number, read unsigned and taken as signed, in 1..256.
 std::int32_t tab_size_from_field(std::uint32_t field);
-
-// Stores the tab size the field gives; when it changed the lines are measured
-// again, which also empties the selection and repaints the view.
-void apply_tab_size(Editor& editor, std::uint32_t field);
 
 // What the Font page holds when it is applied.
 struct FontPageValues {

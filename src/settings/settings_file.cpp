@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/editor.h"
-#include "app/memory.h"
+#include "common/memory.h"
 #include "common/utf8.h"
 #include "settings/history_value.h"
 #include "settings/parse_int.h"
@@ -14,6 +13,13 @@ namespace lumaret {
 namespace {
 
 constexpr std::string_view section_header = "[lumaret]";
+
+// What the file is read into and written from, and the ports it goes through.
+struct SettingsStore {
+    const Platform& platform;
+    Settings& settings;
+    Histories& histories;
+};
 
 // The numeric settings in the order the file lists them; font_cp follows
 // font_bitmap_filename and is kept apart.
@@ -46,8 +52,8 @@ constexpr IntKey int_keys[] = {
     {"select_all_bring_into_view", [](Settings& s) -> std::int32_t& { return s.select_all_bring_into_view; }},
 };
 
-WideString settings_path(Editor& editor, std::u16string_view name) {
-    const WideString folder = editor.platform.files.executable_directory();
+WideString settings_path(SettingsStore& store, std::u16string_view name) {
+    const WideString folder = store.platform.files.executable_directory();
     if (folder.empty()) return {};
     return folder + WideString(name);
 }
@@ -58,15 +64,16 @@ std::int32_t parse_value(std::string_view value) {
     return parse_int(reinterpret_cast<const std::uint8_t*>(value.data()), static_cast<std::int64_t>(value.size()));
 }
 
-void load_history(Editor& editor, std::string_view value, const HistoryEntry* (*add)(Editor&, std::string_view)) {
+void load_history(SettingsStore& store, std::string_view value,
+                  const HistoryEntry* (*add)(Histories&, std::string_view)) {
     std::size_t position = 0;
     while (const std::optional<std::string> item = next_history_item(value, position)) {
-        add(editor, editor.platform.code_pages.to_bytes(utf8_to_wide(*item), editor.settings.font_cp));
+        add(store.histories, store.platform.code_pages.to_bytes(utf8_to_wide(*item), store.settings.font_cp));
     }
 }
 
-void apply_setting(Editor& editor, std::string_view key, std::string_view value) {
-    Settings& settings = editor.settings;
+void apply_setting(SettingsStore& store, std::string_view key, std::string_view value) {
+    Settings& settings = store.settings;
     for (const IntKey& k : int_keys) {
         if (k.name == key) {
             k.field(settings) = parse_value(value);
@@ -79,14 +86,14 @@ void apply_setting(Editor& editor, std::string_view key, std::string_view value)
     } else if (key == "font_cp") {
         settings.font_cp = parse_value(value);
     } else if (key == "find_history") {
-        load_history(editor, value, add_find_history);
+        load_history(store, value, add_find_history);
     } else if (key == "replace_history") {
-        load_history(editor, value, add_replace_history);
+        load_history(store, value, add_replace_history);
     }
 }
 
 // Lines end at LF or CR LF; a lone CR belongs to its line.
-void apply_settings_text(Editor& editor, std::string_view text) {
+void apply_settings_text(SettingsStore& store, std::string_view text) {
     bool accepted = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -100,7 +107,7 @@ void apply_settings_text(Editor& editor, std::string_view text) {
         if (!key.empty() && key.front() == '[') {
             accepted = key == section_header;
         } else if (accepted) {
-            apply_setting(editor, key, value);
+            apply_setting(store, key, value);
         }
     }
 }
@@ -108,8 +115,9 @@ void apply_settings_text(Editor& editor, std::string_view text) {
 // A block of the process heap, released when it goes out of scope.
 class HeapBuffer {
 public:
-    HeapBuffer(Editor& editor, std::size_t bytes)
-        : heap_(editor.platform.heap), data_(static_cast<char*>(allocate_or_report(editor, bytes))) {}
+    HeapBuffer(SettingsStore& store, std::size_t bytes)
+        : heap_(store.platform.heap),
+          data_(static_cast<char*>(allocate_or_report(store.platform.heap, store.platform.messages, bytes))) {}
     ~HeapBuffer() { heap_.release(data_); }
     HeapBuffer(const HeapBuffer&) = delete;
     HeapBuffer& operator=(const HeapBuffer&) = delete;
@@ -122,19 +130,19 @@ private:
 
 // Reads the open file whole with one read and applies it; a file that is too
 // large, or a read that fails or comes up short, applies nothing.
-void read_and_apply(Editor& editor, FileHandle file) {
-    Files& files = editor.platform.files;
+void read_and_apply(SettingsStore& store, FileHandle file) {
+    Files& files = store.platform.files;
     std::uint64_t size = 0;
     if (files.size(file, size) != error_code::success || size == 0 || size >= max_settings_file_size) return;
     const auto count = static_cast<std::uint32_t>(size);
-    HeapBuffer buffer(editor, count);
+    HeapBuffer buffer(store, count);
     if (buffer.data() == nullptr) return;
     std::uint32_t got = 0;
     if (files.read(file, buffer.data(), count, got) != error_code::success || got != count) return;
     std::string_view text(buffer.data(), count);
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     text = text.substr(0, text.find('\0'));
-    apply_settings_text(editor, text);
+    apply_settings_text(store, text);
 }
 
 // --- writing
@@ -143,24 +151,24 @@ void append_line(std::string& out, std::string_view key, std::string_view value)
     out.append(key).append("=").append(value).append("\r\n");
 }
 
-WideString history_value(Editor& editor, const HistoryList& list) {
+WideString history_value(SettingsStore& store, const HistoryList& list) {
     HistoryValueWriter writer;
     for (const HistoryEntry& entry : list) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry.text.data());
-        writer.add(editor.platform.code_pages.to_wide(bytes, entry.text.size(), editor.settings.font_cp));
+        writer.add(store.platform.code_pages.to_wide(bytes, entry.text.size(), store.settings.font_cp));
     }
     return writer.value();
 }
 
-std::string settings_text(Editor& editor) {
-    Settings& settings = editor.settings;
+std::string settings_text(SettingsStore& store) {
+    Settings& settings = store.settings;
     std::string out;
     out.append(section_header).append("\r\n");
     for (const IntKey& k : int_keys) append_line(out, k.name, std::to_string(k.field(settings)));
     append_line(out, "font_bitmap_filename", wide_to_utf8(settings.font_bitmap_filename));
     append_line(out, "font_cp", std::to_string(settings.font_cp));
-    append_line(out, "find_history", wide_to_utf8(history_value(editor, editor.histories.find_history)));
-    append_line(out, "replace_history", wide_to_utf8(history_value(editor, editor.histories.replace_history)));
+    append_line(out, "find_history", wide_to_utf8(history_value(store, store.histories.find_history)));
+    append_line(out, "replace_history", wide_to_utf8(history_value(store, store.histories.replace_history)));
     return out;
 }
 
@@ -177,24 +185,26 @@ bool write_all(Files& files, FileHandle file, std::string_view bytes) {
 
 }  // namespace
 
-void load_settings(Editor& editor) {
-    const WideString path = settings_path(editor, u"lumaret.ini");
+void load_settings(const Platform& platform, Settings& settings, Histories& histories) {
+    SettingsStore store{platform, settings, histories};
+    const WideString path = settings_path(store, u"lumaret.ini");
     if (path.empty()) return;
-    Files& files = editor.platform.files;
+    Files& files = store.platform.files;
     const OpenResult opened = files.open_for_reading(path);
     if (opened.error != error_code::success) return;
-    read_and_apply(editor, opened.handle);
+    read_and_apply(store, opened.handle);
     files.close(opened.handle);
 }
 
-void save_settings(Editor& editor) {
-    const WideString path = settings_path(editor, u"lumaret.ini");
-    const WideString temporary = settings_path(editor, u"lumaret.ini.tmp");
+void save_settings(const Platform& platform, Settings& settings, Histories& histories) {
+    SettingsStore store{platform, settings, histories};
+    const WideString path = settings_path(store, u"lumaret.ini");
+    const WideString temporary = settings_path(store, u"lumaret.ini.tmp");
     if (path.empty()) return;
-    Files& files = editor.platform.files;
+    Files& files = store.platform.files;
     const OpenResult created = files.create_for_writing(temporary);
     if (created.error != error_code::success) return;
-    const bool written = write_all(files, created.handle, settings_text(editor));
+    const bool written = write_all(files, created.handle, settings_text(store));
     files.close(created.handle);
     // A cut file would replace good settings with half of them; the old file
     // is the better one to keep.

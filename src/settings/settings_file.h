@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-namespace lumaret {
+#include "platform/platform.h"
+#include "settings/history.h"
+#include "settings/settings.h"
 
-class Editor;
+namespace lumaret {
 
 // The file is untrusted and read whole, so a larger one is not read at all.
 // A file written by the program stays far below this: its largest part, the
@@ -17,7 +19,7 @@ inline constexpr std::uint64_t max_settings_file_size = 64u << 20;
 
 // Sets the settings the file names and appends its history items to the
 // histories, in file order, under the code page in force at each line.
-void load_settings(Editor& editor);
-void save_settings(Editor& editor);
+void load_settings(const Platform& platform, Settings& settings, Histories& histories);
+void save_settings(const Platform& platform, Settings& settings, Histories& histories);
 
 }  // namespace lumaret

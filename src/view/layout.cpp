@@ -6,6 +6,7 @@
 #include "app/editor.h"
 #include "app/editor_positions.h"
 #include "app/status_parts.h"
+#include "settings/options_apply.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 #include "view/selection.h"
@@ -96,6 +97,13 @@ void recount_line_widths(Editor& editor) {
     editor.platform.window.invalidate_all();
     // The caret keeps its column, which may now fall inside another character.
     update_status_position(editor);
+}
+
+void apply_tab_size(Editor& editor, std::uint32_t field) {
+    const std::int32_t tab_size = tab_size_from_field(field);
+    if (tab_size == editor.settings.tab_size) return;
+    editor.settings.tab_size = tab_size;
+    recount_line_widths(editor);
 }
 
 }  // namespace lumaret

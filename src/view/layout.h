@@ -2,6 +2,8 @@
 // step with the window size, the line count and the column extent.
 #pragma once
 
+#include <cstdint>
+
 namespace lumaret {
 
 class Editor;
@@ -14,6 +16,11 @@ void layout_main_window(Editor& editor);
 // Gives the status bar's parts the room their texts now need, after a text
 // changed; the bar is left alone while its parts stay where they are.
 void fit_status_parts(Editor& editor);
+
+// Stores a tab size as the Options dialog's field gives it; when it changed
+// the lines are measured again, which also empties the selection and
+// repaints the view.
+void apply_tab_size(Editor& editor, std::uint32_t field);
 
 // Measures every line again (after the tab size or the font changed), clears
 // the selection, lays out and repaints the whole view and shows the caret's

@@ -26,12 +26,12 @@ void check_history(const HistoryList& list, bool empty_allowed) {
 // Loads the file into a fresh editor, checks it and saves it; returns what was saved.
 std::string load_check_save(MemoryPlatform& memory, const WideString& ini) {
     Editor editor(memory.platform);
-    load_settings(editor);
+    load_settings(editor.platform, editor.settings, editor.histories);
     require(editor.settings.tab_size >= min_tab_size && editor.settings.tab_size <= max_tab_size,
             "the tab size lies within 1..256");
     check_history(editor.histories.find_history, false);
     check_history(editor.histories.replace_history, true);
-    save_settings(editor);
+    save_settings(editor.platform, editor.settings, editor.histories);
     require(!memory.files.contents.contains(ini + u".tmp"), "the temporary file is gone after a save");
     return memory.files.contents.at(ini);
 }

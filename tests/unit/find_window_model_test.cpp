@@ -190,9 +190,9 @@ TEST_F(FindWindowModel, PrefillPrefersTheOneLineSelectionThenTheWordThenTheFindT
 }
 
 TEST_F(FindWindowModel, HistoryListsShowTheNewestFirstInTheFontCodePage) {
-    add_find_history(editor(), "first");
-    add_find_history(editor(), "caf\x82");
-    add_find_history(editor(), "first");
+    add_find_history(editor().histories, "first");
+    add_find_history(editor().histories, "caf\x82");
+    add_find_history(editor().histories, "first");
     const std::vector<WideString> items = history_items(editor(), editor().histories.find_history);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(narrow(items[0]), "first");

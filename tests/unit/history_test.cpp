@@ -21,42 +21,42 @@ std::vector<std::string> texts(const HistoryList& list) {
 
 TEST(History, AddingATextAgainMovesItToTheNewestPlace) {
     EditorFixture f;
-    add_find_history(f.editor, "alpha");
-    add_find_history(f.editor, "beta");
-    const HistoryEntry* entry = add_find_history(f.editor, "alpha");
+    add_find_history(f.editor.histories, "alpha");
+    add_find_history(f.editor.histories, "beta");
+    const HistoryEntry* entry = add_find_history(f.editor.histories, "alpha");
     EXPECT_EQ(texts(f.editor.histories.find_history), (std::vector<std::string>{"beta", "alpha"}));
     EXPECT_EQ(entry, &f.editor.histories.find_history.back());
 }
 
 TEST(History, TheTwentyFirstTextPushesOutTheOldest) {
     EditorFixture f;
-    for (int i = 1; i <= 21; ++i) add_replace_history(f.editor, "r" + std::to_string(i));
+    for (int i = 1; i <= 21; ++i) add_replace_history(f.editor.histories, "r" + std::to_string(i));
     const std::vector<std::string> kept = texts(f.editor.histories.replace_history);
     ASSERT_EQ(kept.size(), history_limit);
     EXPECT_EQ(kept.front(), "r2");
     EXPECT_EQ(kept.back(), "r21");
 
     // A duplicate at the limit is moved, and nothing else is lost.
-    add_replace_history(f.editor, "r2");
+    add_replace_history(f.editor.histories, "r2");
     EXPECT_EQ(f.editor.histories.replace_history.size(), history_limit);
     EXPECT_EQ(f.editor.histories.replace_history.front().text, "r3");
 }
 
 TEST(History, AnEmptyTextIsAReplacementButNoFindText) {
     EditorFixture f;
-    EXPECT_EQ(add_find_history(f.editor, ""), nullptr);
+    EXPECT_EQ(add_find_history(f.editor.histories, ""), nullptr);
     EXPECT_TRUE(f.editor.histories.find_history.empty());
 
-    add_replace_history(f.editor, "");
-    add_replace_history(f.editor, "x");
-    ASSERT_NE(add_replace_history(f.editor, ""), nullptr);
+    add_replace_history(f.editor.histories, "");
+    add_replace_history(f.editor.histories, "x");
+    ASSERT_NE(add_replace_history(f.editor.histories, ""), nullptr);
     EXPECT_EQ(texts(f.editor.histories.replace_history), (std::vector<std::string>{"x", ""}));
 }
 
 TEST(History, ATextEndsAtItsFirstNul) {
     EditorFixture f;
-    add_find_history(f.editor, std::string("ab\0cd", 5));
-    EXPECT_EQ(add_find_history(f.editor, std::string("\0x", 2)), nullptr);
+    add_find_history(f.editor.histories, std::string("ab\0cd", 5));
+    EXPECT_EQ(add_find_history(f.editor.histories, std::string("\0x", 2)), nullptr);
     EXPECT_EQ(texts(f.editor.histories.find_history), (std::vector<std::string>{"ab"}));
 }
 

@@ -5,6 +5,7 @@
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 #include "view/caret_motion.h"
+#include "view/layout.h"
 #include "view/selection.h"
 
 namespace lumaret {

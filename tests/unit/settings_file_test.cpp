@@ -30,7 +30,7 @@ struct SettingsFixture : EditorFixture {
     std::string tmp() const { return folder.path("lumaret.ini.tmp"); }
     void load(const std::string& bytes) {
         write_file(ini(), bytes);
-        load_settings(editor);
+        load_settings(editor.platform, editor.settings, editor.histories);
     }
     TempDir folder;
 };
@@ -53,15 +53,15 @@ TEST(SettingsFile, EveryFieldAndBothHistoriesSurviveASaveAndALoad) {
     s.select_all_bring_into_view = 5;
     s.font_bitmap_filename = u"C:\\fonts\\a=b\\caf\u00E9.bmp";
     s.font_cp = 1252;
-    add_find_history(f.editor, "plain");
-    add_find_history(f.editor, "\"quoted\", \\back\\ \t\r\n\xE9");
-    add_replace_history(f.editor, "");
-    add_replace_history(f.editor, "with;semicolon");
-    save_settings(f.editor);
+    add_find_history(f.editor.histories, "plain");
+    add_find_history(f.editor.histories, "\"quoted\", \\back\\ \t\r\n\xE9");
+    add_replace_history(f.editor.histories, "");
+    add_replace_history(f.editor.histories, "with;semicolon");
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
 
     SettingsFixture g;
     std::filesystem::copy_file(f.ini(), g.ini());
-    load_settings(g.editor);
+    load_settings(g.editor.platform, g.editor.settings, g.editor.histories);
     EXPECT_EQ(g.editor.settings, s);
     EXPECT_EQ(texts(g.editor.histories.find_history), texts(f.editor.histories.find_history));
     EXPECT_EQ(texts(g.editor.histories.replace_history), texts(f.editor.histories.replace_history));
@@ -71,10 +71,10 @@ TEST(SettingsFile, WritesEveryKeyInOrderAsUtf8WithCrLf) {
     SettingsFixture f;
     f.editor.settings.x = -2;
     f.editor.settings.font_bitmap_filename = u"C:\\f\u00E9.bmp";
-    add_find_history(f.editor, "a\"b");
-    add_find_history(f.editor, "\x82\t");  // é in code page 437
-    add_replace_history(f.editor, "");
-    save_settings(f.editor);
+    add_find_history(f.editor.histories, "a\"b");
+    add_find_history(f.editor.histories, "\x82\t");  // é in code page 437
+    add_replace_history(f.editor.histories, "");
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_EQ(read_file(f.ini()),
               "[lumaret]\r\n"
               "x=-2\r\ny=-2147483648\r\nwide=-2147483648\r\nhigh=-2147483648\r\n"
@@ -168,7 +168,7 @@ void set_non_defaults(Editor& editor) {
     editor.settings.x = 10;
     editor.settings.tab_size = 8;
     editor.settings.font_bitmap_filename = u"C:\\font.bmp";
-    add_find_history(editor, "kept");
+    add_find_history(editor.histories, "kept");
 }
 
 void expect_non_defaults(const Editor& editor) {
@@ -200,7 +200,7 @@ TEST(SettingsFile, AFileThatCannotBeReadWholeChangesNothing) {
         set_non_defaults(f.editor);
         write_file(f.ini(), good);
         c.prepare(f);
-        load_settings(f.editor);
+        load_settings(f.editor.platform, f.editor.settings, f.editor.histories);
         SCOPED_TRACE(c.what);
         expect_non_defaults(f.editor);
         EXPECT_TRUE(f.fake.messages.shown.empty());
@@ -212,7 +212,7 @@ TEST(SettingsFile, NoMemoryForTheFileIsReportedAndChangesNothing) {
     set_non_defaults(f.editor);
     write_file(f.ini(), "[lumaret]\nx=1\n");
     f.fake.heap.fail_allocation(1);
-    load_settings(f.editor);
+    load_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     expect_non_defaults(f.editor);
     ASSERT_EQ(f.fake.messages.shown.size(), 1u);
     EXPECT_EQ(f.fake.messages.shown[0].caption, "Out Of Memory");
@@ -221,7 +221,7 @@ TEST(SettingsFile, NoMemoryForTheFileIsReportedAndChangesNothing) {
 TEST(SettingsFile, SavingWritesTheTemporaryFileAndMovesItOver) {
     SettingsFixture f;
     write_file(f.ini(), "old");
-    save_settings(f.editor);
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     const std::vector<std::string>& log = f.fake.files.log;
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log.front(), "create " + f.tmp());
@@ -234,7 +234,7 @@ TEST(SettingsFile, WhenTheMoveFailsTheTemporaryFileIsCopiedOverAndRemoved) {
     SettingsFixture f;
     write_file(f.ini(), "old");
     f.fake.files.fail_replace = 5;
-    save_settings(f.editor);
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_EQ(read_file(f.ini()).substr(0, 11), "[lumaret]\r\n");
     EXPECT_FALSE(std::filesystem::exists(f.tmp()));
     EXPECT_EQ(f.fake.files.log.back(), "remove " + f.tmp());
@@ -245,7 +245,7 @@ TEST(SettingsFile, WhenMoveAndCopyFailTheOldFileStaysAndTheTemporaryOneRemains) 
     write_file(f.ini(), "old");
     f.fake.files.fail_replace = 5;
     f.fake.files.fail_copy = 32;
-    save_settings(f.editor);
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_EQ(read_file(f.ini()), "old");
     EXPECT_EQ(read_file(f.tmp()).substr(0, 11), "[lumaret]\r\n");
     EXPECT_TRUE(f.fake.messages.shown.empty());
@@ -256,7 +256,7 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
     write_file(f.ini(), "old");
     f.fake.files.write_budget = 100;
     f.fake.files.fail_write = 112;
-    save_settings(f.editor);
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_EQ(read_file(f.ini()), "old");
     EXPECT_FALSE(std::filesystem::exists(f.tmp()));
     EXPECT_TRUE(f.fake.messages.shown.empty());
@@ -265,12 +265,12 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
 TEST(SettingsFile, NothingIsWrittenWhereTheTemporaryFileCannotBeCreated) {
     SettingsFixture f;
     f.fake.files.program_folder = f.folder.wide_path("missing\\");
-    save_settings(f.editor);
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_EQ(f.fake.files.log, (std::vector<std::string>{"create " + f.folder.path("missing/lumaret.ini.tmp")}));
 
     f.fake.files.program_folder.clear();
     f.fake.files.log.clear();
-    save_settings(f.editor);
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_TRUE(f.fake.files.log.empty());
 }
 

@@ -61,7 +61,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     find_window_.set_font(dialog_font());
     find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
     find_window_.set_dpi_for_window(main_context_.dpi_for_window);
-    load_settings(editor_);
+    load_settings(editor_.platform, editor_.settings, editor_.histories);
     seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
@@ -92,7 +92,7 @@ void Application::handle_loop_message(MSG& message) {
 
 void Application::shutdown() {
     if (windows_.main_window != nullptr) {
-        save_settings(editor_);
+        save_settings(editor_.platform, editor_.settings, editor_.histories);
         DestroyWindow(windows_.main_window);
         windows_ = ShellWindows{};
         messages_.main_window = nullptr;

@@ -157,7 +157,7 @@ void apply_options(HWND dialog, OptionsDialog& options) {
         apply_tab_size(options.host.editor, GetDlgItemInt(page, options_id::tab_size, nullptr, FALSE));
     }
     if (HWND page = GetDlgItem(dialog, options_id::font_page)) apply_font_page(page, options);
-    save_settings(options.host.editor);
+    save_settings(options.host.editor.platform, options.host.editor.settings, options.host.editor.histories);
     // A disabled button cannot keep the focus; the keyboard would be lost.
     if (GetFocus() == apply)
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
