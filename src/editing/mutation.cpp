@@ -25,7 +25,7 @@ std::int32_t rounded_capacity(std::int64_t n) {
     return static_cast<std::int32_t>(p > max_length ? n : p);
 }
 
-Line& line_at(const Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
+Line& line_at(Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
 
 // Tells the document's observer that line `line` changed from `column` on
 // and, when lines came or went, that every line below it moved.
