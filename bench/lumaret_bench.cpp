@@ -7,9 +7,9 @@
 
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
-#include "editing/executor.h"
 #include "find/search.h"
 #include "inputs.h"
 #include "posix_platform.h"

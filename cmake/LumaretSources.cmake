@@ -42,7 +42,26 @@ set(LUMARET_CORE_LAYERS
   "base:common,platform:"
   "document:document:base"
   "dialogs:dialogs:base"
-  "settings:settings:base")
+  "settings:settings:base"
+  "view:view:document,settings"
+  "editing:editing:view"
+  "find:find:editing")
+
+# A source that includes every header of a layer's own directories, so that
+# a header no source of its layer includes still fails when it reaches up.
+function(lumaret_layer_header_check out layer dirs)
+  set(content "")
+  foreach(dir ${dirs})
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${LUMARET_SRC_DIR} ${LUMARET_SRC_DIR}/${dir}/*.h)
+    list(SORT headers)
+    foreach(header ${headers})
+      string(APPEND content "#include \"${header}\"\n")
+    endforeach()
+  endforeach()
+  set(check ${CMAKE_BINARY_DIR}/layers/${layer}_headers.cpp)
+  file(CONFIGURE OUTPUT ${check} CONTENT "${content}" @ONLY)
+  set(${out} ${check} PARENT_SCOPE)
+endfunction()
 
 # The include root of a layer: links to the source directories it may see.
 function(lumaret_layer_root out layer dirs)
@@ -74,13 +93,15 @@ function(lumaret_core_library name out)
       list(APPEND visible ${lumaret_layer_dirs_${seen}})
       list(APPEND links ${name}_${seen})
     endforeach()
+    list(REMOVE_DUPLICATES visible)
     set(lumaret_layer_dirs_${layer_name} ${visible})
     list(JOIN own "|" own_pattern)
     set(layer_sources ${rest})
     list(FILTER layer_sources INCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
     list(FILTER rest EXCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
     lumaret_layer_root(root ${layer_name} "${visible}")
-    add_library(${name}_${layer_name} STATIC ${layer_sources})
+    lumaret_layer_header_check(check ${layer_name} "${own}")
+    add_library(${name}_${layer_name} STATIC ${layer_sources} ${check})
     lumaret_warnings(${name}_${layer_name})
     target_include_directories(${name}_${layer_name} PRIVATE ${root})
     target_link_libraries(${name}_${layer_name} PUBLIC ${links})

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/executor.h"
 #include "app/win32/application.h"
-#include "editing/executor.h"
 #include "platform/win32/wide.h"
 
 namespace {

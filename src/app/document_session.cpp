@@ -1,11 +1,11 @@
 #include "app/document_session.h"
 
 #include "app/editor.h"
-#include "app/editor_positions.h"
 #include "app/file_saving.h"
-#include "app/memory.h"
 #include "common/text.h"
+#include "view/editor_positions.h"
 #include "view/layout.h"
+#include "view/memory.h"
 
 namespace lumaret {
 
@@ -74,14 +74,6 @@ void update_title(Editor& editor) {
     title += u" - Lumaret";
     editor.platform.window.set_title(limit_text(std::move(title)));
     editor.platform.window.set_edit_window_text(s.file_path ? last_path_component(*s.file_path) : u"Untitled");
-}
-
-void update_status_position(Editor& editor) {
-    WindowPort& window = editor.platform.window;
-    window.set_status_text(1, u"Ln " + decimal_text(editor.state.caret_line + 1));
-    window.set_status_text(2, u"Col " + decimal_text(caret_char_column(editor) + 1));
-    window.set_status_text(3, u"Ch " + decimal_text(caret_offset(editor) + 1));
-    fit_status_parts(editor);
 }
 
 }  // namespace lumaret

@@ -30,7 +30,5 @@ bool confirm_discard_changes(Editor& editor);
 
 // Sets the main window's title from the file path and the modified flag.
 void update_title(Editor& editor);
-// Shows the caret's line, column and byte in the status bar.
-void update_status_position(Editor& editor);
 
 }  // namespace lumaret

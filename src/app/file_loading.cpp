@@ -3,9 +3,9 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/load_progress.h"
-#include "app/memory.h"
 #include "common/text.h"
 #include "document/loader.h"
+#include "view/memory.h"
 
 namespace lumaret {
 namespace {

@@ -5,12 +5,12 @@
 #include <new>
 #include <string>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "app/memory.h"
 #include "editing/clip_ring.h"
+#include "editing/edit_session.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
+#include "view/editor_positions.h"
+#include "view/memory.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -23,7 +23,7 @@ InsertOptions paste_options(bool select_inserted) {
     return {.record_undo = true, .select_inserted = select_inserted, .notify = true, .keep_search_origin = false};
 }
 
-ByteBlock heap_copy(Editor& editor, const std::uint8_t* bytes, std::int64_t size) {
+ByteBlock heap_copy(EditSession& editor, const std::uint8_t* bytes, std::int64_t size) {
     auto* block = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(size) + 1));
     if (block == nullptr) return {};
     if (size > 0) std::memcpy(block, bytes, static_cast<std::size_t>(size));
@@ -33,7 +33,7 @@ ByteBlock heap_copy(Editor& editor, const std::uint8_t* bytes, std::int64_t size
 
 // What copy and cut take: the selected bytes, or with no selection the
 // whole caret line with its terminator. Null data after the out-of-memory box.
-ByteBlock take_text(Editor& editor) {
+ByteBlock take_text(EditSession& editor) {
     if (!has_selection(editor)) {
         const Line& line = *editor.state.lines[editor.state.caret_line];
         return heap_copy(editor, line.data, line.length);
@@ -43,7 +43,7 @@ ByteBlock take_text(Editor& editor) {
     return copy_selection(editor);
 }
 
-void put_on_clipboard(Editor& editor, const ByteBlock& text) {
+void put_on_clipboard(EditSession& editor, const ByteBlock& text) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
     if (!session.is_open()) return;
@@ -59,7 +59,7 @@ void put_on_clipboard(Editor& editor, const ByteBlock& text) {
 
 // Replaces the selection by the bytes; empty bytes with no selection would
 // only leave an empty undo record and a false `modified`.
-void insert_pasted(Editor& editor, const std::uint8_t* bytes, std::int64_t count, bool select_inserted) {
+void insert_pasted(EditSession& editor, const std::uint8_t* bytes, std::int64_t count, bool select_inserted) {
     if (count > max_count || (count == 0 && !has_selection(editor))) return;
     insert_bytes(editor, bytes, static_cast<std::int32_t>(count), paste_options(select_inserted));
 }
@@ -83,14 +83,14 @@ std::optional<std::span<const std::uint8_t>> private_block_bytes(std::span<const
     return block.subspan(header_size, static_cast<std::size_t>(count));
 }
 
-void copy_to_clipboard(Editor& editor) {
+void copy_to_clipboard(EditSession& editor) {
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
     put_on_clipboard(editor, text);
     editor.platform.heap.release(text.data);
 }
 
-void paste_from_clipboard(Editor& editor, bool select_inserted) {
+void paste_from_clipboard(EditSession& editor, bool select_inserted) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
     if (!session.is_open()) return;
@@ -113,7 +113,7 @@ void paste_from_clipboard(Editor& editor, bool select_inserted) {
     }
 }
 
-void cut(Editor& editor) {
+void cut(EditSession& editor) {
     EditorState& s = editor.state;
     const bool whole_line = !has_selection(editor);
     // The text is taken before anything changes, so that running out of
@@ -133,7 +133,7 @@ void cut(Editor& editor) {
     if (ready && has_selection(editor)) insert_bytes(editor, nullptr, 0, paste_options(false));
 }
 
-void cycle_clipboard_ring(Editor& editor) {
+void cycle_clipboard_ring(EditSession& editor) {
     ClipRing& ring = editor.clip_ring;
     if (ring.last == nullptr) return paste_from_clipboard(editor, true);
     RecordList& undo_list = editor.state.history.undo_list;

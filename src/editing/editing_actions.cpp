@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "app/memory.h"
+#include "editing/edit_session.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/layout.h"
+#include "view/memory.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -20,7 +20,7 @@ constexpr InsertOptions plain_edit{
 
 // Deletes from the caret to `target` after a grouping record, so undo puts
 // back the user's own caret.
-void delete_to(Editor& editor, BytePos target) {
+void delete_to(EditSession& editor, BytePos target) {
     UndoGroup group(editor.state.history);
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.state.caret_line,
@@ -28,7 +28,7 @@ void delete_to(Editor& editor, BytePos target) {
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 
-std::int32_t leading_tabs(const Editor& editor, std::int32_t line) {
+std::int32_t leading_tabs(const EditSession& editor, std::int32_t line) {
     const Line& l = *editor.state.lines[line];
     std::int32_t count = 0;
     while (count < l.length && l.data[count] == byte_tab) ++count;
@@ -37,7 +37,7 @@ std::int32_t leading_tabs(const Editor& editor, std::int32_t line) {
 
 }  // namespace
 
-void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
+void type_text(EditSession& editor, const std::uint8_t* bytes, std::int32_t count) {
     EditorState& s = editor.state;
     const bool had_selection = has_selection(editor);
     UndoGroup group(s.history);
@@ -62,7 +62,7 @@ void type_text(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
     history.last_typing_line = caret.line;
 }
 
-void delete_forward(Editor& editor) {
+void delete_forward(EditSession& editor) {
     if (has_selection(editor)) {
         insert_bytes(editor, nullptr, 0, plain_edit);
         return;
@@ -72,7 +72,7 @@ void delete_forward(Editor& editor) {
     delete_to(editor, next);
 }
 
-void backspace(Editor& editor) {
+void backspace(EditSession& editor) {
     if (has_selection(editor)) {
         insert_bytes(editor, nullptr, 0, plain_edit);
         return;
@@ -83,7 +83,7 @@ void backspace(Editor& editor) {
     delete_to(editor, offset > 0 ? BytePos{offset - 1, line} : BytePos{line_text_length(editor, line - 1), line - 1});
 }
 
-void insert_new_line(Editor& editor, bool open_line, bool below) {
+void insert_new_line(EditSession& editor, bool open_line, bool below) {
     EditorState& s = editor.state;
     UndoGroup group(s.history);
     bool above_first_line = false;
@@ -117,11 +117,11 @@ void insert_new_line(Editor& editor, bool open_line, bool below) {
     }
 }
 
-void insert_payload(Editor& editor, const std::uint8_t* bytes, std::int32_t count) {
+void insert_payload(EditSession& editor, const std::uint8_t* bytes, std::int32_t count) {
     insert_bytes(editor, bytes, count, plain_edit);
 }
 
-void set_insert_mode(Editor& editor, std::int32_t mode) {
+void set_insert_mode(EditSession& editor, std::int32_t mode) {
     EditorState& s = editor.state;
     WindowPort& window = editor.platform.window;
     if (mode == editor.settings.insert_mode) return;

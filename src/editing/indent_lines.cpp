@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "app/memory.h"
+#include "editing/edit_session.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
+#include "view/memory.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -21,7 +21,7 @@ struct Taken {
     std::vector<RewrittenLine> lines;
     std::vector<UndoRecord*> records;
 
-    void release(Editor& editor) {
+    void release(EditSession& editor) {
         release_rewritten_lines(editor, lines);
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
@@ -30,7 +30,7 @@ struct Taken {
 
 // The record insert_bytes makes for one line: the caret and anchor at the
 // line's start, nothing selected but the leading TAB an outdent removes.
-bool take_record(Editor& editor, std::int32_t index, bool outdent, bool tab, Taken& taken) {
+bool take_record(EditSession& editor, std::int32_t index, bool outdent, bool tab, Taken& taken) {
     Heap& heap = editor.platform.heap;
     auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
     if (record == nullptr) return false;
@@ -51,7 +51,8 @@ bool take_record(Editor& editor, std::int32_t index, bool outdent, bool tab, Tak
 
 }  // namespace
 
-bool indent_lines_at_once(Editor& editor, std::int32_t first, std::int32_t last, bool outdent, bool grouping_record) {
+bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t last, bool outdent,
+                          bool grouping_record) {
     EditorState& s = editor.state;
     const std::int32_t tab_size = editor.settings.tab_size;
     Taken taken;

@@ -8,7 +8,7 @@
 
 namespace lumaret {
 
-class Editor;
+class EditSession;
 
 struct MacroStep {
     std::int32_t code;
@@ -21,16 +21,13 @@ struct Macro {
 
 // Appends a call to the macro being recorded, whatever its code, with a copy
 // of the payload so that the caller may reuse its buffer.
-void record_macro_step(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length);
+void record_macro_step(EditSession& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length);
 // Starts a recording, which discards the macro, or stops one, which keeps
 // what was recorded; the status bar says "Recording..." meanwhile.
-void toggle_macro_recording(Editor& editor);
+void toggle_macro_recording(EditSession& editor);
 // What part 0 of the status bar shows while nothing else borrows it.
-const char16_t* recording_status_text(const Editor& editor);
-// Executes every step in order; the steps stay, so the macro plays any
-// number of times. Does nothing while recording.
-void play_macro(Editor& editor);
+const char16_t* recording_status_text(const EditSession& editor);
 // Whether Play Macro has something to do.
-bool can_play_macro(const Editor& editor);
+bool can_play_macro(const EditSession& editor);
 
 }  // namespace lumaret

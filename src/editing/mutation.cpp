@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "app/memory.h"
+#include "editing/edit_session.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
+#include "view/memory.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -25,17 +25,17 @@ std::int32_t rounded_capacity(std::int64_t n) {
     return static_cast<std::int32_t>(p > max_length ? n : p);
 }
 
-Line& line_at(Editor& editor, std::int32_t index) { return *editor.state.lines[index]; }
+Line& line_at(EditSession& editor, std::int32_t index) { return *editor.state.lines[index]; }
 
 // Tells the document's observer that line `line` changed from `column` on
 // and, when lines came or went, that every line below it moved.
-void report_change(Editor& editor, std::int32_t line, std::int32_t column, bool lines_moved) {
+void report_change(EditSession& editor, std::int32_t line, std::int32_t column, bool lines_moved) {
     DocumentObserver& observer = *editor.state.observer;
     if (lines_moved) observer.lines_moved(line);
     observer.line_changed(line, column);
 }
 
-void widen_for(Editor& editor, const Line& line) {
+void widen_for(EditSession& editor, const Line& line) {
     raise_column_extent(editor, visual_width(line.data, text_length(line), editor.settings.tab_size));
 }
 
@@ -52,7 +52,7 @@ struct DeletePlan {
     std::uint8_t* buffer = nullptr;  // set when line S must move to a bigger buffer
 };
 
-bool plan_delete_range(Editor& editor, BytePos from, BytePos to, DeletePlan& plan) {
+bool plan_delete_range(EditSession& editor, BytePos from, BytePos to, DeletePlan& plan) {
     plan.active = true;
     plan.start_line = from.line;
     plan.end_line = to.line;
@@ -73,7 +73,7 @@ bool plan_delete_range(Editor& editor, BytePos from, BytePos to, DeletePlan& pla
     return true;
 }
 
-bool plan_delete(Editor& editor, DeletePlan& plan) {
+bool plan_delete(EditSession& editor, DeletePlan& plan) {
     const EditorState& s = editor.state;
     if (!has_selection(editor)) return true;
     return plan_delete_range(editor, {offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line},
@@ -97,7 +97,7 @@ void move_origin_for_removal(SearchState& search, const DeletePlan& plan) {
     }
 }
 
-void apply_delete(Editor& editor, DeletePlan& plan, bool keep_search_origin) {
+void apply_delete(EditSession& editor, DeletePlan& plan, bool keep_search_origin) {
     EditorState& s = editor.state;
     const std::int32_t S = plan.start_line;
     const std::int32_t E = plan.end_line;
@@ -146,7 +146,7 @@ struct InsertPlan {
     std::int32_t grown_capacity = 0;
 };
 
-void release_insert_plan(Editor& editor, InsertPlan& plan) {
+void release_insert_plan(EditSession& editor, InsertPlan& plan) {
     for (Line* line = plan.first; line != nullptr;) {
         Line* next = line->next;
         editor.state.pool.release_line_slot(line);
@@ -156,7 +156,7 @@ void release_insert_plan(Editor& editor, InsertPlan& plan) {
     plan = InsertPlan{};
 }
 
-bool reserve_lines(Editor& editor, const std::int64_t* lengths, std::int32_t count, InsertPlan& plan) {
+bool reserve_lines(EditSession& editor, const std::int64_t* lengths, std::int32_t count, InsertPlan& plan) {
     Line* last = nullptr;
     for (std::int32_t i = 0; i < count; ++i) {
         Line* line = take_rewritten_line(editor, lengths[i]);
@@ -181,7 +181,7 @@ void segment_lengths(const std::uint8_t* bytes, std::int32_t count, std::int64_t
 
 // Takes the lines that putting the bytes at `where` makes, in place of what
 // `deletion` removes, and a bigger lines array when they outgrow it.
-bool plan_insert(Editor& editor, const DeletePlan& deletion, BytePos where, const std::uint8_t* bytes,
+bool plan_insert(EditSession& editor, const DeletePlan& deletion, BytePos where, const std::uint8_t* bytes,
                  std::int32_t count, InsertPlan& plan) {
     const EditorState& s = editor.state;
     for (std::int32_t i = 0; i < count; ++i) plan.breaks += bytes[i] == byte_lf;
@@ -214,7 +214,7 @@ bool plan_insert(Editor& editor, const DeletePlan& deletion, BytePos where, cons
 
 // Makes room in the line table for the lines after line L to move down by
 // the breaks, in the bigger array when one was taken.
-void open_lines(Editor& editor, InsertPlan& plan, std::int32_t L) {
+void open_lines(EditSession& editor, InsertPlan& plan, std::int32_t L) {
     EditorState& s = editor.state;
     if (plan.grown_lines != nullptr) {
         editor.platform.heap.release(s.lines.move_to(plan.grown_lines, plan.grown_capacity));
@@ -225,7 +225,7 @@ void open_lines(Editor& editor, InsertPlan& plan, std::int32_t L) {
 
 // Fills the new lines from line `at.line` on with the old line's head, the
 // segments and the old line's tail; returns the offset after the bytes in the last.
-std::int32_t fill_lines(Editor& editor, const InsertPlan& plan, const Line& old_line, BytePos at,
+std::int32_t fill_lines(EditSession& editor, const InsertPlan& plan, const Line& old_line, BytePos at,
                         const std::uint8_t* bytes, std::int32_t count) {
     const std::int32_t k = at.offset;
     std::int32_t end_offset = 0;
@@ -273,7 +273,7 @@ void move_origin_for_insert(SearchState& search, BytePos at, std::int32_t breaks
 
 }  // namespace
 
-bool next_char_position(const Editor& editor, BytePos from, BytePos& next) {
+bool next_char_position(const EditSession& editor, BytePos from, BytePos& next) {
     if (from.offset < line_text_length(editor, from.line)) {
         next = {from.offset + 1, from.line};
         return true;
@@ -285,7 +285,7 @@ bool next_char_position(const Editor& editor, BytePos from, BytePos& next) {
     return false;
 }
 
-bool delete_selection(Editor& editor, bool keep_search_origin) {
+bool delete_selection(EditSession& editor, bool keep_search_origin) {
     DeletePlan plan;
     if (!plan_delete(editor, plan)) return false;
     if (plan.active) apply_delete(editor, plan, keep_search_origin);
@@ -296,7 +296,7 @@ namespace {
 
 // Puts bytes at `where` in place of what `deletion` removes (which starts there
 // when active); the caret ends right after them.
-bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint8_t* bytes, std::int32_t count,
+bool splice(EditSession& editor, DeletePlan& deletion, BytePos where, const std::uint8_t* bytes, std::int32_t count,
             InsertOptions options) {
     EditorState& s = editor.state;
     InsertPlan plan;
@@ -333,7 +333,7 @@ bool splice(Editor& editor, DeletePlan& deletion, BytePos where, const std::uint
 
 }  // namespace
 
-bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
+bool insert_bytes(EditSession& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
     const EditorState& s = editor.state;
     DeletePlan deletion;
     if (!plan_delete(editor, deletion)) return false;
@@ -342,7 +342,7 @@ bool insert_bytes(Editor& editor, const std::uint8_t* bytes, std::int32_t count,
     return splice(editor, deletion, at, bytes, count, options);
 }
 
-bool replace_bytes(Editor& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count) {
+bool replace_bytes(EditSession& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count) {
     DeletePlan deletion;
     if (!(from == to) && !plan_delete_range(editor, from, to, deletion)) return false;
     return splice(editor, deletion, from, bytes, count,

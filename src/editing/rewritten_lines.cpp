@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
+#include "editing/edit_session.h"
 #include "view/caret.h"
 
 namespace lumaret {
 
-Line* take_rewritten_line(Editor& editor, std::int64_t length) {
+Line* take_rewritten_line(EditSession& editor, std::int64_t length) {
     if (length > INT32_MAX) return nullptr;
     Line* slot = editor.state.pool.alloc_line_slot();
     if (slot == nullptr) return nullptr;
@@ -24,18 +24,18 @@ Line* take_rewritten_line(Editor& editor, std::int64_t length) {
     return slot;
 }
 
-void release_rewritten_lines(Editor& editor, std::vector<RewrittenLine>& lines) {
+void release_rewritten_lines(EditSession& editor, std::vector<RewrittenLine>& lines) {
     for (const RewrittenLine& line : lines) editor.state.pool.release_line_slot(line.slot);
     lines.clear();
 }
 
-void hide_caret_for_edit(Editor& editor) {
+void hide_caret_for_edit(EditSession& editor) {
     if (!editor.state.caret_visible) return;
     editor.state.caret_visible = false;
     editor.platform.window.invalidate(get_caret_rect(editor));
 }
 
-void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines) {
+void put_rewritten_lines(EditSession& editor, const std::vector<RewrittenLine>& lines) {
     EditorState& s = editor.state;
     for (const RewrittenLine& line : lines) {
         editor.state.pool.release_line_slot(s.lines[line.index]);
@@ -43,20 +43,20 @@ void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines
     }
 }
 
-void raise_column_extent(Editor& editor, std::int64_t widest) {
+void raise_column_extent(EditSession& editor, std::int64_t widest) {
     EditorState& s = editor.state;
     if (widest + 1 > s.column_extent) {
         s.column_extent = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
     }
 }
 
-void mark_modified(Editor& editor) {
+void mark_modified(EditSession& editor) {
     if (editor.state.modified) return;
     editor.state.modified = true;
     editor.state.observer->modified_changed();
 }
 
-void finish_rewrite(Editor& editor, std::int64_t widest) {
+void finish_rewrite(EditSession& editor, std::int64_t widest) {
     raise_column_extent(editor, widest);
     editor.state.observer->all_lines_changed();
     editor.state.observer->extent_changed();

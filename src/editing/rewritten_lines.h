@@ -12,7 +12,7 @@
 
 namespace lumaret {
 
-class Editor;
+class EditSession;
 
 struct RewrittenLine {
     std::int32_t index;  // the line it takes the place of
@@ -21,25 +21,25 @@ struct RewrittenLine {
 
 // A line slot owning a buffer of exactly `length` bytes (none for 0), its
 // bytes left for the caller to write; null, nothing kept, when memory ran out.
-Line* take_rewritten_line(Editor& editor, std::int64_t length);
+Line* take_rewritten_line(EditSession& editor, std::int64_t length);
 
 // Gives back lines taken and never put in.
-void release_rewritten_lines(Editor& editor, std::vector<RewrittenLine>& lines);
+void release_rewritten_lines(EditSession& editor, std::vector<RewrittenLine>& lines);
 
 // Hides the caret before the lines change, as every edit does.
-void hide_caret_for_edit(Editor& editor);
+void hide_caret_for_edit(EditSession& editor);
 
 // Puts each line in place of the old one, which goes back to the pool.
-void put_rewritten_lines(Editor& editor, const std::vector<RewrittenLine>& lines);
+void put_rewritten_lines(EditSession& editor, const std::vector<RewrittenLine>& lines);
 
 // Widens the horizontal scroll range for a line `widest` columns wide.
-void raise_column_extent(Editor& editor, std::int64_t widest);
+void raise_column_extent(EditSession& editor, std::int64_t widest);
 
 // Sets `modified`, and the title with it the first time.
-void mark_modified(Editor& editor);
+void mark_modified(EditSession& editor);
 
 // After the pass: raises the column extent for a line `widest` columns wide,
 // repaints the whole view, lays it out and sets `modified`.
-void finish_rewrite(Editor& editor, std::int64_t widest);
+void finish_rewrite(EditSession& editor, std::int64_t widest);
 
 }  // namespace lumaret

@@ -1,12 +1,12 @@
 #include "editing/transforms.h"
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
 #include "common/utf8.h"
+#include "editing/edit_session.h"
 #include "editing/indent_lines.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -19,14 +19,14 @@ constexpr InsertOptions plain_edit{
 // Time and date texts are cut where a fixed buffer of this size would end.
 constexpr std::size_t max_formatted_bytes = 1040;
 
-bool starts_with_tab(const Editor& editor, std::int32_t line) {
+bool starts_with_tab(const EditSession& editor, std::int32_t line) {
     const Line& l = *editor.state.lines[line];
     return l.length > 0 && l.data[0] == byte_tab;
 }
 
 }  // namespace
 
-void make_case(Editor& editor, CaseChange change) {
+void make_case(EditSession& editor, CaseChange change) {
     const ByteBlock text = copy_selection(editor);
     if (text.data == nullptr) return;
     change_case(text.data, text.size, change);
@@ -34,7 +34,7 @@ void make_case(Editor& editor, CaseChange change) {
     editor.platform.heap.release(text.data);
 }
 
-void step_selected_integer(Editor& editor, IntegerStep step) {
+void step_selected_integer(EditSession& editor, IntegerStep step) {
     const ByteBlock text = copy_selection(editor);
     if (text.data == nullptr) return;
     const DecimalBytes result = stepped_integer_text(text.data, text.size, step);
@@ -42,7 +42,7 @@ void step_selected_integer(Editor& editor, IntegerStep step) {
     insert_bytes(editor, result.bytes.data(), result.size, keep_selected);
 }
 
-void change_line_indent(Editor& editor, bool outdent) {
+void change_line_indent(EditSession& editor, bool outdent) {
     EditorState& s = editor.state;
     const bool selection = has_selection(editor);
     const std::int32_t first = selection ? s.sel_start_line : s.caret_line;
@@ -73,7 +73,7 @@ void change_line_indent(Editor& editor, bool outdent) {
                {.reset_anchor = false, .forget_search_origin = true, .notify = true});
 }
 
-void delete_line(Editor& editor) {
+void delete_line(EditSession& editor) {
     EditorState& s = editor.state;
     if (!has_selection(editor) && s.caret_line == s.lines.count() - 1 && s.lines[s.caret_line]->length == 0) return;
     UndoGroup group(s.history);
@@ -83,7 +83,7 @@ void delete_line(Editor& editor) {
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 
-void insert_time_and_date(Editor& editor) {
+void insert_time_and_date(EditSession& editor) {
     const std::optional<TimeAndDate> now = editor.platform.clock.local_time_and_date();
     if (!now) return;
     std::string time = wide_to_utf8(now->time);

@@ -6,20 +6,20 @@
 
 namespace lumaret {
 
-class Editor;
+class EditSession;
 
 // ASCII upper or lower case of the selection, which stays selected.
-void make_case(Editor& editor, CaseChange change);
+void make_case(EditSession& editor, CaseChange change);
 // Replaces the selection by the integer it starts with, plus or minus one,
 // in decimal; the result stays selected so the command repeats at once.
-void step_selected_integer(Editor& editor, IntegerStep step);
+void step_selected_integer(EditSession& editor, IntegerStep step);
 // Adds or removes one leading TAB on the caret's line or the selected lines
 // (a selection ending at column 0 leaves that line out), keeping the same
 // text selected.
-void change_line_indent(Editor& editor, bool outdent);
+void change_line_indent(EditSession& editor, bool outdent);
 // Deletes the selection, then the caret's whole line with its line break.
-void delete_line(Editor& editor);
+void delete_line(EditSession& editor);
 // Inserts the local time, a space and the short date, as UTF-8.
-void insert_time_and_date(Editor& editor);
+void insert_time_and_date(EditSession& editor);
 
 }  // namespace lumaret

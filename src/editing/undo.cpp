@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <new>
 
-#include "app/document_session.h"
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "app/memory.h"
+#include "editing/edit_session.h"
 #include "editing/mutation.h"
 #include "editing/undo_batch.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
+#include "view/layout.h"
+#include "view/memory.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -32,7 +32,7 @@ void unlink(RecordList& list, UndoRecord* record) {
 }
 
 // A record holding the current caret, anchor and selection.
-UndoRecord* new_record(Editor& editor) {
+UndoRecord* new_record(EditSession& editor) {
     void* memory = allocate_or_report(editor, sizeof(UndoRecord));
     if (memory == nullptr) return nullptr;
     const EditorState& s = editor.state;
@@ -51,7 +51,7 @@ UndoRecord* new_record(Editor& editor) {
 // bytes go back where the inserted ones begin, so one replace swaps them; it
 // changes nothing when memory runs out, where a delete followed by an insert
 // could lose the bytes the delete took.
-UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
+UndoRecord* reverse(EditSession& editor, const UndoRecord& record) {
     UndoRecord* mirror = new_record(editor);
     if (mirror == nullptr) return nullptr;
     const BytePos end = advance_bytes(editor, record.insert_pos, record.inserted_length);
@@ -75,12 +75,12 @@ UndoRecord* reverse(Editor& editor, const UndoRecord& record) {
     return mirror;
 }
 
-void finish_step(Editor& editor) {
+void finish_step(EditSession& editor) {
     ensure_caret_visible(editor);
     update_status_position(editor);
 }
 
-void clear_modified(Editor& editor) {
+void clear_modified(EditSession& editor) {
     if (!editor.state.modified) return;
     editor.state.modified = false;
     editor.state.observer->modified_changed();
@@ -88,7 +88,7 @@ void clear_modified(Editor& editor) {
 
 }  // namespace
 
-bool push_undo_record(Editor& editor, std::int32_t inserted_length, UndoCapture capture) {
+bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCapture capture) {
     UndoRecord* record = new_record(editor);
     if (record == nullptr) return false;
     if (capture == UndoCapture::selection && has_selection(editor)) {
@@ -121,7 +121,7 @@ void UndoGroup::close() {
     if (join_previous_ && before_ != nullptr) before_->group_with_next = true;
 }
 
-void append_undo_record(Editor& editor, UndoRecord* record) {
+void append_undo_record(EditSession& editor, UndoRecord* record) {
     append(editor.state.history.undo_list, record);
     free_records(editor.platform.heap, editor.state.history.redo_list);
 }
@@ -129,7 +129,7 @@ void append_undo_record(Editor& editor, UndoRecord* record) {
 namespace {
 
 // whole_groups lets a large group go in one pass per line.
-void undo_steps(Editor& editor, bool whole_groups) {
+void undo_steps(EditSession& editor, bool whole_groups) {
     UndoHistory& history = editor.state.history;
     if (history.undo_list.empty()) {
         editor.platform.messages.beep();
@@ -161,7 +161,7 @@ void undo_steps(Editor& editor, bool whole_groups) {
     if (newest != nullptr ? newest->saved_mark : !history.saved_mark_present) clear_modified(editor);
 }
 
-void redo_steps(Editor& editor, bool whole_groups) {
+void redo_steps(EditSession& editor, bool whole_groups) {
     UndoHistory& history = editor.state.history;
     if (whole_groups && !history.redo_list.empty() && reverse_group_at_once(editor, false)) {
         finish_step(editor);
@@ -185,12 +185,12 @@ void redo_steps(Editor& editor, bool whole_groups) {
 
 }  // namespace
 
-void undo(Editor& editor) { undo_steps(editor, true); }
-void redo(Editor& editor) { redo_steps(editor, true); }
-void undo_one_record_at_a_time(Editor& editor) { undo_steps(editor, false); }
-void redo_one_record_at_a_time(Editor& editor) { redo_steps(editor, false); }
+void undo(EditSession& editor) { undo_steps(editor, true); }
+void redo(EditSession& editor) { redo_steps(editor, true); }
+void undo_one_record_at_a_time(EditSession& editor) { undo_steps(editor, false); }
+void redo_one_record_at_a_time(EditSession& editor) { redo_steps(editor, false); }
 
-void note_saved_state(Editor& editor) {
+void note_saved_state(EditSession& editor) {
     UndoHistory& history = editor.state.history;
     if (history.saved_mark_present) {
         for (RecordList* list : {&history.undo_list, &history.redo_list}) {
@@ -205,6 +205,6 @@ void note_saved_state(Editor& editor) {
     }
 }
 
-void clear_history(Editor& editor) { free_history(editor.platform.heap, editor.state.history); }
+void clear_history(EditSession& editor) { free_history(editor.platform.heap, editor.state.history); }
 
 }  // namespace lumaret

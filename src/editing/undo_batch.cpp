@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
+#include "editing/edit_session.h"
 #include "editing/gap_text.h"
 #include "editing/rewritten_lines.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -36,7 +36,7 @@ struct Taken {
     std::vector<UndoRecord*> mirrors;
     std::vector<RewrittenLine> lines;
 
-    void release(Editor& editor) {
+    void release(EditSession& editor) {
         for (UndoRecord* mirror : mirrors) free_record(editor.platform.heap, mirror);
         release_rewritten_lines(editor, lines);
     }
@@ -93,7 +93,7 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
 // A group being reversed in the gap texts of its lines, with the selection
 // as reversing its records one at a time would leave it so far.
 struct Pass {
-    Editor& editor;
+    EditSession& editor;
     bool undoing;
     TouchedLines texts;
     Selection state;
@@ -141,7 +141,7 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
 // Takes the record that reverses this one and reverses it in the line's text;
 // sets the column the change leaves the caret at. False when memory ran out.
 bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::int64_t& gap_column) {
-    Editor& editor = pass.editor;
+    EditSession& editor = pass.editor;
     Heap& heap = editor.platform.heap;
     const BytePos at = record.insert_pos;
     auto* mirror = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
@@ -205,7 +205,7 @@ bool take_lines(Pass& pass) {
 // Nothing can fail from here on: the mirrors go on the other list in place of
 // the group, the lines in, and the caret and selection where the pass left them.
 void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from, RecordList& to) {
-    Editor& editor = pass.editor;
+    EditSession& editor = pass.editor;
     EditorState& s = editor.state;
     hide_caret_for_edit(editor);
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -232,7 +232,7 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
 
 }  // namespace
 
-bool reverse_group_at_once(Editor& editor, bool undoing) {
+bool reverse_group_at_once(EditSession& editor, bool undoing) {
     EditorState& s = editor.state;
     RecordList& from = undoing ? s.history.undo_list : s.history.redo_list;
     RecordList& to = undoing ? s.history.redo_list : s.history.undo_list;

@@ -1,30 +1,31 @@
 #include "editing/word_actions.h"
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
+#include "document/words.h"
+#include "editing/edit_session.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
-#include "editing/words.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
 
-void move_by_word(Editor& editor, WordDirection direction, bool extend) {
+void move_by_word(EditSession& editor, WordDirection direction, bool extend) {
     const BytePos from{caret_offset(editor), editor.state.caret_line};
-    const WordMove to = direction == WordDirection::left ? word_left(editor, from) : word_right(editor, from);
+    const WordMove to =
+        direction == WordDirection::left ? word_left(editor.state.lines, from) : word_right(editor.state.lines, from);
     move_caret_to_byte(editor, to.pos.offset, to.pos.line,
                        {.reset_anchor = !extend, .forget_search_origin = true, .notify = true});
 }
 
-void delete_word_left(Editor& editor) {
+void delete_word_left(EditSession& editor) {
     UndoGroup group(editor.state.history);
     bool deleted = false;
     if (has_selection(editor)) {
         if (!push_undo_record(editor, 0, UndoCapture::selection) || !delete_selection(editor, false)) return;
         deleted = true;
     }
-    const WordMove to = word_left(editor, {caret_offset(editor), editor.state.caret_line});
+    const WordMove to = word_left(editor.state.lines, {caret_offset(editor), editor.state.caret_line});
     if (!to.moved && !deleted) return;
     if (!deleted && !push_undo_record(editor, 0, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.state.caret_line,

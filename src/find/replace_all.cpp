@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
 #include "editing/rewritten_lines.h"
 #include "editing/undo.h"
+#include "find/find_session.h"
 #include "find/replace_all_plan.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 
 namespace lumaret {
 namespace {
@@ -60,16 +60,16 @@ struct Reservation {
     std::vector<Run> runs;  // one for each of `lines`
     std::vector<UndoRecord*> records;
 
-    void release(Editor& editor) {
+    void release(FindSession& editor) {
         release_rewritten_lines(editor, lines);
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
 };
 
-bool reserve(Editor& editor, const std::vector<Occurrence>& sorted, std::int64_t growth, Reservation& taken) {
+bool reserve(FindSession& editor, const std::vector<Occurrence>& sorted, std::int64_t growth, Reservation& taken) {
     Heap& heap = editor.platform.heap;
-    const auto find_length = editor.state.search_texts.find_string->size();
+    const auto find_length = editor.search_texts.find_string->size();
     for (std::size_t i = 0; i < sorted.size();) {
         std::size_t j = i;
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
@@ -145,7 +145,7 @@ struct Walk {
 // The record the loop pushes for the occurrence it finds at `now`, spanning
 // columns `start` to `end`: the first keeps the selection as it was, each
 // later one holds the occurrence the search selected.
-void fill_record(const Editor& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
+void fill_record(const FindSession& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
                  TextPos end, bool first, const Texts& texts) {
     const EditorState& s = editor.state;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
@@ -170,7 +170,7 @@ void fill_record(const Editor& editor, UndoRecord& record, const std::uint8_t* f
 
 // Fills the records from the lines as the loop would see them, so before any
 // line changes, and finds the columns each replacement reaches.
-Walk walk_in_order(const Editor& editor, const std::vector<Occurrence>& order, const Texts& texts,
+Walk walk_in_order(const FindSession& editor, const std::vector<Occurrence>& order, const Texts& texts,
                    const std::vector<UndoRecord*>& records) {
     const EditorState& s = editor.state;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
@@ -213,7 +213,7 @@ Walk walk_in_order(const Editor& editor, const std::vector<Occurrence>& order, c
 
 // Writes each taken line from the one it replaces; returns the widest any of
 // them gets on the loop's way.
-std::int64_t write_lines(const Editor& editor, const std::vector<Occurrence>& sorted, const Walk& walk,
+std::int64_t write_lines(const FindSession& editor, const std::vector<Occurrence>& sorted, const Walk& walk,
                          std::size_t first_run, const Texts& texts, const Reservation& taken) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
@@ -236,7 +236,7 @@ std::int64_t write_lines(const Editor& editor, const std::vector<Occurrence>& so
 
 // Nothing can fail from here on: the records and lines go in, and the caret,
 // the selection and the search end where the loop leaves them.
-void commit(Editor& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
+void commit(FindSession& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
             const Texts& texts, Reservation& taken) {
     EditorState& s = editor.state;
     const std::int64_t growth =
@@ -262,9 +262,9 @@ void commit(Editor& editor, const std::vector<Occurrence>& order, const Walk& wa
 
 }  // namespace
 
-OnePassResult replace_remaining_at_once(Editor& editor, const std::vector<std::uint8_t>& replacement) {
+OnePassResult replace_remaining_at_once(FindSession& editor, const std::vector<std::uint8_t>& replacement) {
     EditorState& s = editor.state;
-    const std::vector<std::uint8_t>& find = *s.search_texts.find_string;
+    const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
         contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.lines.count()) {

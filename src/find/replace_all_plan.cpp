@@ -1,9 +1,9 @@
 #include "find/replace_all_plan.h"
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "editing/words.h"
+#include "document/words.h"
+#include "find/find_session.h"
 #include "find/search.h"
+#include "view/editor_positions.h"
 
 namespace lumaret {
 namespace {
@@ -21,12 +21,12 @@ bool is_word(int byte) { return byte != no_byte && is_word_byte(static_cast<std:
 // touches the one replaced just before it.
 class Planner {
 public:
-    Planner(const Editor& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan)
+    Planner(const FindSession& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan)
         : editor_(editor),
           replacement_(replacement),
           plan_(plan),
-          find_length_(static_cast<std::int32_t>(editor.state.search_texts.find_string->size())),
-          whole_word_(editor.state.search_texts.match_whole_word),
+          find_length_(static_cast<std::int32_t>(editor.search_texts.find_string->size())),
+          whole_word_(editor.search_texts.match_whole_word),
           origin_{editor.state.search.search_origin_offset, editor.state.search.search_origin_line} {}
 
     bool run() {
@@ -91,7 +91,7 @@ private:
         }
     }
 
-    const Editor& editor_;
+    const FindSession& editor_;
     const std::vector<std::uint8_t>& replacement_;
     ReplacePlan& plan_;
     const std::int32_t find_length_;
@@ -102,7 +102,7 @@ private:
 
 }  // namespace
 
-bool plan_replacements(const Editor& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan) {
+bool plan_replacements(const FindSession& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan) {
     plan = ReplacePlan{};
     if (Planner(editor, replacement, plan).run()) return true;
     plan = ReplacePlan{};

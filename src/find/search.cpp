@@ -6,15 +6,15 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
 #include "common/text.h"
+#include "document/words.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
-#include "editing/words.h"
+#include "find/find_session.h"
 #include "find/replace_all.h"
 #include "settings/history.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -22,7 +22,7 @@ namespace {
 
 std::uint8_t fold(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte; }
 
-const Line& line_at(const Editor& editor, std::int32_t line) { return *editor.state.lines[line]; }
+const Line& line_at(const FindSession& editor, std::int32_t line) { return *editor.state.lines[line]; }
 
 bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find, bool match_case) {
     if (match_case) return std::memcmp(text, find.data(), find.size()) == 0;
@@ -34,8 +34,8 @@ bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find
 
 // Whether the find bytes start at offset `start` of a line, whole word
 // included when asked.
-bool matches_from(const Editor& editor, std::int32_t line, std::int64_t start) {
-    const SearchTexts& texts = editor.state.search_texts;
+bool matches_from(const FindSession& editor, std::int32_t line, std::int64_t start) {
+    const SearchTexts& texts = editor.search_texts;
     const std::vector<std::uint8_t>& find = *texts.find_string;
     const Line& l = line_at(editor, line);
     const auto length = static_cast<std::int64_t>(find.size());
@@ -63,8 +63,8 @@ struct FilterByte {
 // last bytes stand (either case when folding), or `limit`. Only offsets whose
 // whole match fits the line are candidates, so `limit` is at most the line's
 // length less the find length plus one.
-std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t from, std::int32_t limit) {
-    const SearchTexts& texts = editor.state.search_texts;
+std::int32_t next_candidate(const FindSession& editor, const Line& line, std::int32_t from, std::int32_t limit) {
+    const SearchTexts& texts = editor.search_texts;
     const std::vector<std::uint8_t>& find = *texts.find_string;
     const FilterByte first(find.front(), texts.match_case);
     const FilterByte last(find.back(), texts.match_case);
@@ -91,14 +91,15 @@ std::int32_t next_candidate(const Editor& editor, const Line& line, std::int32_t
     return limit;
 }
 
-std::int32_t first_match(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to, bool whole_word) {
+std::int32_t first_match(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to,
+                         bool whole_word) {
     const Line& l = line_at(editor, line);
-    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     const std::int32_t limit = std::min(to, l.length - find_length + 1);
     for (std::int32_t at = from; at < limit; ++at) {
         at = next_candidate(editor, l, at, limit);
         if (at >= limit) break;
-        if (bytes_match(l.data + at, *editor.state.search_texts.find_string, editor.state.search_texts.match_case) &&
+        if (bytes_match(l.data + at, *editor.search_texts.find_string, editor.search_texts.match_case) &&
             (!whole_word || is_whole_word(editor, line, at, find_length))) {
             return at;
         }
@@ -106,13 +107,13 @@ std::int32_t first_match(const Editor& editor, std::int32_t line, std::int32_t f
     return -1;
 }
 
-void select_match(Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
+void select_match(FindSession& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
     move_caret_to_byte(editor, start, line, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
     move_caret_to_byte(editor, end, line,
                        {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
 }
 
-void report_wrap(Editor& editor, bool silent) {
+void report_wrap(FindSession& editor, bool silent) {
     SearchState& search = editor.state.search;
     MessageBoxPort& messages = editor.platform.messages;
     const std::intptr_t focus = messages.focused_window();
@@ -121,7 +122,7 @@ void report_wrap(Editor& editor, bool silent) {
         if (search.match_count != 0) {
             text = u"Find reached the starting point of the search.";
         } else {
-            const std::vector<std::uint8_t>& find = *editor.state.search_texts.find_string;
+            const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
             text = limit_text(u"The following text was not found:\n\n" +
                               editor.platform.code_pages.to_wide(find.data(), find.size(), editor.settings.font_cp) +
                               u"\n");
@@ -135,7 +136,7 @@ void report_wrap(Editor& editor, bool silent) {
     search.match_count = 0;
 }
 
-void note_match(Editor& editor, std::int32_t line, std::int32_t offset) {
+void note_match(FindSession& editor, std::int32_t line, std::int32_t offset) {
     SearchState& search = editor.state.search;
     search.match_count = search.has_last_match() ? search.match_count + 1 : 1;
     search.last_match_offset = offset;
@@ -143,16 +144,16 @@ void note_match(Editor& editor, std::int32_t line, std::int32_t offset) {
 }
 
 // The start of a search: the caret, or the selection's end (forwards) or start.
-BytePos selection_start_point(const Editor& editor, std::int32_t direction) {
+BytePos selection_start_point(const FindSession& editor, std::int32_t direction) {
     const EditorState& s = editor.state;
     if (!has_selection(editor)) return {caret_offset(editor), s.caret_line};
     if (direction > 0) return {offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line};
     return {offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
 }
 
-bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
+bool search_forwards(FindSession& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
     const SearchState& search = editor.state.search;
-    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     const std::int32_t last_line = editor.state.lines.count() - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
     // A walk that starts on the origin itself tests it first; in every other
@@ -182,9 +183,9 @@ bool search_forwards(Editor& editor, BytePos p, bool test_first, bool after_repl
     }
 }
 
-bool search_backwards(Editor& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
+bool search_backwards(FindSession& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
     const SearchState& search = editor.state.search;
-    const auto find_length = static_cast<std::int32_t>(editor.state.search_texts.find_string->size());
+    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     const std::int32_t last_line = editor.state.lines.count() - 1;
     bool test = test_first;
     for (;;) {
@@ -205,23 +206,23 @@ bool search_backwards(Editor& editor, BytePos p, bool test_first, bool after_rep
     }
 }
 
-bool has_find_text(const Editor& editor) {
-    const auto& find = editor.state.search_texts.find_string;
+bool has_find_text(const FindSession& editor) {
+    const auto& find = editor.search_texts.find_string;
     return find.has_value() && !find->empty();
 }
 
 }  // namespace
 
-std::int32_t find_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
-    return first_match(editor, line, from, to, editor.state.search_texts.match_whole_word);
+std::int32_t find_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
+    return first_match(editor, line, from, to, editor.search_texts.match_whole_word);
 }
 
-std::int32_t find_bytes_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
+std::int32_t find_bytes_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
     return first_match(editor, line, from, to, false);
 }
 
-bool match_at(const Editor& editor, BytePos at) {
-    const SearchTexts& texts = editor.state.search_texts;
+bool match_at(const FindSession& editor, BytePos at) {
+    const SearchTexts& texts = editor.search_texts;
     if (!texts.find_string) return false;
     const Line& l = line_at(editor, at.line);
     const auto length = static_cast<std::int64_t>(texts.find_string->size());
@@ -229,14 +230,14 @@ bool match_at(const Editor& editor, BytePos at) {
            bytes_match(l.data + at.offset, *texts.find_string, texts.match_case);
 }
 
-bool is_whole_word(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t length) {
+bool is_whole_word(const FindSession& editor, std::int32_t line, std::int32_t start, std::int32_t length) {
     const Line& l = line_at(editor, line);
     if (start > 0 && is_word_byte(l.data[start - 1])) return false;
     const std::int64_t end = std::int64_t{start} + length;
     return end >= l.length || !is_word_byte(l.data[end]);
 }
 
-bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool silent) {
+bool find_next(FindSession& editor, std::int32_t direction, bool after_replace, bool silent) {
     // An empty find text would match everywhere and never advance.
     if (!has_find_text(editor)) return false;
     SearchState& search = editor.state.search;
@@ -278,23 +279,24 @@ bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool 
                          : search_backwards(editor, start, test_first, after_replace, silent);
 }
 
-void find_command(Editor& editor, std::int32_t direction) {
+void find_command(FindSession& editor, std::int32_t direction) {
     if (!has_find_text(editor)) return;
-    const std::vector<std::uint8_t>& find = *editor.state.search_texts.find_string;
+    const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
     add_find_history(editor.histories, {reinterpret_cast<const char*>(find.data()), find.size()});
     editor.platform.window.refill_find_list();
     find_next(editor, direction, false, false);
 }
 
-void replace_command(Editor& editor, bool all) {
+void replace_command(FindSession& editor, bool all) {
     EditorState& s = editor.state;
     if (!has_find_text(editor)) return;
-    if (const auto& text = s.search_texts.replace_string) {
+    if (const auto& text = editor.search_texts.replace_string) {
         add_replace_history(editor.histories, {reinterpret_cast<const char*>(text->data()), text->size()});
         editor.platform.window.refill_replace_list();
     }
-    const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
-    const auto find_length = static_cast<std::int64_t>(s.search_texts.find_string->size());
+    const std::vector<std::uint8_t> replacement =
+        editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
+    const auto find_length = static_cast<std::int64_t>(editor.search_texts.find_string->size());
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
     UndoGroup group(s.history);
@@ -310,7 +312,7 @@ void replace_command(Editor& editor, bool all) {
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
             const std::int32_t line = s.sel_start_line;
             if (match_at(editor, {start, line}) &&
-                (!s.search_texts.match_whole_word ||
+                (!editor.search_texts.match_whole_word ||
                  is_whole_word(editor, line, start, static_cast<std::int32_t>(find_length)))) {
                 if (!s.search.has_origin()) {
                     s.search.search_origin_offset = start;
@@ -359,30 +361,30 @@ void replace_command(Editor& editor, bool all) {
     }
 }
 
-void set_find_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length) {
-    editor.state.search_texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+void set_find_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length) {
+    editor.search_texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
     forget_search_origin(editor);
 }
 
-void set_replace_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length) {
-    editor.state.search_texts.replace_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+void set_replace_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length) {
+    editor.search_texts.replace_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
     forget_search_origin(editor);
 }
 
-void set_match_case(Editor& editor, bool on) {
-    editor.state.search_texts.match_case = on;
+void set_match_case(FindSession& editor, bool on) {
+    editor.search_texts.match_case = on;
     forget_search_origin(editor);
 }
 
-void seed_find_text(Editor& editor) {
+void seed_find_text(FindSession& editor) {
     const auto& history = editor.histories.find_history;
     if (history.empty()) return;
     const std::string& newest = history.back().text;
-    editor.state.search_texts.find_string = std::vector<std::uint8_t>(newest.begin(), newest.end());
+    editor.search_texts.find_string = std::vector<std::uint8_t>(newest.begin(), newest.end());
 }
 
-void set_match_whole_word(Editor& editor, bool on) {
-    editor.state.search_texts.match_whole_word = on;
+void set_match_whole_word(FindSession& editor, bool on) {
+    editor.search_texts.match_whole_word = on;
     forget_search_origin(editor);
 }
 

@@ -9,32 +9,32 @@
 
 namespace lumaret {
 
-class Editor;
+class FindSession;
 
 // Searches from the current position (+1 forwards, -1 backwards) and selects
 // the match. after_replace continues right after the text a replace put in;
 // silent suppresses the messages when the search gets back to its origin.
-bool find_next(Editor& editor, std::int32_t direction, bool after_replace, bool silent);
+bool find_next(FindSession& editor, std::int32_t direction, bool after_replace, bool silent);
 
 // The first offset in [from, to) of a line where the find text matches
 // forwards (whole word included when asked), or -1.
-std::int32_t find_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to);
+std::int32_t find_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to);
 // The same by the bytes alone, whole word or not.
-std::int32_t find_bytes_in_line(const Editor& editor, std::int32_t line, std::int32_t from, std::int32_t to);
+std::int32_t find_bytes_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to);
 // Whether the find bytes stand at `at` (forwards) by the match-case rule.
-bool match_at(const Editor& editor, BytePos at);
+bool match_at(const FindSession& editor, BytePos at);
 // Whether the bytes around [start, start + length) of a line are not word bytes.
-bool is_whole_word(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t length);
+bool is_whole_word(const FindSession& editor, std::int32_t line, std::int32_t start, std::int32_t length);
 
 // The commands: Find Next/Previous, Replace/Replace All, and the settings
 // the find window sends; each setting forgets the search origin.
-void find_command(Editor& editor, std::int32_t direction);
-void replace_command(Editor& editor, bool all);
-void set_find_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length);
-void set_replace_text(Editor& editor, const std::uint8_t* bytes, std::int32_t length);
-void set_match_case(Editor& editor, bool on);
-void set_match_whole_word(Editor& editor, bool on);
+void find_command(FindSession& editor, std::int32_t direction);
+void replace_command(FindSession& editor, bool all);
+void set_find_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length);
+void set_replace_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length);
+void set_match_case(FindSession& editor, bool on);
+void set_match_whole_word(FindSession& editor, bool on);
 // At start-up the find text is the newest find-history entry, if any.
-void seed_find_text(Editor& editor);
+void seed_find_text(FindSession& editor);
 
 }  // namespace lumaret

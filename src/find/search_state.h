@@ -1,4 +1,4 @@
-// What is searched for and where the current search began.
+// What is searched for.
 #pragma once
 
 #include <cstdint>
@@ -7,22 +7,6 @@
 
 namespace lumaret {
 
-class Editor;
-
-// The search in progress: forgotten by caret moves and edits that ask for it,
-// so the next search starts afresh from the caret.
-struct SearchState {
-    std::int32_t search_origin_offset = -1;  // -1: no current search
-    std::int32_t search_origin_line = 0;
-    std::int32_t search_direction = 0;    // 1 forward, -1 backward, 0 none remembered
-    std::int32_t last_match_offset = -1;  // forwards its first byte, backwards the byte after it; -1: none
-    std::int32_t last_match_line = 0;
-    std::int32_t match_count = 0;  // matches since the search began
-
-    bool has_origin() const { return search_origin_offset >= 0; }
-    bool has_last_match() const { return last_match_offset >= 0; }
-};
-
 // The texts and options, in the font code page's bytes; kept across searches.
 struct SearchTexts {
     std::optional<std::vector<std::uint8_t>> find_string;
@@ -30,8 +14,5 @@ struct SearchTexts {
     bool match_case = false;  // else A-Z fold to a-z on both sides
     bool match_whole_word = false;
 };
-
-// Clears the origin, direction, last match and count.
-void forget_search_origin(Editor& editor);
 
 }  // namespace lumaret

@@ -1,13 +1,13 @@
 #include "view/caret.h"
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
+#include "view/document_view.h"
+#include "view/editor_positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 
 namespace lumaret {
 
-Rect get_caret_rect(const Editor& editor) {
+Rect get_caret_rect(const DocumentView& editor) {
     const EditorState& s = editor.state;
     const int hpos = get_hscroll_pos(editor);
     const int start = caret_char_column(editor);
@@ -31,7 +31,7 @@ Rect get_caret_rect(const Editor& editor) {
 
 // The system caret goes with the real focus, whatever the flag says: start-up
 // sets the flag before the window has the focus.
-void caret_focus_gained(Editor& editor) {
+void caret_focus_gained(DocumentView& editor) {
     EditorState& s = editor.state;
     editor.platform.window.create_system_caret(get_caret_rect(editor));
     if (s.edit_has_focus) return;
@@ -41,7 +41,7 @@ void caret_focus_gained(Editor& editor) {
     s.edit_has_focus = true;
 }
 
-void caret_focus_lost(Editor& editor) {
+void caret_focus_lost(DocumentView& editor) {
     EditorState& s = editor.state;
     editor.platform.window.destroy_system_caret();
     if (!s.edit_has_focus) return;
@@ -50,13 +50,13 @@ void caret_focus_lost(Editor& editor) {
     s.edit_has_focus = false;
 }
 
-void sync_system_caret(Editor& editor) {
+void sync_system_caret(DocumentView& editor) {
     if (!editor.state.edit_has_focus) return;
     const Rect caret = get_caret_rect(editor);
     editor.platform.window.move_system_caret(caret.left, caret.top);
 }
 
-void caret_blink(Editor& editor) {
+void caret_blink(DocumentView& editor) {
     EditorState& s = editor.state;
     if (!s.edit_has_focus) return;
     s.caret_visible = !s.caret_visible;

@@ -5,21 +5,21 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 // The caret's rectangle in client pixels: a one-pixel bar in insert mode, the
 // character's cells (one cell past the end of the text) in overwrite mode. A
 // caret column inside a tab shows at the tab's start.
-Rect get_caret_rect(const Editor& editor);
+Rect get_caret_rect(const DocumentView& editor);
 
 // The caret blinks only while the edit window has the focus, and is drawn only then.
-void caret_focus_gained(Editor& editor);
-void caret_focus_lost(Editor& editor);
-void caret_blink(Editor& editor);
+void caret_focus_gained(DocumentView& editor);
+void caret_focus_lost(DocumentView& editor);
+void caret_blink(DocumentView& editor);
 
 // Puts the invisible system caret, which assistive tools follow, where the
 // caret is drawn. The paint handler calls it: whatever moves the drawn caret,
 // scrolling included, repaints.
-void sync_system_caret(Editor& editor);
+void sync_system_caret(DocumentView& editor);
 
 }  // namespace lumaret

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/document_session.h"
-#include "app/editor.h"
-#include "app/editor_positions.h"
 #include "view/caret.h"
+#include "view/document_view.h"
+#include "view/editor_positions.h"
+#include "view/layout.h"
 #include "view/scroll.h"
 #include "view/selection.h"
 
 namespace lumaret {
 
-void place_caret(Editor& editor, std::int32_t col, std::int32_t line) {
+void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
     EditorState& s = editor.state;
     const Rect old_rect = get_caret_rect(editor);
     s.caret_col = col;
@@ -23,7 +23,7 @@ void place_caret(Editor& editor, std::int32_t col, std::int32_t line) {
     }
 }
 
-void ensure_caret_visible(Editor& editor) {
+void ensure_caret_visible(DocumentView& editor) {
     const EditorState& s = editor.state;
     if (s.caret_line < get_vscroll_pos(editor)) set_vscroll_pos(editor, s.caret_line);
     const int vpage = get_vscroll_page(editor);
@@ -34,7 +34,7 @@ void ensure_caret_visible(Editor& editor) {
     if (get_hscroll_pos(editor) + hpage < column + 1) set_hscroll_pos(editor, column - hpage + 1);
 }
 
-void move_caret(Editor& editor, std::int32_t col, std::int32_t line, CaretMove how) {
+void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how) {
     EditorState& s = editor.state;
     line = std::clamp(line, 0, s.lines.count() - 1);
     if (col != s.caret_col || line != s.caret_line) {
@@ -61,7 +61,7 @@ void move_caret(Editor& editor, std::int32_t col, std::int32_t line, CaretMove h
     }
 }
 
-void move_caret_to_byte(Editor& editor, std::int32_t offset, std::int32_t line, CaretMove how) {
+void move_caret_to_byte(DocumentView& editor, std::int32_t offset, std::int32_t line, CaretMove how) {
     line = std::clamp(line, 0, editor.state.lines.count() - 1);
     move_caret(editor, column_of_offset(editor, offset, line), line, how);
 }

@@ -5,7 +5,7 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 struct CaretMove {
     bool reset_anchor;          // collapse the selection at the caret; else select from the anchor
@@ -15,13 +15,13 @@ struct CaretMove {
 
 // Moves the caret to a visual column of a line (the line clamped, the column
 // kept as given, so Up and Down remember it).
-void move_caret(Editor& editor, std::int32_t col, std::int32_t line, CaretMove how);
+void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how);
 // The same with the position given as a byte offset into the line.
-void move_caret_to_byte(Editor& editor, std::int32_t offset, std::int32_t line, CaretMove how);
+void move_caret_to_byte(DocumentView& editor, std::int32_t offset, std::int32_t line, CaretMove how);
 // Stores a new caret position, repainting the old and new caret when either
 // moved on screen; nothing else.
-void place_caret(Editor& editor, std::int32_t col, std::int32_t line);
+void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line);
 // Scrolls so the character under the caret is visible.
-void ensure_caret_visible(Editor& editor);
+void ensure_caret_visible(DocumentView& editor);
 
 }  // namespace lumaret

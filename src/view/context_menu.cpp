@@ -1,10 +1,10 @@
 #include "view/context_menu.h"
 
-#include "app/editor.h"
+#include "view/document_view.h"
 
 namespace lumaret {
 
-std::array<ContextMenuItem, 8> context_menu_items(const Editor& editor) {
+std::array<ContextMenuItem, 8> context_menu_items(const DocumentView& editor) {
     const bool can_undo = !editor.state.history.undo_list.empty();
     const bool can_paste = editor.platform.clipboard.offers_text();
     return {{

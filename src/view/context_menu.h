@@ -7,7 +7,7 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 struct ContextMenuItem {
     std::int32_t command;  // the main window's menu command; 0 for a separator
@@ -17,6 +17,6 @@ struct ContextMenuItem {
 
 // Undo is greyed when there is nothing to undo and Paste when the clipboard
 // offers no text; Cut, Copy and Delete stay enabled with nothing selected.
-std::array<ContextMenuItem, 8> context_menu_items(const Editor& editor);
+std::array<ContextMenuItem, 8> context_menu_items(const DocumentView& editor);
 
 }  // namespace lumaret

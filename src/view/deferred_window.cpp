@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
+#include "view/document_view.h"
 #include "view/layout.h"
 
 namespace lumaret {
@@ -183,7 +183,7 @@ Size DeferredWindow::edit_client_size() {
     return {std::max(size.width, 0), std::max(size.height, 0)};
 }
 
-DeferredWindowUpdates::DeferredWindowUpdates(Editor& editor)
+DeferredWindowUpdates::DeferredWindowUpdates(DocumentView& editor)
     : editor_(editor), outermost_(!editor.window_updates.holding()) {
     if (outermost_) editor.window_updates.hold();
 }

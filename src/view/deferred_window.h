@@ -12,7 +12,7 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 class DeferredWindow : public WindowPort, public MessageBoxPort {
 public:
@@ -93,13 +93,13 @@ private:
 // them and lays out the main window once. A scope inside another does nothing.
 class DeferredWindowUpdates {
 public:
-    explicit DeferredWindowUpdates(Editor& editor);
+    explicit DeferredWindowUpdates(DocumentView& editor);
     ~DeferredWindowUpdates();
     DeferredWindowUpdates(const DeferredWindowUpdates&) = delete;
     DeferredWindowUpdates& operator=(const DeferredWindowUpdates&) = delete;
 
 private:
-    Editor& editor_;
+    DocumentView& editor_;
     bool outermost_;
 };
 

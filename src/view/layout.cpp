@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "app/document_session.h"
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "app/status_parts.h"
+#include "common/text.h"
 #include "settings/options_apply.h"
+#include "view/document_view.h"
+#include "view/editor_positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 #include "view/selection.h"
+#include "view/status_parts.h"
 
 namespace lumaret {
 namespace {
 
-StatusPartEdges wanted_status_edges(Editor& editor) {
+StatusPartEdges wanted_status_edges(DocumentView& editor) {
     WindowPort& window = editor.platform.window;
     const int right = window.main_client_size().width - window.system_scroll_bar_sizes().width;
     StatusPartEdges needed{};
@@ -22,14 +22,14 @@ StatusPartEdges wanted_status_edges(Editor& editor) {
     return status_part_edges(right, editor.font.dpi, needed);
 }
 
-void set_status_edges(Editor& editor, const StatusPartEdges& edges) {
+void set_status_edges(DocumentView& editor, const StatusPartEdges& edges) {
     int parts[status_part_count];
     std::copy(edges.begin(), edges.end(), parts);
     editor.platform.window.set_status_parts(parts);
     editor.status_edges = edges;
 }
 
-void layout_status_bar(Editor& editor) { set_status_edges(editor, wanted_status_edges(editor)); }
+void layout_status_bar(DocumentView& editor) { set_status_edges(editor, wanted_status_edges(editor)); }
 
 struct TextArea {
     int width;
@@ -38,7 +38,7 @@ struct TextArea {
 
 // The text area the bars leave. A bar that one dimension forces can force the
 // other, since each takes room from the other dimension.
-TextArea text_area_with_bars(const Editor& editor) {
+TextArea text_area_with_bars(const DocumentView& editor) {
     WindowPort& window = editor.platform.window;
     const Size client = window.edit_client_size();
     const Size bars = window.system_scroll_bar_sizes();
@@ -61,7 +61,7 @@ TextArea text_area_with_bars(const Editor& editor) {
 
 }  // namespace
 
-void layout_main_window(Editor& editor) {
+void layout_main_window(DocumentView& editor) {
     WindowPort& window = editor.platform.window;
     if (window.is_minimised()) return;
     layout_status_bar(editor);
@@ -81,13 +81,13 @@ void layout_main_window(Editor& editor) {
     if (dx != 0 || dy != 0) window.scroll_pixels(dx, dy);
 }
 
-void fit_status_parts(Editor& editor) {
+void fit_status_parts(DocumentView& editor) {
     if (editor.platform.window.is_minimised()) return;
     const StatusPartEdges edges = wanted_status_edges(editor);
     if (edges != editor.status_edges) set_status_edges(editor, edges);
 }
 
-void recount_line_widths(Editor& editor) {
+void recount_line_widths(DocumentView& editor) {
     EditorState& s = editor.state;
     std::int32_t extent = 0;
     for (std::int32_t line = 0; line < s.lines.count(); ++line) extent = std::max(extent, line_width(editor, line) + 2);
@@ -99,7 +99,15 @@ void recount_line_widths(Editor& editor) {
     update_status_position(editor);
 }
 
-void apply_tab_size(Editor& editor, std::uint32_t field) {
+void update_status_position(DocumentView& editor) {
+    WindowPort& window = editor.platform.window;
+    window.set_status_text(1, u"Ln " + decimal_text(editor.state.caret_line + 1));
+    window.set_status_text(2, u"Col " + decimal_text(caret_char_column(editor) + 1));
+    window.set_status_text(3, u"Ch " + decimal_text(caret_offset(editor) + 1));
+    fit_status_parts(editor);
+}
+
+void apply_tab_size(DocumentView& editor, std::uint32_t field) {
     const std::int32_t tab_size = tab_size_from_field(field);
     if (tab_size == editor.settings.tab_size) return;
     editor.settings.tab_size = tab_size;

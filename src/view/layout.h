@@ -6,25 +6,28 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 // Sizes the status bar's parts and the edit window to the main window, then
 // shows the scroll bars the text needs with their ranges and pages. Called on
 // every size change and whenever the line count or the column extent changed.
-void layout_main_window(Editor& editor);
+void layout_main_window(DocumentView& editor);
 
 // Gives the status bar's parts the room their texts now need, after a text
 // changed; the bar is left alone while its parts stay where they are.
-void fit_status_parts(Editor& editor);
+void fit_status_parts(DocumentView& editor);
+
+// Shows the caret's line, column and byte in the status bar.
+void update_status_position(DocumentView& editor);
 
 // Stores a tab size as the Options dialog's field gives it; when it changed
 // the lines are measured again, which also empties the selection and
 // repaints the view.
-void apply_tab_size(Editor& editor, std::uint32_t field);
+void apply_tab_size(DocumentView& editor, std::uint32_t field);
 
 // Measures every line again (after the tab size or the font changed), clears
 // the selection, lays out and repaints the whole view and shows the caret's
 // position anew.
-void recount_line_widths(Editor& editor);
+void recount_line_widths(DocumentView& editor);
 
 }  // namespace lumaret

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
+#include "view/document_view.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 
 namespace lumaret {
 namespace {
 
-int line_top(const Editor& editor, std::int32_t line) {
+int line_top(const DocumentView& editor, std::int32_t line) {
     return cell_pixel(std::int64_t{line} - get_vscroll_pos(editor), editor.font.cell_height, 0);
 }
 
 }  // namespace
 
-void repaint_line_from(Editor& editor, std::int32_t line, std::int32_t column) {
+void repaint_line_from(DocumentView& editor, std::int32_t line, std::int32_t column) {
     WindowPort& window = editor.platform.window;
     const Size client = window.edit_client_size();
     const int top = line_top(editor, line);
@@ -25,7 +25,7 @@ void repaint_line_from(Editor& editor, std::int32_t line, std::int32_t column) {
     if (!row.empty() && row.bottom > 0 && row.top < client.height) window.invalidate(row);
 }
 
-void repaint_below(Editor& editor, std::int32_t line) {
+void repaint_below(DocumentView& editor, std::int32_t line) {
     WindowPort& window = editor.platform.window;
     const Size client = window.edit_client_size();
     const int bottom = line_top(editor, line) + editor.font.cell_height;

@@ -5,11 +5,11 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 // Repaints a line from a column to the right edge.
-void repaint_line_from(Editor& editor, std::int32_t line, std::int32_t column);
+void repaint_line_from(DocumentView& editor, std::int32_t line, std::int32_t column);
 // Repaints everything below a line.
-void repaint_below(Editor& editor, std::int32_t line);
+void repaint_below(DocumentView& editor, std::int32_t line);
 
 }  // namespace lumaret

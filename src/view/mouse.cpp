@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/document_session.h"
-#include "app/editor.h"
-#include "app/editor_positions.h"
-#include "editing/words.h"
+#include "document/words.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
+#include "view/document_view.h"
+#include "view/editor_positions.h"
 #include "view/geometry.h"
+#include "view/layout.h"
 #include "view/scroll.h"
 #include "view/selection.h"
 
@@ -24,7 +24,7 @@ constexpr int wheel_delta = 120;
 
 }  // namespace
 
-TextPos hit_test(const Editor& editor, int x, int y) {
+TextPos hit_test(const DocumentView& editor, int x, int y) {
     const int cell_width = editor.font.cell_width;
     const int hpos = get_hscroll_pos(editor);
     const std::int32_t cx = (x - editor.font.text_area_left) / cell_width;
@@ -42,24 +42,24 @@ TextPos hit_test(const Editor& editor, int x, int y) {
     return {column, line};
 }
 
-bool clicks_ignored(const Editor& editor) { return editor.state.macro_recording; }
+bool clicks_ignored(const DocumentView& editor) { return editor.state.macro_recording; }
 
-void left_click(Editor& editor, PixelPoint point, bool extend_selection) {
+void left_click(DocumentView& editor, PixelPoint point, bool extend_selection) {
     const TextPos at = hit_test(editor, point.x, point.y);
     move_caret(editor, at.col, at.line, extend_selection ? extend : collapse);
 }
 
-DragWord double_click(Editor& editor, PixelPoint point) {
+DragWord double_click(DocumentView& editor, PixelPoint point) {
     const TextPos at = hit_test(editor, point.x, point.y);
     const std::int32_t offset = offset_of_column(editor, at.col, at.line);
-    const WordRange word = word_range_at(editor, offset, at.line);
+    const WordRange word = word_range_at(editor.state.lines, offset, at.line);
     if (word.start >= word.end) return {word.start, word.end, -1};
     move_caret_to_byte(editor, word.start, at.line, collapse_quietly);
     move_caret_to_byte(editor, word.end, at.line, extend);
     return {word.start, word.end, at.line};
 }
 
-void drag_to(Editor& editor, const DragWord& word, PixelPoint point) {
+void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point) {
     const TextPos at = hit_test(editor, point.x, point.y);
     if (word.line != -1) {
         const std::int32_t word_start = column_of_offset(editor, word.start, word.line);
@@ -79,14 +79,14 @@ void drag_to(Editor& editor, const DragWord& word, PixelPoint point) {
     move_caret(editor, at.col, at.line, extend);
 }
 
-void cancel_drag(Editor& editor) {
+void cancel_drag(DocumentView& editor) {
     move_caret(editor, editor.state.sel_anchor_col, editor.state.sel_anchor_line, collapse_quietly);
     // The move is quiet so that the view stays where the drag left it, but
     // the status must not keep the drag's last position.
     update_status_position(editor);
 }
 
-bool point_in_selection(const Editor& editor, PixelPoint point) {
+bool point_in_selection(const DocumentView& editor, PixelPoint point) {
     if (!has_selection(editor)) return false;
     const EditorState& s = editor.state;
     const int cell_width = editor.font.cell_width;
@@ -100,20 +100,20 @@ bool point_in_selection(const Editor& editor, PixelPoint point) {
     return true;
 }
 
-void right_click(Editor& editor, PixelPoint point) {
+void right_click(DocumentView& editor, PixelPoint point) {
     if (point_in_selection(editor, point)) return;
     const TextPos at = hit_test(editor, point.x, point.y);
     move_caret(editor, at.col, at.line, collapse);
 }
 
-PixelPoint keyboard_menu_point(const Editor& editor) {
+PixelPoint keyboard_menu_point(const DocumentView& editor) {
     const Rect caret = get_caret_rect(editor);
     return {caret.left, caret.bottom};
 }
 
 // Both bars are written before the pixels move, so a diagonal pan scrolls the
 // window once instead of once per axis.
-bool pan_view(Editor& editor, PixelPoint origin, PixelPoint pointer) {
+bool pan_view(DocumentView& editor, PixelPoint origin, PixelPoint pointer) {
     if (pointer == origin) return false;
     WindowPort& window = editor.platform.window;
     const int old_h = get_hscroll_pos(editor);
@@ -134,12 +134,12 @@ int wheel_step(int setting, int page) {
     return std::min(step, page);
 }
 
-void wheel_scroll(Editor& editor, int delta) {
+void wheel_scroll(DocumentView& editor, int delta) {
     const int step = wheel_step(editor.platform.window.wheel_scroll_lines(), get_vscroll_page(editor));
     set_vscroll_pos(editor, get_vscroll_pos(editor) - delta * step / wheel_delta);
 }
 
-void horizontal_wheel_scroll(Editor& editor, int delta) {
+void horizontal_wheel_scroll(DocumentView& editor, int delta) {
     const int step = wheel_step(editor.platform.window.wheel_scroll_chars(), get_hscroll_page(editor));
     set_hscroll_pos(editor, get_hscroll_pos(editor) + delta * step / wheel_delta);
 }

@@ -10,7 +10,7 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 // A point in pixels: client coordinates of the edit window unless said otherwise.
 struct PixelPoint {
@@ -24,11 +24,11 @@ struct PixelPoint {
 // line under it (clamped to the document) and the nearer edge of the
 // character under it. A point less than a cell above or left of the text
 // area still counts as the first visible row or column.
-TextPos hit_test(const Editor& editor, int x, int y);
+TextPos hit_test(const DocumentView& editor, int x, int y);
 
 // Clicks are not part of a macro, so they are refused while one is recorded
 // rather than letting the recording and its replay disagree.
-bool clicks_ignored(const Editor& editor);
+bool clicks_ignored(const DocumentView& editor);
 
 // What a drag keeps selected: a word given as byte offsets of its line, or
 // nothing when line is -1 and the drag goes character by character.
@@ -42,37 +42,37 @@ struct DragWord {
 
 // Puts the caret under the point; with `extend` (Shift held) the selection
 // runs from the existing anchor to it, else the anchor follows the caret.
-void left_click(Editor& editor, PixelPoint point, bool extend);
+void left_click(DocumentView& editor, PixelPoint point, bool extend);
 // Selects the word under the point with the caret after it and returns it for
 // the drag that follows; where there is no word nothing moves and the drag is
 // character-wise.
-DragWord double_click(Editor& editor, PixelPoint point);
+DragWord double_click(DocumentView& editor, PixelPoint point);
 // One pointer move during a drag. Around a double-clicked word the anchor
 // jumps to the word's far edge, so the word always stays in the selection.
-void drag_to(Editor& editor, const DragWord& word, PixelPoint point);
+void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point);
 // Escape during a drag: the caret goes back to the anchor, nothing selected.
-void cancel_drag(Editor& editor);
+void cancel_drag(DocumentView& editor);
 
 // Whether a right click lands on the selection (its edges included), so that
 // the context menu acts on the selection instead of moving the caret.
-bool point_in_selection(const Editor& editor, PixelPoint point);
+bool point_in_selection(const DocumentView& editor, PixelPoint point);
 // A right click off the selection moves the caret there before the menu opens.
-void right_click(Editor& editor, PixelPoint point);
+void right_click(DocumentView& editor, PixelPoint point);
 // Where the context menu opens when asked from the keyboard: under the caret
 // as it is shown, in client coordinates.
-PixelPoint keyboard_menu_point(const Editor& editor);
+PixelPoint keyboard_menu_point(const DocumentView& editor);
 
 // Middle-button panning: the view moves one column and one line per pixel the
 // pointer moved from `origin` (screen coordinates). True when the pointer
 // left the origin, and should be put back there so it seems to stand still.
-bool pan_view(Editor& editor, PixelPoint origin, PixelPoint pointer);
+bool pan_view(DocumentView& editor, PixelPoint origin, PixelPoint pointer);
 
 // Lines or columns per wheel notch: the system's setting, 3 when it is below
 // 1 (the page-per-notch setting among them), at most a page.
 int wheel_step(int setting, int page);
 // Wheel turns by `delta` (120 a notch, less on fine-grained wheels). A
 // partial notch is dropped, not carried over to the next turn.
-void wheel_scroll(Editor& editor, int delta);
-void horizontal_wheel_scroll(Editor& editor, int delta);
+void wheel_scroll(DocumentView& editor, int delta);
+void horizontal_wheel_scroll(DocumentView& editor, int delta);
 
 }  // namespace lumaret

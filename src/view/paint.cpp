@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
 #include "view/caret.h"
+#include "view/document_view.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 
@@ -17,7 +17,7 @@ std::uint8_t halfway(std::uint8_t from, std::uint8_t to) { return static_cast<st
 // Draws the cells of one row, each taking its colours from its own selected state.
 class CellPainter {
 public:
-    CellPainter(const Editor& editor, Canvas& canvas)
+    CellPainter(const DocumentView& editor, Canvas& canvas)
         : editor_(editor),
           canvas_(canvas),
           width_(editor.font.cell_width),
@@ -75,7 +75,7 @@ private:
         return {s.background, s.foreground};
     }
 
-    const Editor& editor_;
+    const DocumentView& editor_;
     Canvas& canvas_;
     int width_;
     int height_;
@@ -84,7 +84,7 @@ private:
 
 }  // namespace
 
-bool cell_is_selected(const Editor& editor, std::int32_t column, std::int32_t line) {
+bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line) {
     const EditorState& s = editor.state;
     const TextPos cell{column, line};
     return !(cell < s.sel_start()) && cell < s.sel_end();
@@ -94,7 +94,7 @@ Rgb mark_colour(Rgb background, Rgb ink) {
     return {halfway(background.r, ink.r), halfway(background.g, ink.g), halfway(background.b, ink.b)};
 }
 
-void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update) {
+void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& update) {
     const EditorState& s = editor.state;
     const Rgb background = editor.settings.background;
     const bool marks = editor.settings.view_white_space != 0;

@@ -9,15 +9,15 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 // Whether the cell at (column, line) lies in the selection.
-bool cell_is_selected(const Editor& editor, std::int32_t column, std::int32_t line);
+bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line);
 
 // The colour of space and tab marks: halfway from a cell's background to its ink.
 Rgb mark_colour(Rgb background, Rgb ink);
 
 // Paints `update` (client pixels of the edit window).
-void paint_edit_view(const Editor& editor, Canvas& canvas, const Rect& update);
+void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& update);
 
 }  // namespace lumaret

@@ -1,19 +1,19 @@
 #include "view/scroll.h"
 
-#include "app/editor.h"
+#include "view/document_view.h"
 #include "view/geometry.h"
 
 namespace lumaret {
 namespace {
 
-int read_pos(const Editor& editor, ScrollAxis axis) {
+int read_pos(const DocumentView& editor, ScrollAxis axis) {
     WindowPort& window = editor.platform.window;
     ScrollBarState bar;
     if (!window.has_scroll_bar(axis) || !window.read_scroll_bar(axis, bar)) return 0;
     return bar.pos;
 }
 
-int read_page(const Editor& editor, ScrollAxis axis) {
+int read_page(const DocumentView& editor, ScrollAxis axis) {
     WindowPort& window = editor.platform.window;
     ScrollBarState bar;
     if (!window.has_scroll_bar(axis) || !window.read_scroll_bar(axis, bar) || bar.page == 0) return 1;
@@ -22,14 +22,14 @@ int read_page(const Editor& editor, ScrollAxis axis) {
 
 }  // namespace
 
-int get_vscroll_pos(const Editor& editor) { return read_pos(editor, ScrollAxis::vertical); }
-int get_hscroll_pos(const Editor& editor) { return read_pos(editor, ScrollAxis::horizontal); }
-int get_vscroll_page(const Editor& editor) { return read_page(editor, ScrollAxis::vertical); }
-int get_hscroll_page(const Editor& editor) { return read_page(editor, ScrollAxis::horizontal); }
+int get_vscroll_pos(const DocumentView& editor) { return read_pos(editor, ScrollAxis::vertical); }
+int get_hscroll_pos(const DocumentView& editor) { return read_pos(editor, ScrollAxis::horizontal); }
+int get_vscroll_page(const DocumentView& editor) { return read_page(editor, ScrollAxis::vertical); }
+int get_hscroll_page(const DocumentView& editor) { return read_page(editor, ScrollAxis::horizontal); }
 
 namespace {
 
-void set_scroll_pos(Editor& editor, ScrollAxis axis, int pos) {
+void set_scroll_pos(DocumentView& editor, ScrollAxis axis, int pos) {
     const int old = read_pos(editor, axis);
     if (pos == old) return;
     editor.platform.window.write_scroll_pos(axis, pos);
@@ -44,12 +44,12 @@ void set_scroll_pos(Editor& editor, ScrollAxis axis, int pos) {
 
 }  // namespace
 
-void set_vscroll_pos(Editor& editor, int pos) { set_scroll_pos(editor, ScrollAxis::vertical, pos); }
-void set_hscroll_pos(Editor& editor, int pos) { set_scroll_pos(editor, ScrollAxis::horizontal, pos); }
+void set_vscroll_pos(DocumentView& editor, int pos) { set_scroll_pos(editor, ScrollAxis::vertical, pos); }
+void set_hscroll_pos(DocumentView& editor, int pos) { set_scroll_pos(editor, ScrollAxis::horizontal, pos); }
 
 namespace {
 
-void on_scroll(Editor& editor, ScrollAxis axis, ScrollRequest request) {
+void on_scroll(DocumentView& editor, ScrollAxis axis, ScrollRequest request) {
     WindowPort& window = editor.platform.window;
     const int pos = read_pos(editor, axis);
     ScrollBarState bar;
@@ -74,7 +74,11 @@ void on_scroll(Editor& editor, ScrollAxis axis, ScrollRequest request) {
 
 }  // namespace
 
-void on_vertical_scroll(Editor& editor, ScrollRequest request) { on_scroll(editor, ScrollAxis::vertical, request); }
-void on_horizontal_scroll(Editor& editor, ScrollRequest request) { on_scroll(editor, ScrollAxis::horizontal, request); }
+void on_vertical_scroll(DocumentView& editor, ScrollRequest request) {
+    on_scroll(editor, ScrollAxis::vertical, request);
+}
+void on_horizontal_scroll(DocumentView& editor, ScrollRequest request) {
+    on_scroll(editor, ScrollAxis::horizontal, request);
+}
 
 }  // namespace lumaret

@@ -4,17 +4,17 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
-int get_vscroll_pos(const Editor& editor);
-int get_hscroll_pos(const Editor& editor);
-int get_vscroll_page(const Editor& editor);
-int get_hscroll_page(const Editor& editor);
+int get_vscroll_pos(const DocumentView& editor);
+int get_hscroll_pos(const DocumentView& editor);
+int get_vscroll_page(const DocumentView& editor);
+int get_hscroll_page(const DocumentView& editor);
 
 // Scroll to a first visible line or column. The bar clamps the position; the
 // pixels move by whole cells and only the uncovered strip is repainted.
-void set_vscroll_pos(Editor& editor, int pos);
-void set_hscroll_pos(Editor& editor, int pos);
+void set_vscroll_pos(DocumentView& editor, int pos);
+void set_hscroll_pos(DocumentView& editor, int pos);
 
 // What the user asked of a scroll bar. On the horizontal bar "up" is left and
 // "down" is right.
@@ -31,7 +31,7 @@ enum class ScrollRequest {
 };
 
 // Scrolls as the request asks; the bar clamps, so "bottom" shows the last page.
-void on_vertical_scroll(Editor& editor, ScrollRequest request);
-void on_horizontal_scroll(Editor& editor, ScrollRequest request);
+void on_vertical_scroll(DocumentView& editor, ScrollRequest request);
+void on_horizontal_scroll(DocumentView& editor, ScrollRequest request);
 
 }  // namespace lumaret

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/editor.h"
-#include "app/editor_positions.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
+#include "view/document_view.h"
+#include "view/editor_positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 // A position clamped to the document: line first, then the column to the
 // line's width.
-TextPos clamp_position(const Editor& editor, std::int32_t col, std::int32_t line) {
+TextPos clamp_position(const DocumentView& editor, std::int32_t col, std::int32_t line) {
     const std::int32_t last = editor.state.lines.count() - 1;
     line = std::clamp(line, 0, last);
     col = col < 0 ? 0 : std::min(col, line_width(editor, line));
@@ -23,9 +23,9 @@ TextPos clamp_position(const Editor& editor, std::int32_t col, std::int32_t line
 
 }  // namespace
 
-bool has_selection(const Editor& editor) { return editor.state.sel_start() != editor.state.sel_end(); }
+bool has_selection(const DocumentView& editor) { return editor.state.sel_start() != editor.state.sel_end(); }
 
-void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t start_line, std::int32_t end_col,
+void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::int32_t start_line, std::int32_t end_col,
                            std::int32_t end_line) {
     const int vpos = get_vscroll_pos(editor);
     const int hpos = get_hscroll_pos(editor);
@@ -49,7 +49,8 @@ void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t 
     }
 }
 
-void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b, std::int32_t line_b) {
+void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
+                   std::int32_t line_b) {
     EditorState& s = editor.state;
     const std::int32_t last = s.lines.count() - 1;
     const TextPos a = clamp_position(editor, col_a, line_a);
@@ -87,7 +88,7 @@ void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std:
     s.sel_end_line = end.line;
 }
 
-void select_all(Editor& editor) {
+void select_all(DocumentView& editor) {
     EditorState& s = editor.state;
     if (s.caret_col != 0 || s.caret_line != 0) place_caret(editor, 0, 0);
     forget_search_origin(editor);

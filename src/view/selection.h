@@ -7,22 +7,23 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
 // Stores the selection between two positions, in either order. Positions are
 // clamped to the document (a line past the end means the end of the last
 // line); equal ends store an empty selection as all zero. Only the stretches
 // whose selected state changes are repainted.
-void set_selection(Editor& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b, std::int32_t line_b);
-inline void clear_selection(Editor& editor) { set_selection(editor, 0, 0, 0, 0); }
-bool has_selection(const Editor& editor);
+void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
+                   std::int32_t line_b);
+inline void clear_selection(DocumentView& editor) { set_selection(editor, 0, 0, 0, 0); }
+bool has_selection(const DocumentView& editor);
 
 // Repaints the cells from (start column, start line) to (end column, end
 // line); lines before the end line include their line-break cell.
-void invalidate_text_range(Editor& editor, std::int32_t start_col, std::int32_t start_line, std::int32_t end_col,
+void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::int32_t start_line, std::int32_t end_col,
                            std::int32_t end_line);
 
 // Selects the whole document, the caret at its end.
-void select_all(Editor& editor);
+void select_all(DocumentView& editor);
 
 }  // namespace lumaret

@@ -10,8 +10,8 @@
 
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
-#include "editing/executor.h"
 #include "editing/macro.h"
 #include "editing/undo.h"
 #include "support/document_check.h"

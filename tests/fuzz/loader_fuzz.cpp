@@ -9,12 +9,12 @@
 
 #include "app/document_session.h"
 #include "app/editor.h"
-#include "app/editor_positions.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
-#include "editing/executor.h"
 #include "support/document_check.h"
 #include "support/memory_platform.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::fuzzing {
 namespace {

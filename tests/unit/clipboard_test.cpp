@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/executor.h"
 #include "editing/clip_ring.h"
-#include "editing/executor.h"
 #include "support/picture.h"
 
 namespace lumaret {

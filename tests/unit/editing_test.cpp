@@ -3,7 +3,7 @@
 // then undo gives back the picture before and redo the bytes after.
 #include <gtest/gtest.h>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "support/picture.h"

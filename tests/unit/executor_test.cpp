@@ -1,4 +1,4 @@
-#include "editing/executor.h"
+#include "app/executor.h"
 
 #include <gtest/gtest.h>
 

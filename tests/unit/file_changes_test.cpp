@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "app/document_session.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
-#include "editing/executor.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 

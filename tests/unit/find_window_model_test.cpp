@@ -1,13 +1,13 @@
 // The find window's decisions: layout, placement, the pre-filled find text,
 // the history lists and the actions its controls send.
-#include "find/find_window_model.h"
+#include "app/find_window_model.h"
 
 #include <gtest/gtest.h>
 
-#include "app/editor_positions.h"
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "editing/macro.h"
 #include "support/picture.h"
+#include "view/editor_positions.h"
 
 namespace lumaret {
 namespace {
@@ -24,7 +24,7 @@ protected:
     }
     Editor& editor() { return fixture.editor; }
     std::string find_string() {
-        const auto& find = editor().state.search_texts.find_string;
+        const auto& find = editor().search_texts.find_string;
         return find ? std::string(find->begin(), find->end()) : "(none)";
     }
 

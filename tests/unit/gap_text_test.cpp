@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "app/editor_positions.h"
+#include "view/editor_positions.h"
 
 namespace lumaret {
 namespace {

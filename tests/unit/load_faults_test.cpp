@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "app/document_session.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
-#include "editing/executor.h"
 #include "editing/macro.h"
 #include "support/fake_platform.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editing/executor.h"
-#include "view/scroll.h"
+#include "app/executor.h"
 #include "support/picture.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "app/document_session.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
-#include "editing/executor.h"
 #include "editing/undo.h"
 #include "support/document_builder.h"
 #include "support/document_rules.h"

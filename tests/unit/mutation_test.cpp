@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "support/picture.h"
 #include "view/selection.h"
 

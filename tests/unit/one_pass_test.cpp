@@ -9,14 +9,14 @@
 #include <sstream>
 
 #include "app/editor.h"
-#include "app/editor_positions.h"
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "find/search.h"
 #include "support/document_builder.h"
 #include "support/picture.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -33,8 +33,9 @@ void run(Editor& editor, ActionCode code, const std::string& payload = "") {
 // the reference the one-pass replacement must agree with.
 std::int32_t replace_all_one_at_a_time(Editor& editor) {
     EditorState& s = editor.state;
-    const std::vector<std::uint8_t> replacement = s.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
-    const auto find_length = static_cast<std::int32_t>(s.search_texts.find_string->size());
+    const std::vector<std::uint8_t> replacement =
+        editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
+    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     std::int32_t count = 0;
     UndoGroup group(s.history);
     for (;;) {
@@ -43,7 +44,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
             const std::int32_t line = s.sel_start_line;
             const std::int32_t start = offset_of_column(editor, s.sel_start_col, line);
             if (match_at(editor, {start, line}) &&
-                (!s.search_texts.match_whole_word || is_whole_word(editor, line, start, find_length))) {
+                (!editor.search_texts.match_whole_word || is_whole_word(editor, line, start, find_length))) {
                 if (!s.search.has_origin()) {
                     s.search.search_origin_offset = start;
                     s.search.search_origin_line = line;

@@ -1,4 +1,4 @@
-#include "app/editor_positions.h"
+#include "view/editor_positions.h"
 
 #include <gtest/gtest.h>
 

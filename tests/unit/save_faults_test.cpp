@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "support/fake_platform.h"
 
 namespace lumaret {

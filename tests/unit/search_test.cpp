@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "support/picture.h"
 
 namespace lumaret {

@@ -1,4 +1,4 @@
-#include "view/typing.h"
+#include "app/typing.h"
 
 #include <gtest/gtest.h>
 

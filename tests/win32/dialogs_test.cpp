@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "app/commands.h"
-#include "dialogs/win32/about_box.h"
-#include "editing/executor.h"
-#include "editing/macro.h"
+#include "app/executor.h"
 #include "dialog_script.h"
+#include "dialogs/win32/about_box.h"
+#include "editing/macro.h"
 #include "resource_ids.h"
 #include "win32_test_support.h"
 

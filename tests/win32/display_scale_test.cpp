@@ -15,9 +15,9 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/executor.h"
 #include "common/dpi_scale.h"
 #include "dialog_script.h"
-#include "editing/executor.h"
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "platform/win32/wide.h"
 #include "win32_test_support.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "app/commands.h"
-#include "editing/executor.h"
+#include "app/executor.h"
+#include "app/find_window_model.h"
 #include "editing/macro.h"
-#include "find/find_window_model.h"
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {
@@ -265,7 +265,7 @@ TEST_F(FindWindowTest, AMacroRecordsTheWindowsActionsAndPlaysThemBack) {
                                                code(ActionCode::find_next)}));
     const std::vector<std::uint8_t> beta{'b', 'e', 't', 'a'};
     EXPECT_EQ(editor().macro.steps[codes.size() - 5].data, beta);
-    EXPECT_TRUE(editor().state.search_texts.match_case);
+    EXPECT_TRUE(editor().search_texts.match_case);
 
     play_macro(editor());
     pump_messages(30, &windows());

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "app/commands.h"
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "win32_test_support.h"
 
 #include <psapi.h>

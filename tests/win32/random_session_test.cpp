@@ -8,7 +8,7 @@
 #include <iterator>
 #include <random>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "platform/win32/wide.h"
 #include "win32_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "editing/macro.h"
 
 #include "win32_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "app/document_session.h"
 #include "app/editor.h"
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {

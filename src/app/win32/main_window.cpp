@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/document_session.h"
+#include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/menus.h"
@@ -12,7 +13,6 @@
 #include "dialogs/win32/about_box.h"
 #include "dialogs/win32/goto_line_dialog.h"
 #include "dialogs/win32/insert_dialogs.h"
-#include "editing/executor.h"
 #include "editing/macro.h"
 #include "find/win32/find_window.h"
 #include "platform/win32/handles.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app/editor.h"
+#include "app/executor.h"
 #include "dialogs/goto_line.h"
-#include "editing/executor.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {

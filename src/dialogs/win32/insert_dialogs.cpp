@@ -1,10 +1,10 @@
 #include "dialogs/win32/insert_dialogs.h"
 
 #include "app/editor.h"
-#include "app/editor_positions.h"
+#include "app/executor.h"
 #include "dialogs/insert_text.h"
-#include "editing/executor.h"
 #include "platform/win32/wide.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {

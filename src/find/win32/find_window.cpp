@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editing/executor.h"
+#include "app/executor.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
@@ -139,7 +139,7 @@ void FindReplaceWindow::create_controls(HWND window) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
-    const SearchTexts& texts = editor_.state.search_texts;
+    const SearchTexts& texts = editor_.search_texts;
     CheckDlgButton(window, find_control::match_case, texts.match_case ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(window, find_control::whole_word, texts.match_whole_word ? BST_CHECKED : BST_UNCHECKED);
 }

@@ -2,10 +2,10 @@
 
 #include <windowsx.h>
 
+#include "app/typing.h"
 #include "platform/win32/handles.h"
 #include "view/context_menu.h"
 #include "view/mouse.h"
-#include "view/typing.h"
 
 namespace lumaret::win32 {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/editor_positions.h"
 #include "support/document_builder.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 namespace lumaret {
 
-class Editor;
+class LineTable;
 
 enum class CharClass : std::uint8_t {
     blank = 0,  // TAB, LF, CR, space, and every position outside a line's bytes
@@ -22,7 +22,7 @@ bool is_word_byte(std::uint8_t byte);
 
 // The class of the byte at (offset, line); blank before offset 0, at or past
 // the line's length, and on a line that does not exist.
-CharClass char_class(const Editor& editor, std::int32_t offset, std::int32_t line);
+CharClass char_class(const LineTable& lines, std::int32_t offset, std::int32_t line);
 
 struct WordMove {
     BytePos pos;
@@ -32,11 +32,11 @@ struct WordMove {
 // Past the rest of the run under the position and the blanks after it, to the
 // first byte of the next run or the end of the line's text; only from the end
 // of a text does it go on to the next line's first non-blank byte.
-WordMove word_right(const Editor& editor, BytePos from);
+WordMove word_right(const LineTable& lines, BytePos from);
 // Over the blanks to the left and back to the first byte of the run before
 // them, never past the start of the line; only from offset 0 does it go to the
 // previous line's last run.
-WordMove word_left(const Editor& editor, BytePos from);
+WordMove word_left(const LineTable& lines, BytePos from);
 
 // Byte offsets of what a double-click selects, end exclusive and never past
 // the line's text length.
@@ -48,6 +48,6 @@ struct WordRange {
 };
 
 // `offset` is clamped to the line's text.
-WordRange word_range_at(const Editor& editor, std::int32_t offset, std::int32_t line);
+WordRange word_range_at(const LineTable& lines, std::int32_t offset, std::int32_t line);
 
 }  // namespace lumaret

@@ -1,7 +1,7 @@
-#include "view/typing.h"
+#include "app/typing.h"
 
 #include "app/editor.h"
-#include "editing/executor.h"
+#include "app/executor.h"
 
 namespace lumaret {
 

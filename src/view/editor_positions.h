@@ -8,31 +8,31 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
-std::int32_t line_text_length(const Editor& editor, std::int32_t line);
-std::int32_t column_of_offset(const Editor& editor, std::int32_t offset, std::int32_t line);
-std::int32_t offset_of_column(const Editor& editor, std::int32_t column, std::int32_t line);
-std::int32_t line_width(const Editor& editor, std::int32_t line);
+std::int32_t line_text_length(const DocumentView& editor, std::int32_t line);
+std::int32_t column_of_offset(const DocumentView& editor, std::int32_t offset, std::int32_t line);
+std::int32_t offset_of_column(const DocumentView& editor, std::int32_t column, std::int32_t line);
+std::int32_t line_width(const DocumentView& editor, std::int32_t line);
 // The column where the character covering the caret column starts, or the
 // line's width when the caret is at or past the end of the text.
-std::int32_t caret_char_column(const Editor& editor);
+std::int32_t caret_char_column(const DocumentView& editor);
 // The caret's byte offset in its line.
-std::int32_t caret_offset(const Editor& editor);
+std::int32_t caret_offset(const DocumentView& editor);
 
 // Bytes between the selection's start and end, terminators in between
 // included; 0 for an empty selection.
-std::int64_t selection_byte_count(const Editor& editor);
+std::int64_t selection_byte_count(const DocumentView& editor);
 // The selected bytes; an empty block for an empty selection or after the
 // out-of-memory box.
-ByteBlock copy_selection(Editor& editor);
+ByteBlock copy_selection(DocumentView& editor);
 // The bytes from one position to a later one; an empty block when there are
 // none or after the out-of-memory box.
-ByteBlock copy_bytes(Editor& editor, BytePos from, BytePos to);
+ByteBlock copy_bytes(DocumentView& editor, BytePos from, BytePos to);
 
-BytePos advance_bytes(const Editor& editor, BytePos from, std::int64_t count);
+BytePos advance_bytes(const DocumentView& editor, BytePos from, std::int64_t count);
 // The position `count` bytes further on, terminator bytes counting and lines
 // crossed; stops at the end of the document.
-TextPos advance_position(const Editor& editor, TextPos from, std::int64_t count);
+TextPos advance_position(const DocumentView& editor, TextPos from, std::int64_t count);
 
 }  // namespace lumaret

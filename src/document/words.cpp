@@ -1,30 +1,29 @@
-#include "editing/words.h"
+#include "document/words.h"
 
 #include <algorithm>
 
-#include "app/editor.h"
+#include "document/line_table.h"
 
 namespace lumaret {
 namespace {
 
-const Line* line_or_null(const Editor& editor, std::int32_t line) {
-    const EditorState& state = editor.state;
-    if (line < 0 || line >= state.lines.count()) return nullptr;
-    return state.lines[line];
+const Line* line_or_null(const LineTable& lines, std::int32_t line) {
+    if (line < 0 || line >= lines.count()) return nullptr;
+    return lines[line];
 }
 
-std::int32_t text_length_of(const Editor& editor, std::int32_t line) {
-    const Line* found = line_or_null(editor, line);
+std::int32_t text_length_of(const LineTable& lines, std::int32_t line) {
+    const Line* found = line_or_null(lines, line);
     return found != nullptr ? text_length(*found) : 0;
 }
 
 // Walks right from `p`, where the run of class `run` was left: blanks are
 // passed and turn the run blank, so the walk stops at the first byte of a
 // different non-blank class, or at the end of the line's text.
-BytePos scan_right(const Editor& editor, BytePos p, CharClass run) {
-    const std::int32_t end = text_length_of(editor, p.line);
+BytePos scan_right(const LineTable& lines, BytePos p, CharClass run) {
+    const std::int32_t end = text_length_of(lines, p.line);
     for (; p.offset < end; ++p.offset) {
-        const CharClass here = char_class(editor, p.offset, p.line);
+        const CharClass here = char_class(lines, p.offset, p.line);
         if (here == CharClass::blank) {
             run = CharClass::blank;
         } else if (here != run) {
@@ -47,30 +46,30 @@ CharClass byte_class(std::uint8_t byte) {
     return CharClass::other;
 }
 
-CharClass char_class(const Editor& editor, std::int32_t offset, std::int32_t line) {
-    const Line* found = line_or_null(editor, line);
+CharClass char_class(const LineTable& lines, std::int32_t offset, std::int32_t line) {
+    const Line* found = line_or_null(lines, line);
     if (found == nullptr || offset < 0 || offset >= found->length) return CharClass::blank;
     return byte_class(found->data[offset]);
 }
 
-WordMove word_right(const Editor& editor, BytePos from) {
-    if (from.offset >= text_length_of(editor, from.line)) {
+WordMove word_right(const LineTable& lines, BytePos from) {
+    if (from.offset >= text_length_of(lines, from.line)) {
         // Only the end of a text leads to the next line, whose leading blanks
         // are passed as if the terminator had started a blank run.
-        if (from.line >= editor.state.lines.count() - 1) return {from, false};
-        return {scan_right(editor, {0, from.line + 1}, CharClass::blank), true};
+        if (from.line >= lines.count() - 1) return {from, false};
+        return {scan_right(lines, {0, from.line + 1}, CharClass::blank), true};
     }
-    const CharClass run = char_class(editor, from.offset, from.line);
-    return {scan_right(editor, {from.offset + 1, from.line}, run), true};
+    const CharClass run = char_class(lines, from.offset, from.line);
+    return {scan_right(lines, {from.offset + 1, from.line}, run), true};
 }
 
-WordMove word_left(const Editor& editor, BytePos from) {
+WordMove word_left(const LineTable& lines, BytePos from) {
     if (from.offset <= 0 && from.line <= 0) return {from, false};
-    BytePos p = from.offset <= 0 ? BytePos{text_length_of(editor, from.line - 1), from.line - 1}
+    BytePos p = from.offset <= 0 ? BytePos{text_length_of(lines, from.line - 1), from.line - 1}
                                  : BytePos{from.offset - 1, from.line};
-    CharClass run = char_class(editor, p.offset, p.line);
+    CharClass run = char_class(lines, p.offset, p.line);
     for (; p.offset > 0; --p.offset) {
-        const CharClass before = char_class(editor, p.offset - 1, p.line);
+        const CharClass before = char_class(lines, p.offset - 1, p.line);
         if (run == CharClass::blank && before != CharClass::blank) {
             run = before;
         } else if (before != run) {
@@ -80,10 +79,10 @@ WordMove word_left(const Editor& editor, BytePos from) {
     return {p, true};
 }
 
-WordRange word_range_at(const Editor& editor, std::int32_t offset, std::int32_t line) {
-    const std::int32_t end_of_text = text_length_of(editor, line);
+WordRange word_range_at(const LineTable& lines, std::int32_t offset, std::int32_t line) {
+    const std::int32_t end_of_text = text_length_of(lines, line);
     const std::int32_t p = std::clamp(offset, 0, end_of_text);
-    const auto class_at = [&](std::int32_t at) { return char_class(editor, at, line); };
+    const auto class_at = [&](std::int32_t at) { return char_class(lines, at, line); };
 
     // The anchor prefers the byte under the click, then a blank run that goes
     // on to the right, then the run just before the click, and at the start of

@@ -21,4 +21,8 @@ inline std::int32_t execute_action(Editor& editor, ActionCode code, const std::u
     return execute_action(editor, static_cast<std::int32_t>(code), data, length);
 }
 
+// Executes every step in order; the steps stay, so the macro plays any
+// number of times. Does nothing while recording.
+void play_macro(Editor& editor);
+
 }  // namespace lumaret

@@ -1,8 +1,8 @@
-#include "find/find_window_model.h"
+#include "app/find_window_model.h"
 
 #include "app/editor.h"
-#include "app/editor_positions.h"
-#include "editing/executor.h"
+#include "app/executor.h"
+#include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> prefill_bytes(const Editor& editor) {
     } else if (const auto word = word_at(editor, caret_offset(editor), s.caret_line)) {
         return bytes_of_line(editor, s.caret_line, word->start, word->end);
     }
-    return s.search_texts.find_string.value_or(std::vector<std::uint8_t>{});
+    return editor.search_texts.find_string.value_or(std::vector<std::uint8_t>{});
 }
 
 void send_text(Editor& editor, ActionCode code, const WideString& text) {
@@ -89,7 +89,7 @@ FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, co
 }
 
 std::optional<WordRange> word_at(const Editor& editor, std::int32_t offset, std::int32_t line) {
-    const auto is_word = [&](std::int32_t at) { return char_class(editor, at, line) == CharClass::word; };
+    const auto is_word = [&](std::int32_t at) { return char_class(editor.state.lines, at, line) == CharClass::word; };
     std::int32_t anchor = offset;
     if (!is_word(anchor)) {
         if (offset <= 0 || !is_word(offset - 1)) return std::nullopt;

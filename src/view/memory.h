@@ -7,9 +7,9 @@
 
 namespace lumaret {
 
-class Editor;
+class DocumentView;
 
-void* allocate_or_report(Editor& editor, std::size_t bytes);
-void report_out_of_memory(Editor& editor);
+void* allocate_or_report(DocumentView& editor, std::size_t bytes);
+void report_out_of_memory(DocumentView& editor);
 
 }  // namespace lumaret

@@ -1,10 +1,11 @@
-// The document and the editing state around it: caret, selection, search.
+// The document and the editing state around it: caret, selection and where
+// the current search began.
 #pragma once
 
 #include <cstdint>
 
 #include "document/document.h"
-#include "find/search_state.h"
+#include "view/search_origin.h"
 
 namespace lumaret {
 
@@ -32,7 +33,6 @@ struct EditorState : Document {
     bool loading = false;
 
     SearchState search;
-    SearchTexts search_texts;
 
     TextPos caret() const { return {caret_col, caret_line}; }
     TextPos sel_start() const { return {sel_start_col, sel_start_line}; }

@@ -1,4 +1,4 @@
-#include "app/status_parts.h"
+#include "view/status_parts.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/dpi_scale.h"
+#include "document/words.h"
 #include "editing/action_code.h"
-#include "editing/words.h"
 #include "platform/types.h"
 #include "settings/history.h"
 

@@ -1,11 +1,10 @@
-#include "editing/executor.h"
+#include "app/executor.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "app/document_session.h"
 #include "app/editor.h"
-#include "app/editor_positions.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "editing/clipboard.h"
@@ -17,6 +16,9 @@
 #include "editing/word_actions.h"
 #include "find/search.h"
 #include "view/caret_motion.h"
+#include "view/deferred_window.h"
+#include "view/editor_positions.h"
+#include "view/layout.h"
 #include "view/scroll.h"
 #include "view/selection.h"
 
@@ -229,6 +231,21 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
     // quietly), so the position parts are brought up to date once here.
     update_status_position(editor);
     return result;
+}
+
+void play_macro(Editor& editor) {
+    if (editor.state.macro_recording || editor.macro.steps.empty()) return;
+    // Under Wine each step spent 7 ms in the window's system calls, most of
+    // it in the two scroll-bar redraws of a layout (2.3 ms each): 15 s for
+    // 2000 Delete Lines. The steps read the bars they would have read; the
+    // window catches up once at the end.
+    DeferredWindowUpdates deferred(editor);
+    // Recording is off, and no action turns it on, so the steps cannot
+    // change under the loop.
+    for (const MacroStep& step : editor.macro.steps) {
+        execute_action(editor, step.code, step.data.empty() ? nullptr : step.data.data(),
+                       static_cast<std::int32_t>(step.data.size()));
+    }
 }
 
 }  // namespace lumaret
