@@ -13,10 +13,11 @@ foreach(target ${core_targets})
 endforeach()
 
 file(GLOB fuzz_support_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/support/*.cpp)
-# The unit tests' in-memory clipboard and document rules serve the fuzz
-# targets as they are.
-list(APPEND fuzz_support_sources ${LUMARET_TESTS_DIR}/unit/support/fake_clipboard.cpp
-  ${LUMARET_TESTS_DIR}/unit/support/document_rules.cpp)
+# The unit tests' fake platform, files in memory and document rules serve the
+# fuzz targets as they are.
+foreach(shared fake_platform fake_clipboard memory_files document_rules)
+  list(APPEND fuzz_support_sources ${LUMARET_TESTS_DIR}/unit/support/${shared}.cpp)
+endforeach()
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/*_fuzz.cpp)
 list(SORT fuzz_target_sources)
 

@@ -15,8 +15,8 @@
 #include "editing/macro.h"
 #include "editing/undo.h"
 #include "support/document_check.h"
-#include "support/fake_clipboard.h"
-#include "support/memory_platform.h"
+#include "support/fake_platform.h"
+#include "support/memory_files.h"
 
 namespace lumaret::fuzzing {
 namespace {
@@ -31,12 +31,6 @@ constexpr std::size_t max_document_for_macro = 4 * 1024;
 constexpr std::size_t max_macro_steps = 16;
 constexpr int max_macro_plays = 8;
 constexpr int max_history_steps = 1 << 20;
-
-class FixedClock : public Clock {
-public:
-    std::optional<TimeAndDate> local_time_and_date() override { return TimeAndDate{u"14:05:09", u"15/12/2026"}; }
-    std::uint64_t milliseconds() override { return 0; }
-};
 
 // The input, read from the front; empty once it runs out.
 class Input {
@@ -136,14 +130,9 @@ void exhaust(Editor& editor, bool undoing) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumaret;
     using namespace lumaret::fuzzing;
-    MallocHeap heap;
-    MemoryFiles files;
-    SilentMessages messages;
-    NoWindow window;
-    FixedClock clock;
-    testing::InMemoryClipboard clipboard;
-    SimpleCodePages code_pages;
-    Editor editor(Platform{heap, files, messages, window, clock, clipboard, code_pages});
+    testing::FakePorts ports;
+    testing::MemoryFiles files;
+    Editor editor(ports.with(files));
     Input input(data, size);
     const std::uint8_t setup = input.byte();
     editor.settings.tab_size = 1 + setup % 8;
@@ -157,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int plays = 0;
     while (!input.empty() && document_bytes(editor).size() <= max_document) {
-        step(editor, clipboard, input, plays);
+        step(editor, ports.clipboard, input, plays);
         check_document(editor);
     }
     if (editor.state.macro_recording) toggle_macro_recording(editor);

@@ -10,7 +10,8 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "support/document_check.h"
-#include "support/memory_platform.h"
+#include "support/fake_platform.h"
+#include "support/memory_files.h"
 
 namespace lumaret::fuzzing {
 namespace {
@@ -35,16 +36,6 @@ WideString quoted(const WideString& name) {
     return out + u"\"";
 }
 
-class CountedMessages : public SilentMessages {
-public:
-    MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
-                               MessageIcon icon, MessageOwner owner) override {
-        captions.push_back(caption);
-        return SilentMessages::show_message(text, caption, buttons, icon, owner);
-    }
-    std::vector<WideString> captions;
-};
-
 }  // namespace
 }  // namespace lumaret::fuzzing
 
@@ -66,26 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a quoted name comes back as it was");
     }
 
-    MallocHeap heap;
-    MemoryFiles files;
-    CountedMessages messages;
-    NoWindow window;
-    NoClock clock;
-    NoClipboard clipboard;
-    SimpleCodePages code_pages;
-    Editor editor(Platform{heap, files, messages, window, clock, clipboard, code_pages});
+    testing::FakePorts ports;
+    testing::MemoryFiles files;
+    Editor editor(ports.with(files));
+    const std::vector<testing::ShownMessage>& shown = ports.messages.shown;
     require(build_empty_document(editor), "the first document builds");
     // The name itself exists when it is short enough for the system's paths.
     if (!argument.empty() && argument.size() < 260) files.contents[argument] = "named file\n";
     open_from_command_line(editor, text);
     check_document(editor);
     if (argument.empty()) {
-        require(messages.captions.empty() && !editor.state.file_path, "no name opens nothing");
+        require(shown.empty() && !editor.state.file_path, "no name opens nothing");
     } else if (argument.size() < 260) {
-        require(messages.captions.empty() && editor.state.file_path == argument, "an existing name opens");
+        require(shown.empty() && editor.state.file_path == argument, "an existing name opens");
         require(document_bytes(editor) == "named file\n", "the named file's bytes are the document");
     } else {
-        require(messages.captions.size() == 1 && messages.captions[0] == u"Failed to open",
+        require(shown.size() == 1 && shown[0].caption == "Failed to open",
                 "a name the system cannot hold fails to open");
         require(!editor.state.file_path && document_bytes(editor).empty(), "a failed open leaves an untitled document");
     }

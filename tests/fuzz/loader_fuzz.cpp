@@ -13,7 +13,8 @@
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "support/document_check.h"
-#include "support/memory_platform.h"
+#include "support/fake_platform.h"
+#include "support/memory_files.h"
 #include "view/editor_positions.h"
 
 namespace lumaret::fuzzing {
@@ -27,7 +28,7 @@ struct ScriptedRead {
 };
 
 // Reads follow the script, one entry a call; later reads behave.
-class ScriptedFiles : public MemoryFiles {
+class ScriptedFiles : public testing::MemoryFiles {
 public:
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override {
         const ScriptedRead step = calls_ < script.size() ? script[calls_] : ScriptedRead{};
@@ -63,16 +64,6 @@ public:
 
 private:
     std::size_t calls_ = 0;
-};
-
-class RecordedMessages : public SilentMessages {
-public:
-    MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
-                               MessageIcon icon, MessageOwner owner) override {
-        shown.push_back({text, caption});
-        return SilentMessages::show_message(text, caption, buttons, icon, owner);
-    }
-    std::vector<std::pair<WideString, WideString>> shown;
 };
 
 // The width of the widest line's text plus 2, found apart from the loader.
@@ -120,14 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lumaret;
     using namespace lumaret::fuzzing;
     if (size < 10) return 0;
-    MallocHeap heap;
+    testing::FakePorts ports;
     ScriptedFiles files;
-    RecordedMessages messages;
-    NoWindow window;
-    NoClock clock;
-    NoClipboard clipboard;
-    SimpleCodePages code_pages;
-    Editor editor(Platform{heap, files, messages, window, clock, clipboard, code_pages});
+    Editor editor(ports.with(files));
+    const std::vector<testing::ShownMessage>& shown = ports.messages.shown;
     editor.settings.tab_size = 1 + data[0] % 16;
     const int repeats = 1 + data[1] % 40;
     for (int i = 0; i < 4; ++i) {
@@ -150,17 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(editor.state.history.undo_list.empty() && editor.state.history.redo_list.empty(),
             "the old history is gone");
     if (const ErrorCode error = expected_error(files.script, file.size())) {
-        require(messages.shown.size() == 1 && messages.shown[0].second == u"Failed to open",
+        require(shown.size() == 1 && shown[0].caption == "Failed to open",
                 "a failed read shows the Failed to open box");
-        const std::string code = std::to_string(error);
-        require(
-            messages.shown[0].first == u"Failed to open file: a.txt (" + WideString(code.begin(), code.end()) + u")",
-            "the box names the file and the read's code");
+        require(shown[0].text == "Failed to open file: a.txt (" + std::to_string(error) + ")",
+                "the box names the file and the read's code");
         require(!editor.state.file_path && document_bytes(editor).empty() && editor.state.lines.count() == 1,
                 "a failed load leaves an untitled empty document");
         return 0;
     }
-    require(messages.shown.empty(), "a whole read shows no box");
+    require(shown.empty(), "a whole read shows no box");
     require(editor.state.file_path == path, "the document takes the file's path");
     require(files.delivered.size() == file.size(), "the reads gave as many bytes as the file had");
     require(document_bytes(editor) == files.delivered, "the document holds the bytes read");

@@ -8,7 +8,8 @@
 #include "app/editor.h"
 #include "settings/settings_file.h"
 #include "support/document_check.h"
-#include "support/memory_platform.h"
+#include "support/fake_platform.h"
+#include "support/memory_files.h"
 
 namespace lumaret::fuzzing {
 namespace {
@@ -24,16 +25,16 @@ void check_history(const HistoryList& list, bool empty_allowed) {
 }
 
 // Loads the file into a fresh editor, checks it and saves it; returns what was saved.
-std::string load_check_save(MemoryPlatform& memory, const WideString& ini) {
-    Editor editor(memory.platform);
+std::string load_check_save(testing::FakePorts& ports, testing::MemoryFiles& files, const WideString& ini) {
+    Editor editor(ports.with(files));
     load_settings(editor.platform, editor.settings, editor.histories);
     require(editor.settings.tab_size >= min_tab_size && editor.settings.tab_size <= max_tab_size,
             "the tab size lies within 1..256");
     check_history(editor.histories.find_history, false);
     check_history(editor.histories.replace_history, true);
     save_settings(editor.platform, editor.settings, editor.histories);
-    require(!memory.files.contents.contains(ini + u".tmp"), "the temporary file is gone after a save");
-    return memory.files.contents.at(ini);
+    require(!files.contents.contains(ini + u".tmp"), "the temporary file is gone after a save");
+    return files.contents.at(ini);
 }
 
 }  // namespace
@@ -42,15 +43,16 @@ std::string load_check_save(MemoryPlatform& memory, const WideString& ini) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumaret;
     using namespace lumaret::fuzzing;
-    MemoryPlatform memory;
-    const WideString ini = memory.files.program_folder + u"lumaret.ini";
-    memory.files.contents[ini] = std::string(reinterpret_cast<const char*>(data), size);
+    testing::FakePorts ports;
+    testing::MemoryFiles files;
+    const WideString ini = files.program_folder + u"lumaret.ini";
+    files.contents[ini] = std::string(reinterpret_cast<const char*>(data), size);
     // The first save may still differ from the input: items read under one
     // code page and written under a later one, or texts that converted to
     // the same bytes and merged. From then on the file must stay as it is.
-    load_check_save(memory, ini);
-    const std::string second = load_check_save(memory, ini);
-    const std::string third = load_check_save(memory, ini);
+    load_check_save(ports, files, ini);
+    const std::string second = load_check_save(ports, files, ini);
+    const std::string third = load_check_save(ports, files, ini);
     require(second == third, "a saved file reads back to the same file");
     return 0;
 }

@@ -1,10 +1,11 @@
 // The find window's decisions: layout, placement, the pre-filled find text,
 // the history lists and the actions its controls send.
-#include "app/find_window_model.h"
+#include "find/find_window_model.h"
 
 #include <gtest/gtest.h>
 
 #include "app/executor.h"
+#include "app/find_texts.h"
 #include "editing/macro.h"
 #include "support/picture.h"
 #include "view/editor_positions.h"

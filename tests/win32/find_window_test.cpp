@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "app/executor.h"
-#include "app/find_window_model.h"
+#include "find/find_window_model.h"
 #include "editing/macro.h"
 #include "win32_test_support.h"
 

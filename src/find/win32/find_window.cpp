@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/executor.h"
+#include "app/find_texts.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {

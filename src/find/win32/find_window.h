@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "app/editor.h"
-#include "app/find_window_model.h"
+#include "find/find_window_model.h"
 #include "app/win32/shell_windows.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/window_dpi.h"

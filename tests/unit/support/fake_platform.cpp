@@ -85,13 +85,27 @@ void FakeHeap::release(void* block) {
     std::free(block);
 }
 
-// Large blocks come straight from mmap so multi-gigabyte files stay cheap until
-// touched, as committed virtual memory does on Windows.
+namespace {
+
+// Blocks from this size on come straight from mmap, so that multi-gigabyte
+// files stay cheap until touched, as committed virtual memory does on
+// Windows. Smaller ones come from calloc, where the address sanitizer sees a
+// read past their end.
+constexpr std::uint64_t mapped_block_size = 64 << 20;
+
+}  // namespace
+
 std::uint8_t* FakeHeap::commit_block(std::uint64_t bytes, ErrorCode& error) {
     error = error_code::not_enough_memory;
     if (fail_commit_) return nullptr;
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED) return nullptr;
+    void* block = nullptr;
+    if (bytes < mapped_block_size) {
+        block = std::calloc(bytes == 0 ? 1 : static_cast<std::size_t>(bytes), 1);
+        if (block == nullptr) return nullptr;
+    } else {
+        block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (block == MAP_FAILED) return nullptr;
+    }
     error = error_code::success;
     ++live_;
     return static_cast<std::uint8_t*>(block);
@@ -100,7 +114,11 @@ std::uint8_t* FakeHeap::commit_block(std::uint64_t bytes, ErrorCode& error) {
 void FakeHeap::release_block(std::uint8_t* block, std::uint64_t bytes) {
     if (block == nullptr) return;
     --live_;
-    munmap(block, bytes);
+    if (bytes < mapped_block_size) {
+        std::free(block);
+    } else {
+        munmap(block, bytes);
+    }
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// The port's test double: a counting heap that can be told to fail, real POSIX
-// files that answer with Win32 error codes, recorded message boxes and a
-// recorded window with scroll bars that clamp as Win32's do.
+// The port's test double, for the unit tests and the fuzz targets: a counting
+// heap that can be told to fail, real POSIX files that answer with Win32 error
+// codes, recorded message boxes and a recorded window with scroll bars that
+// clamp as Win32's do.
 #pragma once
 
 #include <cstdint>
@@ -205,15 +206,22 @@ public:
     std::uint64_t step_ms = 0;
 };
 
-struct FakePlatform {
+// Every port but the files: the unit tests add real files on disk, and the
+// fuzz targets files in memory, so that a fuzz run touches no disk.
+struct FakePorts {
+    Platform with(Files& files) { return {heap, files, messages, window, clock, clipboard, code_pages}; }
+
     FakeHeap heap;
-    PosixFiles files;
     RecordingMessages messages;
     RecordingWindow window;
     ScriptedClock clock;
     InMemoryClipboard clipboard;
     IconvCodePages code_pages;
-    Platform platform{heap, files, messages, window, clock, clipboard, code_pages};
+};
+
+struct FakePlatform : FakePorts {
+    PosixFiles files;
+    Platform platform = with(files);
 };
 
 // A fresh editor with an empty untitled document on its own fake platform.

@@ -1,24 +1,9 @@
-#include "support/memory_platform.h"
+#include "support/memory_files.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
-#include "common/utf8.h"
-
-namespace lumaret::fuzzing {
-
-void* MallocHeap::allocate(std::size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
-void MallocHeap::release(void* block) { std::free(block); }
-
-std::uint8_t* MallocHeap::commit_block(std::uint64_t bytes, ErrorCode& error) {
-    void* block = std::calloc(bytes == 0 ? 1 : static_cast<std::size_t>(bytes), 1);
-    error = block == nullptr ? error_code::not_enough_memory : error_code::success;
-    return static_cast<std::uint8_t*>(block);
-}
-
-void MallocHeap::release_block(std::uint8_t* block, std::uint64_t) { std::free(block); }
+namespace lumaret::testing {
 
 OpenResult MemoryFiles::open_for_reading(const WideString& path) {
     if (!contents.contains(path)) return {0, error_code::file_not_found};
@@ -91,16 +76,4 @@ std::optional<WideString> MemoryFiles::find_first(const WideString& pattern) {
     return pattern.substr(pattern.find_last_of(u'\\') + 1);
 }
 
-WideString SimpleCodePages::to_wide(const std::uint8_t* bytes, std::size_t count, std::int32_t code_page) {
-    if (code_page == 65001) return utf8_to_wide(std::string_view(reinterpret_cast<const char*>(bytes), count));
-    return WideString(bytes, bytes + count);
-}
-
-std::string SimpleCodePages::to_bytes(const WideString& text, std::int32_t code_page) {
-    if (code_page == 65001) return wide_to_utf8(text);
-    std::string out;
-    for (const char16_t c : text) out += static_cast<char>(c < 0x100 ? c : '?');
-    return out;
-}
-
-}  // namespace lumaret::fuzzing
+}  // namespace lumaret::testing

@@ -1,20 +1,20 @@
-#include "app/find_window_model.h"
+#include "find/find_window_model.h"
 
-#include "app/editor.h"
-#include "app/executor.h"
+#include "find/find_session.h"
 #include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
 namespace {
 
-std::vector<std::uint8_t> bytes_of_line(const Editor& editor, std::int32_t line, std::int32_t start, std::int32_t end) {
+std::vector<std::uint8_t> bytes_of_line(const FindSession& editor, std::int32_t line, std::int32_t start,
+                                        std::int32_t end) {
     const Line& l = *editor.state.lines[line];
     return {l.data + start, l.data + end};
 }
 
 // The bytes the find field starts with, before conversion.
-std::vector<std::uint8_t> prefill_bytes(const Editor& editor) {
+std::vector<std::uint8_t> prefill_bytes(const FindSession& editor) {
     const EditorState& s = editor.state;
     if (has_selection(editor)) {
         if (s.sel_start_line == s.sel_end_line && s.sel_start_col != s.sel_end_col) {
@@ -25,14 +25,6 @@ std::vector<std::uint8_t> prefill_bytes(const Editor& editor) {
         return bytes_of_line(editor, s.caret_line, word->start, word->end);
     }
     return editor.search_texts.find_string.value_or(std::vector<std::uint8_t>{});
-}
-
-void send_text(Editor& editor, ActionCode code, const WideString& text) {
-    const std::string bytes = editor.platform.code_pages.to_bytes(text, editor.settings.font_cp);
-    // The field's text ends at its first NUL, as a window text does.
-    const std::size_t length = bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0');
-    execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                   static_cast<std::int32_t>(length));
 }
 
 }  // namespace
@@ -88,7 +80,7 @@ FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, co
     return {static_cast<int>(left), static_cast<int>(top)};
 }
 
-std::optional<WordRange> word_at(const Editor& editor, std::int32_t offset, std::int32_t line) {
+std::optional<WordRange> word_at(const FindSession& editor, std::int32_t offset, std::int32_t line) {
     const auto is_word = [&](std::int32_t at) { return char_class(editor.state.lines, at, line) == CharClass::word; };
     std::int32_t anchor = offset;
     if (!is_word(anchor)) {
@@ -101,27 +93,18 @@ std::optional<WordRange> word_at(const Editor& editor, std::int32_t offset, std:
     return range;
 }
 
-WideString find_prefill_text(Editor& editor) {
+WideString find_prefill_text(FindSession& editor) {
     const std::vector<std::uint8_t> bytes = prefill_bytes(editor);
     return editor.platform.code_pages.to_wide(bytes.data(), bytes.size(), editor.settings.font_cp);
 }
 
-std::vector<WideString> history_items(Editor& editor, const HistoryList& history) {
+std::vector<WideString> history_items(FindSession& editor, const HistoryList& history) {
     std::vector<WideString> items;
     for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry->text.data());
         items.push_back(editor.platform.code_pages.to_wide(bytes, entry->text.size(), editor.settings.font_cp));
     }
     return items;
-}
-
-bool update_find_text(Editor& editor, const WideString& text) {
-    send_text(editor, ActionCode::set_find_text, text);
-    return !text.empty();
-}
-
-void update_replace_text(Editor& editor, const WideString& text) {
-    send_text(editor, ActionCode::set_replace_text, text);
 }
 
 ActionCode find_button_action(bool shift_held) {

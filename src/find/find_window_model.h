@@ -16,7 +16,7 @@
 
 namespace lumaret {
 
-class Editor;
+class FindSession;
 
 namespace find_control {
 inline constexpr int find_next = 1, cancel = 2, find_label = 1034, find_combo = 1035, match_case = 1036,
@@ -58,20 +58,15 @@ FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, co
 
 // The run of word bytes at `offset` of a line, or else the one ending just
 // before it; never past the line's text.
-std::optional<WordRange> word_at(const Editor& editor, std::int32_t offset, std::int32_t line);
+std::optional<WordRange> word_at(const FindSession& editor, std::int32_t offset, std::int32_t line);
 
 // What the find field starts with when the window opens from the edit window:
 // the selection when it lies on one line, else the word at the caret when
 // nothing is selected, else the current find text, converted from font_cp.
-WideString find_prefill_text(Editor& editor);
+WideString find_prefill_text(FindSession& editor);
 
 // A history list's texts converted from font_cp, the newest first.
-std::vector<WideString> history_items(Editor& editor, const HistoryList& history);
-
-// Sends the find field's text as the find text; true when it is not empty,
-// which is when the search buttons are enabled.
-bool update_find_text(Editor& editor, const WideString& text);
-void update_replace_text(Editor& editor, const WideString& text);
+std::vector<WideString> history_items(FindSession& editor, const HistoryList& history);
 
 // Find Next searches backwards while Shift is held.
 ActionCode find_button_action(bool shift_held);

@@ -1,0 +1,30 @@
+#include "app/find_texts.h"
+
+#include <string>
+
+#include "app/editor.h"
+#include "app/executor.h"
+
+namespace lumaret {
+namespace {
+
+void send_text(Editor& editor, ActionCode code, const WideString& text) {
+    const std::string bytes = editor.platform.code_pages.to_bytes(text, editor.settings.font_cp);
+    // The field's text ends at its first NUL, as a window text does.
+    const std::size_t length = bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0');
+    execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   static_cast<std::int32_t>(length));
+}
+
+}  // namespace
+
+bool update_find_text(Editor& editor, const WideString& text) {
+    send_text(editor, ActionCode::set_find_text, text);
+    return !text.empty();
+}
+
+void update_replace_text(Editor& editor, const WideString& text) {
+    send_text(editor, ActionCode::set_replace_text, text);
+}
+
+}  // namespace lumaret
