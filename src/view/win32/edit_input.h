@@ -1,6 +1,6 @@
 // The edit window's input messages: typed characters, the mouse buttons and
 // wheels, the drag-selection loop and the context menu. Each handler turns
-// one message into calls of the core's view/mouse and view/typing.
+// one message into calls of the core's view/mouse and app/typing.
 #pragma once
 
 #include <windows.h>
