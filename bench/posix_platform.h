@@ -68,7 +68,7 @@ public:
     void destroy_system_caret() override {}
     void set_edit_window_text(const WideString&) override {}
     void show_busy_status(int, const WideString&) override {}
-    bool escape_pressed_while_busy() override { return false; }
+    bool cancel_requested_while_busy() override { return false; }
     int wheel_scroll_lines() override { return 3; }
     int wheel_scroll_chars() override { return 3; }
     void scroll_pixels(int, int) override {}

@@ -16,14 +16,26 @@ void record_file_stamp(Editor& editor) {
     }
 }
 
+std::optional<WideString> file_to_check(const Editor& editor) {
+    const EditorState& s = editor.state;
+    if (!s.file_path || !s.file_stamp) return std::nullopt;
+    return s.file_path;
+}
+
 void check_file_changed(Editor& editor) {
-    EditorState& s = editor.state;
-    if (!s.file_path || !s.file_stamp) return;
+    const std::optional<WideString> path = file_to_check(editor);
+    if (!path) return;
     FileStamp now;
-    // A file that went away brings no question: Save makes it again.
-    if (editor.platform.files.stamp_of(*s.file_path, now) != error_code::success) return;
-    if (now == *s.file_stamp) return;
-    const WideString path = *s.file_path;
+    const ErrorCode error = editor.platform.files.stamp_of(*path, now);
+    answer_file_stamp(editor, *path, error, now);
+}
+
+void answer_file_stamp(Editor& editor, const WideString& path, ErrorCode error, const FileStamp& now) {
+    EditorState& s = editor.state;
+    if (file_to_check(editor) != path) return;
+    // A file that went away, or one that cannot be reached, brings no
+    // question: Save makes it again.
+    if (error != error_code::success || now == *s.file_stamp) return;
     const WideString text = limit_text(last_path_component(path) + u" was changed by another program. " +
                                        (s.modified ? u"Reload it and lose your changes?" : u"Reload it?"));
     const MessageChoice choice = editor.platform.messages.show_message(text, u"Lumaret", MessageButtons::yes_no,
@@ -31,7 +43,7 @@ void check_file_changed(Editor& editor) {
     // The box runs a loop of its own; what it answers is about that file only.
     if (s.file_path != path) return;
     if (choice == MessageChoice::yes) {
-        load_file(editor, path);
+        reload_file(editor);
         return;
     }
     s.file_stamp = now;

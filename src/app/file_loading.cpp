@@ -1,51 +1,105 @@
 #include "app/file_loading.h"
 
+#include <algorithm>
+
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/load_progress.h"
 #include "common/text.h"
 #include "document/loader.h"
+#include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/memory.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {
 
-void report_open_error(Editor& editor, const WideString& path, ErrorCode error) {
+void show_open_error(Editor& editor, const WideString& path, ErrorCode error) {
     const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
                                        decimal_text(static_cast<std::int32_t>(error)) + u")");
-    new_document(editor, false);
     editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
                                           MessageOwner::main_window);
+}
+
+// Reads the file into a document of its own and, only when all of it came
+// in, installs that in place of the current one.
+ReadOutcome read_and_install(Editor& editor, const WideString& path) {
+    Files& files = editor.platform.files;
+    const OpenResult opened = files.open_for_reading(path);
+    if (opened.error != error_code::success) return {LoadFailure::file_error, opened.error};
+    // Taken before the first read, so that a change made while the file is
+    // read shows at the next check.
+    FileStamp stamp;
+    const bool stamped = files.stamp(opened.handle, stamp) == error_code::success;
+    LoadProgress progress(editor);
+    DocumentParts parts(editor.platform.heap);
+    const ReadOutcome outcome =
+        read_lines(files, editor.platform.heap, opened.handle, editor.settings.tab_size, parts, progress);
+    files.close(opened.handle);
+    if (outcome.failure == LoadFailure::none) {
+        install_document(editor, parts);
+        editor.state.file_path = path;
+        editor.state.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
+    }
+    return outcome;
+}
+
+// Where the reader was in a document that is about to be read again.
+struct ReaderPlace {
+    std::int32_t col;
+    std::int32_t line;
+    int top_line;
+    bool at_end;
+};
+
+ReaderPlace reader_place(const Editor& editor) {
+    const EditorState& s = editor.state;
+    const std::int32_t last = s.lines.count() - 1;
+    const bool at_end = s.caret_line == last && caret_offset(editor) >= line_text_length(editor, last);
+    return {s.caret_col, s.caret_line, get_vscroll_pos(editor), at_end};
+}
+
+// A reader at the end follows the file as it grows; anyone else keeps the
+// line and column, clamped to what the file holds now.
+void restore_reader_place(Editor& editor, const ReaderPlace& place) {
+    const std::int32_t last = editor.state.lines.count() - 1;
+    const CaretMove move{true, true, true};
+    if (place.at_end) {
+        move_caret_to_byte(editor, line_text_length(editor, last), last, move);
+        return;
+    }
+    set_vscroll_pos(editor, place.top_line);
+    const std::int32_t line = std::min(place.line, last);
+    move_caret_to_byte(editor, offset_of_column(editor, place.col, line), line, move);
 }
 
 }  // namespace
 
 void load_file(Editor& editor, const WideString& path) {
-    Files& files = editor.platform.files;
-    const OpenResult opened = files.open_for_reading(path);
-    if (opened.error != error_code::success) {
-        report_open_error(editor, path, opened.error);
-        return;
-    }
-    // Taken before the first read, so that a change made while the file is
-    // read shows at the next check.
-    FileStamp stamp;
-    const bool stamped = files.stamp(opened.handle, stamp) == error_code::success;
-    ReadOutcome outcome;
-    {
-        LoadProgress progress(editor);
-        DocumentParts parts(editor.platform.heap);
-        outcome = read_lines(files, editor.platform.heap, opened.handle, editor.settings.tab_size, parts, progress);
-        files.close(opened.handle);
-        if (outcome.failure == LoadFailure::none) {
-            install_document(editor, parts);
-            editor.state.file_path = path;
-            editor.state.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
-        }
-    }
+    const ReadOutcome outcome = read_and_install(editor, path);
     switch (outcome.failure) {
         case LoadFailure::none: show_new_document(editor); break;
-        case LoadFailure::file_error: report_open_error(editor, path, outcome.error); break;
+        case LoadFailure::file_error:
+            new_document(editor, false);
+            show_open_error(editor, path, outcome.error);
+            break;
+        case LoadFailure::out_of_memory: report_out_of_memory(editor); break;
+        case LoadFailure::cancelled: break;
+    }
+}
+
+void reload_file(Editor& editor) {
+    if (!editor.state.file_path) return;
+    const WideString path = *editor.state.file_path;
+    const ReaderPlace place = reader_place(editor);
+    const ReadOutcome outcome = read_and_install(editor, path);
+    switch (outcome.failure) {
+        case LoadFailure::none:
+            show_new_document(editor);
+            restore_reader_place(editor, place);
+            break;
+        case LoadFailure::file_error: show_open_error(editor, path, outcome.error); break;
         case LoadFailure::out_of_memory: report_out_of_memory(editor); break;
         case LoadFailure::cancelled: break;
     }

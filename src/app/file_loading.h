@@ -13,4 +13,11 @@ class Editor;
 // a load the user cancels with Escape keeps it too, with no box.
 void load_file(Editor& editor, const WideString& path);
 
+// Reads the open file again. The new contents replace the document only once
+// read in full; the caret then keeps its line and column and the view its top
+// line, or both go to the new end when the caret was at the end. A file that
+// cannot be read gets the "Failed to open" box and leaves the document, its
+// stamp and its undo history as they were.
+void reload_file(Editor& editor);
+
 }  // namespace lumaret

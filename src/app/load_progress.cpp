@@ -29,7 +29,7 @@ bool LoadProgress::keep_loading(std::uint64_t bytes_read, std::uint64_t file_siz
     if (now < next_look_) return true;
     next_look_ = now + update_ms;
     WindowPort& window = editor_.platform.window;
-    if (window.escape_pressed_while_busy()) return false;
+    if (window.cancel_requested_while_busy()) return false;
     const std::uint64_t percent = file_size == 0 ? 100 : bytes_read * 100 / file_size;
     window.show_busy_status(0, u"Loading... " + decimal_text(static_cast<std::int32_t>(percent)) + u"%");
     shown_ = true;

@@ -12,7 +12,6 @@
 namespace lumaret {
 namespace {
 
-constexpr std::uint32_t read_piece_bytes = 65536;
 constexpr std::int64_t max_count = INT32_MAX;
 // ReadFile's code for a read that stopped at the end of the file.
 constexpr ErrorCode handle_eof = 38;
@@ -143,7 +142,7 @@ ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t t
     }
     LineCutter cutter(parts, tab_size);
     for (std::uint64_t done = 0; done < size;) {
-        const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>(read_piece_bytes, size - done));
+        const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>(load_piece_bytes, size - done));
         std::uint32_t got = 0;
         ErrorCode error = files.read(file, parts.buffer + done, asked, got);
         if (error == error_code::success && got < asked) error = handle_eof;
@@ -164,7 +163,7 @@ ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t t
 bool cut_into_lines(DocumentParts& parts, std::int32_t tab_size) {
     LineCutter cutter(parts, tab_size);
     for (std::uint64_t done = 0; done < parts.buffer_size;) {
-        const std::uint64_t piece = std::min<std::uint64_t>(read_piece_bytes, parts.buffer_size - done);
+        const std::uint64_t piece = std::min<std::uint64_t>(load_piece_bytes, parts.buffer_size - done);
         if (cutter.scan(done, done + piece) != LoadFailure::none) return false;
         done += piece;
     }

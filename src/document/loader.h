@@ -12,6 +12,12 @@ namespace lumaret {
 
 class DocumentParts;
 
+// The bytes a load asks for in one read and scans before the next. Each read
+// is a trip to the system that costs the same whatever its size under some
+// systems, so a piece is large; it is still small enough for the progress
+// and Escape to be looked at several times a second.
+inline constexpr std::uint32_t load_piece_bytes = 4u << 20;
+
 enum class LoadFailure { none, file_error, out_of_memory, cancelled };
 
 struct ReadOutcome {

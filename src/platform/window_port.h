@@ -80,9 +80,10 @@ public:
     // status text at once, without waiting for the paint messages that
     // cannot be handled then.
     virtual void show_busy_status(int part, const WideString& text) = 0;
-    // Takes the keyboard input that arrived during a long load, and nothing
-    // else; true when Escape was pressed.
-    virtual bool escape_pressed_while_busy() = 0;
+    // Takes the keyboard input that arrived during a long load and looks for
+    // a request to close the window; true when Escape was pressed or the
+    // window is to close, which it then does once the load has given up.
+    virtual bool cancel_requested_while_busy() = 0;
 
     // The user's wheel settings: lines per notch of the vertical wheel
     // (-1 when a notch means a page) and characters per notch of the

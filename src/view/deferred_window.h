@@ -53,7 +53,7 @@ public:
     void destroy_system_caret() override { window_.destroy_system_caret(); }
     void set_edit_window_text(const WideString& text) override;
     void show_busy_status(int part, const WideString& text) override { window_.show_busy_status(part, text); }
-    bool escape_pressed_while_busy() override { return window_.escape_pressed_while_busy(); }
+    bool cancel_requested_while_busy() override { return window_.cancel_requested_while_busy(); }
     int wheel_scroll_lines() override { return window_.wheel_scroll_lines(); }
     int wheel_scroll_chars() override { return window_.wheel_scroll_chars(); }
     bool run_save_as_dialog() override;

@@ -12,6 +12,7 @@
 #include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
+#include "document/loader.h"
 #include "support/document_check.h"
 #include "support/fake_platform.h"
 #include "support/memory_files.h"
@@ -88,8 +89,8 @@ std::int32_t expected_extent(const std::string& bytes, std::int32_t tab_size) {
 ErrorCode expected_error(const std::vector<ScriptedRead>& script, std::size_t size) {
     constexpr ErrorCode handle_eof = 38;
     std::size_t length = size;  // the file's length as it changes
-    for (std::size_t done = 0, i = 0; done < size; done += 65536, ++i) {
-        const std::size_t asked = std::min<std::size_t>(65536, size - done);
+    for (std::size_t done = 0, i = 0; done < size; done += load_piece_bytes, ++i) {
+        const std::size_t asked = std::min<std::size_t>(load_piece_bytes, size - done);
         const ScriptedRead step = i < script.size() ? script[i] : ScriptedRead{};
         if (step.fault == ReadFault::error) return step.amount != 0 ? step.amount : handle_eof;
         if (step.fault == ReadFault::resize)
@@ -105,8 +106,9 @@ ErrorCode expected_error(const std::vector<ScriptedRead>& script, std::size_t si
 }  // namespace
 }  // namespace lumaret::fuzzing
 
-// Input: tab size, how often the rest repeats to make the file (so reads of
-// 64 KiB pieces happen), four scripted reads of two bytes each, the bytes.
+// Input: tab size, how often the rest repeats to make the file and whether a
+// lead-in of almost one read piece puts the bytes across the pieces' border,
+// four scripted reads of two bytes each, the bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumaret;
     using namespace lumaret::fuzzing;
@@ -123,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             {static_cast<ReadFault>(kind % 4), static_cast<std::uint32_t>(kind / 4 * 256 + data[3 + 2 * i])});
     }
     std::string file;
+    if ((data[1] & 0x80) != 0) file.assign(load_piece_bytes - 1 - data[2] % 64, 'p');
     for (int i = 0; i < repeats; ++i) file.append(reinterpret_cast<const char*>(data + 10), size - 10);
     const WideString path = u"C:\\Files\\a.txt";
     files.contents[path] = file;

@@ -1,5 +1,5 @@
 // Loading when the file lets the loader down part way: a read fails, comes
-// back short or finds the file shrunk, at each 64 KiB piece in turn, or the
+// back short or finds the file shrunk, at each read piece in turn, or the
 // file is held by another program. Each time the "Failed to open" box gives
 // the code, the document is an untitled empty one, the handle is closed and
 // no block of the old document or the half-read one is left.
@@ -11,6 +11,7 @@
 #include "app/document_session.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
+#include "document/loader.h"
 #include "editing/macro.h"
 #include "support/fake_platform.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 using testing::TempDir;
 
-constexpr std::uint32_t piece = 65536;
+constexpr std::uint32_t piece = load_piece_bytes;
 
 enum class ReadFault { error, short_read, shrink, grow };
 
@@ -179,7 +180,7 @@ TEST(LoadFaults, ALongLoadShowsHowFarItCameAndGivesThePartBack) {
     fake.clock.step_ms = 150;
     load_file(editor, dir.wide_path("big.txt"));
     EXPECT_EQ(fake.window.busy_statuses,
-              (std::vector<std::string>{"Loading... 49%", "Loading... 73%", "Loading... 98%", "Loading... 100%"}));
+              (std::vector<std::string>{"Loading... 49%", "Loading... 74%", "Loading... 99%", "Loading... 100%"}));
     EXPECT_EQ(fake.window.status[0], "Recording...");
     EXPECT_TRUE(editor.state.file_path.has_value());
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "document/loader.h"
 #include "document/writer.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
@@ -76,21 +77,25 @@ TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
 }
 
 TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
-    // The CR sits at the end of the first 64 KiB piece and its LF starts the next.
-    std::string bytes(65535, 'x');
+    // The CR sits at the end of the first read piece and its LF starts the next.
+    std::string bytes(load_piece_bytes - 1, 'x');
     bytes += "\r\n";
     bytes += std::string(70000, 'y') + "\nz";
     testing::load_bytes(fixture, dir, bytes);
-    EXPECT_EQ(line_lengths(fixture.editor), (std::vector<std::int32_t>{65537, 70001, 1}));
-    EXPECT_EQ(state().column_extent, 70002);
+    const auto first = static_cast<std::int32_t>(load_piece_bytes + 1);
+    EXPECT_EQ(line_lengths(fixture.editor), (std::vector<std::int32_t>{first, 70001, 1}));
+    EXPECT_EQ(state().column_extent, first);  // the x line is the widest
 }
 
 TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
     // Sizes around the 64-byte blocks the LF search takes at once and the
-    // 64 KiB read pieces; dense line ends, CR and TAB at every offset.
+    // read pieces; dense line ends, CR and TAB at every offset.
     std::mt19937 random(64);
     const std::string alphabet = "ab\r\n\n\t";
-    for (const std::size_t size : {63u, 64u, 65u, 127u, 129u, 4096u, 65535u, 65536u, 65537u, 200000u}) {
+    const std::size_t piece = load_piece_bytes;
+    for (const std::size_t size :
+         {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{129}, std::size_t{4096},
+          std::size_t{200000}, piece - 1, piece, piece + 1}) {
         std::string bytes(size, 'a');
         for (char& c : bytes) c = alphabet[random() % alphabet.size()];
         const std::int32_t tab_size = fixture.editor.settings.tab_size;
@@ -119,7 +124,7 @@ TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
 // Tests that are not about loading build their documents in memory; that
 // document must be the one a load of the same bytes gives, less the file.
 TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
-    std::string across_pieces(65535, 'x');
+    std::string across_pieces(load_piece_bytes - 1, 'x');
     across_pieces += "\r\n\t" + std::string(70000, 'y') + "\r";
     const std::string cases[] = {"",           "ab\r\ncd", "\n\r\n\t\n", "a\rb\tc\r", testing::block_text(40, 100),
                                  across_pieces};

@@ -1,8 +1,10 @@
 // Escape pressed in the middle of loading a large file cancels the load: the
-// previous document, its title and the status bar stay as they were.
+// previous document, its title and the status bar stay as they were. A
+// request to close the window cancels it too, and the window then closes.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "app/commands.h"
@@ -76,6 +78,70 @@ TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     EXPECT_EQ(running.app().heap().live_blocks(), blocks);
 }
 
+// Runs the program's own loop until the quit message comes or `limit_ms`
+// passes; true when it came.
+bool run_until_quit(Application& app, DWORD limit_ms) {
+    for (const ULONGLONG deadline = GetTickCount64() + limit_ms; GetTickCount64() < deadline;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return true;
+            app.handle_loop_message(message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return false;
+}
+
+// However the user asks to close during a load, the load gives up at its next
+// look, and the window then closes as it would have before the load: with the
+// question about the unsaved changes of the document that was open then.
+TEST(LongLoad, AClosePartWayCancelsTheLoadThenCloses) {
+    TempFolder folder;
+    const std::wstring large = folder.path(L"large.txt");
+    ASSERT_TRUE(write_large_file(large));
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> request;
+    };
+    const Case cases[] = {
+        {"Alt+F4", [](HWND) { send_keys({VK_F4}, {VK_MENU}); }},
+        {"WM_CLOSE sent", [](HWND main) { SendMessageW(main, WM_CLOSE, 0, 0); }},
+        {"SC_CLOSE posted", [](HWND main) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"the close button", [](HWND main) { PostMessageW(main, WM_NCLBUTTONDOWN, HTCLOSE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningApp running(L"lumaret.exe");
+        const ShellWindows& w = running.windows();
+        Editor& editor = running.app().editor();
+        SetForegroundWindow(w.main_window);
+        press_key(w, 'K');
+
+        const SIZE_T before = working_set();
+        std::atomic<bool> requested{false};
+        std::thread closer([&] {
+            for (int waited = 0; waited < 30000 && working_set() < before + 50 * mebibyte; waited += 2) Sleep(2);
+            c.request(w.main_window);
+            requested = true;
+        });
+        const std::string payload = path_payload(large);
+        execute_action(editor, ActionCode::open_path, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                       static_cast<std::int32_t>(payload.size()));
+        closer.join();
+        EXPECT_TRUE(requested);
+        EXPECT_TRUE(document_bytes(editor) == "k");  // not the large one, which would fill the log
+        EXPECT_FALSE(editor.state.file_path.has_value());
+
+        bool quit = false;
+        const std::vector<SeenBox> boxes =
+            answering_message_boxes(IDNO, [&] { quit = run_until_quit(running.app(), 5000); });
+        EXPECT_TRUE(quit);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, L"lumaret");
+        EXPECT_EQ(boxes[0].text, L"The text in the Untitled file has changed.\n\nDo you want to save the changes?");
+    }
+}
+
 // Other threads can still send messages while a load runs (Wine delivers
 // them even while the load looks only at the keyboard): they get the default
 // answer, and a focus change is handled once the load is over.
@@ -90,7 +156,6 @@ TEST(LongLoad, MessagesThatArriveDuringALoadDoNotEnterTheEditor) {
     editor.state.loading = true;
     SendMessageW(w.edit_window, WM_CHAR, 'z', 0);
     SendMessageW(w.main_window, WM_COMMAND, command::delete_line, 0);
-    SendMessageW(w.main_window, WM_CLOSE, 0, 0);
     SetFocus(other);
     EXPECT_TRUE(editor.state.edit_has_focus);
     editor.state.loading = false;

@@ -81,13 +81,31 @@ int Application::run_message_loop() {
 }
 
 void Application::handle_loop_message(MSG& message) {
-    if (message.message == check_file_message && message.hwnd == windows_.main_window) {
-        check_file_changed(editor_);
+    if (message.hwnd == windows_.main_window && message.message == check_file_message) {
+        check_open_file();
+        return;
+    }
+    if (message.hwnd == windows_.main_window && message.message == stamp_read_message) {
+        if (const auto answer = stamp_reader_.take_answer()) {
+            answer_file_stamp(editor_, answer->path, answer->error, answer->stamp);
+        }
         return;
     }
     if (pretranslate_message(windows_, message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+}
+
+// A file on another machine has its stamp read on a thread, which answers
+// through the loop; a local one at once.
+void Application::check_open_file() {
+    const std::optional<WideString> path = file_to_check(editor_);
+    if (!path) return;
+    if (stamp_reader_.is_remote(*path)) {
+        stamp_reader_.start(windows_.main_window, *path);
+    } else {
+        check_file_changed(editor_);
+    }
 }
 
 void Application::shutdown() {

@@ -6,6 +6,7 @@
 #include "app/editor.h"
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
+#include "app/win32/stamp_reader.h"
 #include "app/win32/win32_window_port.h"
 #include "find/win32/find_window.h"
 #include "platform/win32/handles.h"
@@ -43,9 +44,11 @@ public:
     const ShellWindows& windows() const { return windows_; }
     const Win32Heap& heap() const { return heap_; }
     HFONT dialog_font() const { return static_cast<HFONT>(dialog_font_.get()); }
+    StampReader& stamp_reader() { return stamp_reader_; }
 
 private:
     void resolve_optional_entry_points();
+    void check_open_file();
 
     HINSTANCE instance_;
     ShellWindows windows_;
@@ -57,6 +60,7 @@ private:
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
     Editor editor_;
+    StampReader stamp_reader_;
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};
     MainWindowContext main_context_;

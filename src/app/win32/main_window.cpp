@@ -9,6 +9,7 @@
 #include "app/file_loading.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/menus.h"
+#include "app/win32/stamp_reader.h"
 #include "app/window_placement.h"
 #include "dialogs/win32/about_box.h"
 #include "dialogs/win32/goto_line_dialog.h"
@@ -121,7 +122,15 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     MainWindowContext* context = context_of(window);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    if (context->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
+    if (context->editor.state.loading) {
+        // A close request sent during a load comes back queued, where the
+        // load sees it, gives up and leaves the window to close.
+        if (message == WM_CLOSE) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        return answer_while_loading(window, message, wparam, lparam);
+    }
     Settings& settings = context->editor.settings;
     switch (message) {
         case WM_CREATE: on_create(window, *context); break;
@@ -155,7 +164,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_ACTIVATEAPP:
             if (wparam) PostMessageW(window, check_file_message, 0, 0);
             break;
-        case check_file_message: return 0;
+        case check_file_message:
+        case stamp_read_message: return 0;
         case refocus_message:
             if (GetFocus() == window) SetFocus(context->windows.edit_window);
             return 0;

@@ -182,19 +182,35 @@ void Win32WindowPort::show_busy_status(int part, const WideString& text) {
     if (windows_.status_bar != nullptr) UpdateWindow(windows_.status_bar);
 }
 
-// Only keyboard messages are taken, and PM_QS_INPUT without
-// PM_QS_SENDMESSAGE leaves messages sent by other threads waiting, so no
-// handler of the program runs in the middle of a load. Other keys pressed
-// meanwhile are dropped: they were meant for the document being replaced.
-// Looking at the queue is also what keeps the system from calling the window
-// "Not Responding".
-bool Win32WindowPort::escape_pressed_while_busy() {
+// Keyboard messages are taken: other keys pressed meanwhile were meant for
+// the document being replaced. A close request is only looked at: a queued
+// WM_CLOSE or SC_CLOSE stays and closes the window once the load has given
+// up, and Alt+F4 or a click on the close button are made into one. Messages
+// sent by other threads are let in by the last look, so that a WM_CLOSE sent
+// during the load is seen too; while `loading` is set every window procedure
+// gives them the default answer. Looking at the queue is also what keeps the
+// system from calling the window "Not Responding".
+bool Win32WindowPort::cancel_requested_while_busy() {
     bool escape = false;
+    bool close = false;
     MSG message;
     while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_QS_INPUT)) {
         if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) escape = true;
+        if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) close = true;
     }
-    return escape;
+    const HWND main = windows_.main_window;
+    const UINT queued = PM_QS_INPUT | PM_QS_POSTMESSAGE;
+    if (PeekMessageW(&message, main, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE | queued) &&
+        message.wParam == HTCLOSE) {
+        PeekMessageW(&message, main, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE | queued);
+        close = true;
+    }
+    if (close) PostMessageW(main, WM_CLOSE, 0, 0);
+    const bool close_queued =
+        (PeekMessageW(&message, main, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE | PM_QS_POSTMESSAGE) &&
+         (message.wParam & 0xFFF0) == SC_CLOSE) ||
+        PeekMessageW(&message, main, WM_CLOSE, WM_CLOSE, PM_NOREMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE);
+    return escape || close_queued;
 }
 
 // The system keeps "a page per notch" as UINT_MAX, which reads as -1 here.

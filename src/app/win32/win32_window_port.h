@@ -40,7 +40,7 @@ public:
     void destroy_system_caret() override;
     void set_edit_window_text(const WideString& text) override;
     void show_busy_status(int part, const WideString& text) override;
-    bool escape_pressed_while_busy() override;
+    bool cancel_requested_while_busy() override;
     int wheel_scroll_lines() override;
     int wheel_scroll_chars() override;
     bool run_save_as_dialog() override;

@@ -143,7 +143,7 @@ public:
     void destroy_system_caret() override { system_caret.reset(); }
     void set_edit_window_text(const WideString& text) override { edit_window_text = narrow(text); }
     void show_busy_status(int part, const WideString& text) override;
-    bool escape_pressed_while_busy() override { return busy_looks++ == escape_at_look; }
+    bool cancel_requested_while_busy() override { return busy_looks++ == escape_at_look; }
     int wheel_scroll_lines() override { return wheel_lines; }
     int wheel_scroll_chars() override { return wheel_chars; }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
