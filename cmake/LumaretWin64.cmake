@@ -64,6 +64,14 @@ if(win32_test_sources)
     LUMARET_RESOURCES_DIR="${resources_dir_for_wine}")
   set_target_properties(lumaret_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
+  # A DLL named like a system one that the tests plant beside a copy of the
+  # program, which must never load it.
+  add_library(planted_uxtheme MODULE ${LUMARET_TESTS_DIR}/planted_dll/uxtheme.cpp)
+  target_link_options(planted_uxtheme PRIVATE ${static_link_options})
+  set_target_properties(planted_uxtheme PROPERTIES
+    PREFIX "" OUTPUT_NAME uxtheme LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/planted)
+  add_dependencies(lumaret_win32_tests lumaret planted_uxtheme)
+
   enable_testing()
   add_test(NAME lumaret_win32_tests
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
