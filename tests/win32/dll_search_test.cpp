@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "win32_test_support.h"
 
@@ -23,25 +22,32 @@ std::wstring own_folder() {
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// This process's environment with `name` set to `value`, as a block for
-// CreateProcessW. Under Wine, "uxtheme=n,b" in WINEDLLOVERRIDES makes a DLL
-// found on the search path win over the built-in one, as on Windows.
-std::vector<wchar_t> environment_with(const std::wstring& name, const std::wstring& value) {
-    std::vector<wchar_t> block;
-    wchar_t* strings = GetEnvironmentStringsW();
-    for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1) {
-        const std::wstring text = entry;
-        if (_wcsnicmp(text.c_str(), (name + L"=").c_str(), name.size() + 1) == 0) continue;
-        block.insert(block.end(), text.begin(), text.end());
-        block.push_back(L'\0');
+// Wine prefers its built-in DLL to one of the same name found on the search
+// path; "native,builtin" among the program's DLL overrides makes it take the
+// file found first, as Windows does. Only a program of that file name gets
+// the override, and it is gone with the test.
+class PreferDllOnSearchPath {
+public:
+    PreferDllOnSearchPath(const std::wstring& program, const wchar_t* dll)
+        : key_(L"Software\\Wine\\AppDefaults\\" + program) {
+        HKEY overrides = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, (key_ + L"\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &overrides, nullptr) != ERROR_SUCCESS)
+            return;
+        const wchar_t order[] = L"native,builtin";
+        set_ = RegSetValueExW(overrides, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order) ==
+               ERROR_SUCCESS;
+        RegCloseKey(overrides);
     }
-    FreeEnvironmentStringsW(strings);
-    const std::wstring setting = name + L"=" + value;
-    block.insert(block.end(), setting.begin(), setting.end());
-    block.push_back(L'\0');
-    block.push_back(L'\0');
-    return block;
-}
+    ~PreferDllOnSearchPath() { RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()); }
+    PreferDllOnSearchPath(const PreferDllOnSearchPath&) = delete;
+    PreferDllOnSearchPath& operator=(const PreferDllOnSearchPath&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::wstring key_;
+    bool set_ = false;
+};
 
 struct WindowSearch {
     DWORD process_id;
@@ -62,16 +68,12 @@ BOOL CALLBACK find_main_window(HWND window, LPARAM search_address) {
 // Runs the program at `exe` until its main window is up, then closes it.
 // True when the window appeared.
 bool run_until_window(const std::wstring& exe, const std::wstring& folder) {
-    const wchar_t* overrides = _wgetenv(L"WINEDLLOVERRIDES");
-    std::wstring value = overrides != nullptr ? overrides : L"";
-    value += value.empty() ? L"uxtheme=n,b" : L";uxtheme=n,b";
-    std::vector<wchar_t> environment = environment_with(L"WINEDLLOVERRIDES", value);
     std::wstring command_line = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(exe.c_str(), command_line.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), folder.c_str(), &startup, &process))
+    if (!CreateProcessW(exe.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &process))
         return false;
     WindowSearch search{process.dwProcessId, nullptr};
     for (int tries = 0; tries < 300 && search.found == nullptr; ++tries) {
@@ -88,12 +90,17 @@ bool run_until_window(const std::wstring& exe, const std::wstring& folder) {
     return search.found != nullptr;
 }
 
+// The program and the common controls both load uxtheme by name as they
+// start; the controls do so from their DllMain, so they must not load with
+// the program but at their first call.
 TEST(DllSearch, AUxthemeDllBesideTheProgramNeverRuns) {
     TempFolder folder;
     const std::wstring built = own_folder();
     const std::wstring planted = folder.path(L"uxtheme.dll");
-    ASSERT_TRUE(copy_file(built + L"\\lumaret.exe", folder.path(L"lumaret.exe")));
-    ASSERT_TRUE(copy_file(built + L"\\planted\\uxtheme.dll", planted));
+    // A name of its own, so that no other run of the program gets the override.
+    const std::wstring program = L"lumaret-beside-planted-dll.exe";
+    ASSERT_TRUE(copy_file(built + L"\\lumaret.exe", folder.path(program)));
+    ASSERT_TRUE(copy_file(built + L"\\planted_dll.dll", planted));
 
     // The planted DLL does leave its marker whenever something loads it.
     // Under another name, as Wine would hand this process its own uxtheme.
@@ -105,7 +112,9 @@ TEST(DllSearch, AUxthemeDllBesideTheProgramNeverRuns) {
     ASSERT_TRUE(exists(folder.path(marker_name)));
     ASSERT_TRUE(DeleteFileW(folder.path(marker_name).c_str()));
 
-    ASSERT_TRUE(run_until_window(folder.path(L"lumaret.exe"), folder.path(L"")));
+    const PreferDllOnSearchPath prefer_planted(program, L"uxtheme");
+    ASSERT_TRUE(prefer_planted.set());
+    ASSERT_TRUE(run_until_window(folder.path(program), folder.path(L"")));
     EXPECT_FALSE(exists(folder.path(marker_name)));
 }
 
