@@ -204,9 +204,9 @@ bool register_main_window_class(HINSTANCE instance) {
     window_class.lpfnWndProc = main_window_proc;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_LUMARET));
-    // The title bar draws the small icon: its own image at that
-    // size stays sharp where the large one shrunk would blur. Not shared, as
-    // the shared cache may hand back the large one already loaded.
+    // The title bar draws the small icon: its own image at that size stays
+    // sharp where the large one shrunk would blur. Not LR_SHARED, as the shared
+    // cache may hand back the large one already loaded.
     window_class.hIconSm =
         static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_LUMARET), IMAGE_ICON,
                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
