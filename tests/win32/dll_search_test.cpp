@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/win32/system_libraries.h"
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {
@@ -116,6 +117,25 @@ TEST(DllSearch, AUxthemeDllBesideTheProgramNeverRuns) {
     ASSERT_TRUE(prefer_planted.set());
     ASSERT_TRUE(run_until_window(folder.path(program), folder.path(L"")));
     EXPECT_FALSE(exists(folder.path(marker_name)));
+}
+
+TEST(DllSearch, OptionalLibrariesComeFromSystem32Only) {
+    // The planted DLL lies beside this test program, where a plain search by
+    // name finds it first.
+    HMODULE beside = LoadLibraryExW(L"planted_dll.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    ASSERT_NE(beside, nullptr);
+    FreeLibrary(beside);
+    DeleteFileW((own_folder() + L"\\" + marker_name).c_str());
+
+    EXPECT_EQ(load_system_library(L"planted_dll.dll"), nullptr);
+    HMODULE system = load_system_library(L"uxtheme.dll");
+    ASSERT_NE(system, nullptr);
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(system, path, MAX_PATH);
+    wchar_t folder[MAX_PATH] = L"";
+    GetSystemDirectoryW(folder, MAX_PATH);
+    EXPECT_EQ(_wcsnicmp(path, folder, wcslen(folder)), 0) << std::string(path, path + wcslen(path));
+    FreeLibrary(system);
 }
 
 }  // namespace
