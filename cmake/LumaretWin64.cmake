@@ -2,8 +2,27 @@
 
 enable_language(RC)
 
-set(win32_system_libraries
-  user32 gdi32 comctl32 comdlg32 shell32 ole32 uxtheme advapi32 kernel32)
+set(win32_system_libraries user32 gdi32 shell32 ole32 advapi32 kernel32)
+# The common controls, and the common dialogs that bring them along, load a
+# theme DLL by name as they start. The program loads them at their first call
+# instead, after wWinMain has limited the DLL search to System32, so a DLL of
+# that name beside it is never picked up; cmake/delay_load/NAME.def lists the
+# functions it calls in each. The tests and benchmarks import them as usual.
+set(delay_loaded_libraries comctl32 comdlg32)
+foreach(library ${delay_loaded_libraries})
+  set(definitions ${PROJECT_SOURCE_DIR}/cmake/delay_load/${library}.def)
+  set(import_library ${CMAKE_BINARY_DIR}/delay_load/lib${library}_delayed.a)
+  # Made in its own folder under a bare name, which dlltool puts into its
+  # symbols: the program's bytes do not depend on where it was built.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/delay_load)
+  add_custom_command(OUTPUT ${import_library}
+    COMMAND ${CMAKE_DLLTOOL} --input-def ${definitions} --dllname ${library}.dll
+      --output-delaylib lib${library}_delayed.a
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/delay_load
+    DEPENDS ${definitions} VERBATIM)
+  list(APPEND delay_import_libraries ${import_library})
+endforeach()
+add_custom_target(delay_import_libraries DEPENDS ${delay_import_libraries})
 # A statically linked program runs on a bare Windows or Wine prefix with no
 # mingw runtime DLLs beside it.
 set(static_link_options -static -static-libgcc -static-libstdc++)
@@ -39,7 +58,8 @@ if(EXISTS ${main_source})
   target_compile_options(lumaret PRIVATE -municode)
   # No link time in the PE header, so the same sources give the same bytes.
   target_link_options(lumaret PRIVATE -municode ${static_link_options} -Wl,--no-insert-timestamp)
-  target_link_libraries(lumaret PRIVATE lumaret_shell lumaret_core ${resource_objects})
+  target_link_libraries(lumaret PRIVATE lumaret_shell lumaret_core ${resource_objects} ${delay_import_libraries})
+  add_dependencies(lumaret delay_import_libraries)
   set_target_properties(lumaret PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 
@@ -56,13 +76,20 @@ if(win32_test_sources)
   target_include_directories(lumaret_win32_tests PRIVATE ${LUMARET_TESTS_DIR}/win32)
   target_link_options(lumaret_win32_tests PRIVATE ${static_link_options})
   target_link_libraries(lumaret_win32_tests PRIVATE
-    lumaret_shell lumaret_core ${resource_objects} gtest_main gmock)
+    lumaret_shell lumaret_core ${resource_objects} ${delay_loaded_libraries} gtest_main gmock)
   lumaret_wine_path(corpus_dir_for_wine ${LUMARET_CORPUS_DIR})
   lumaret_wine_path(resources_dir_for_wine ${LUMARET_RESOURCES_DIR})
   target_compile_definitions(lumaret_win32_tests PRIVATE
     LUMARET_CORPUS_DIR="${corpus_dir_for_wine}"
     LUMARET_RESOURCES_DIR="${resources_dir_for_wine}")
   set_target_properties(lumaret_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+  # A DLL that the tests plant, named like a system one, beside a copy of the
+  # program, which must never load it.
+  add_library(planted_dll MODULE ${LUMARET_TESTS_DIR}/planted_dll/planted_dll.cpp)
+  target_link_options(planted_dll PRIVATE ${static_link_options})
+  set_target_properties(planted_dll PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_dependencies(lumaret_win32_tests lumaret planted_dll)
 
   enable_testing()
   add_test(NAME lumaret_win32_tests
@@ -76,7 +103,7 @@ if(win32_bench_sources)
   add_executable(lumaret_win32_bench ${win32_bench_sources})
   lumaret_warnings(lumaret_win32_bench)
   target_link_options(lumaret_win32_bench PRIVATE ${static_link_options})
-  target_link_libraries(lumaret_win32_bench PRIVATE lumaret_shell lumaret_core ${resource_objects})
+  target_link_libraries(lumaret_win32_bench PRIVATE lumaret_shell lumaret_core ${resource_objects} ${delay_loaded_libraries})
   set_target_properties(lumaret_win32_bench PROPERTIES
     OUTPUT_NAME lumaret-win32-bench RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()

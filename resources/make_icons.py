@@ -3,16 +3,21 @@
 
 Usage: make_icons.py [output folder]
 
-Each icon holds 16, 32 and 48 pixel images, 32 bits per pixel with alpha, in
-the classic BMP-in-ICO layout that every Windows version can read.
+Each icon holds an image for every size Windows draws at 100 % to 200 % and in
+Explorer's views: up to 64 pixels as 32-bit BMPs with alpha, the layout every
+Windows version reads, and 256 pixels as a PNG, which keeps the file small.
 """
 
+import math
 import os
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SIZES = (16, 32, 48)
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+# Sizes from this one up are stored as PNG.
+PNG_FROM = 256
 
 NAVY = (28, 44, 100)
 NAVY_EDGE = (12, 20, 52)
@@ -32,11 +37,20 @@ class Canvas:
         self.size = size
         self.px = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
 
-    def fill(self, inside, colour, alpha=1.0):
-        """Paint the region where inside(x, y) holds, antialiased by coverage."""
+    def fill(self, inside, colour, alpha=1.0, bounds=None):
+        """Paint the region where inside(x, y) holds, antialiased by coverage.
+
+        bounds (x0, y0, x1, y1), when given, holds the whole region: only the
+        pixels it touches are sampled, which keeps the 256 pixel images quick.
+        """
         n = SUBSAMPLES
-        for py in range(self.size):
-            for px in range(self.size):
+        xs, ys = range(self.size), range(self.size)
+        if bounds is not None:
+            x0, y0, x1, y1 = bounds
+            xs = range(max(0, math.floor(x0)), min(self.size, math.ceil(x1)))
+            ys = range(max(0, math.floor(y0)), min(self.size, math.ceil(y1)))
+        for py in ys:
+            for px in xs:
                 hits = sum(inside(px + (i + 0.5) / n, py + (j + 0.5) / n)
                            for i in range(n) for j in range(n))
                 if hits:
@@ -50,7 +64,8 @@ class Canvas:
         self.px[y][x] = (mix[0], mix[1], mix[2], out_a)
 
     def rect(self, x0, y0, x1, y1, colour):
-        self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, colour)
+        self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, colour,
+                  bounds=(x0, y0, x1, y1))
 
     def rounded(self, x0, y0, x1, y1, radius, colour):
         def inside(x, y):
@@ -59,7 +74,7 @@ class Canvas:
             cx = min(max(x, x0 + radius), x1 - radius)
             cy = min(max(y, y0 + radius), y1 - radius)
             return (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
-        self.fill(inside, colour)
+        self.fill(inside, colour, bounds=(x0, y0, x1, y1))
 
     def polygon(self, points, colour):
         def inside(x, y):
@@ -68,7 +83,9 @@ class Canvas:
                 if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
                     hit = not hit
             return hit
-        self.fill(inside, colour)
+        xs = [x for x, _ in points]
+        ys = [y for _, y in points]
+        self.fill(inside, colour, bounds=(min(xs), min(ys), max(xs), max(ys)))
 
 
 def draw_mark(c, x0, y0, side):
@@ -152,8 +169,25 @@ def ico_image(canvas):
     return header + bytes(xor) + bytes(mask)
 
 
+def png_image(canvas):
+    rows = bytearray()
+    for y in range(canvas.size):
+        rows.append(0)  # no filter
+        for r, g, b, a in canvas.px[y]:
+            alpha = round(a * 255)
+            rows += bytes((round(r), round(g), round(b), alpha) if alpha else (0, 0, 0, 0))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    header = struct.pack(">IIBBBBB", canvas.size, canvas.size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
 def write_ico(path, canvases):
-    images = [ico_image(c) for c in canvases]
+    images = [png_image(c) if c.size >= PNG_FROM else ico_image(c) for c in canvases]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for c, data in zip(canvases, images):

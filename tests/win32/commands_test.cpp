@@ -2,7 +2,9 @@
 // clipboard work through the real windows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "app/commands.h"
@@ -149,13 +151,18 @@ bool clipboard_free_elsewhere() {
     return opened;
 }
 
-// Holds the clipboard open on another thread for its lifetime.
+// Holds the clipboard open on another thread for its lifetime, or only for
+// `moment` after taking it, as clipboard history or a password manager does.
 class ClipboardHeldElsewhere {
 public:
-    ClipboardHeldElsewhere()
-        : holder_([this] {
+    explicit ClipboardHeldElsewhere(std::optional<std::chrono::milliseconds> moment = std::nullopt)
+        : holder_([this, moment] {
               opened_.set_value(OpenClipboard(nullptr) != 0);
-              release_.get_future().wait();
+              std::future<void> released = release_.get_future();
+              if (moment)
+                  released.wait_for(*moment);
+              else
+                  released.wait();
               CloseClipboard();
           }) {}
     ~ClipboardHeldElsewhere() {
@@ -191,13 +198,39 @@ TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPa
         send_key(w, 'V', {VK_CONTROL});
         EXPECT_EQ(editor.state.lines[0]->length, 2);
         send_key(w, 'A', {VK_CONTROL});
-        send_key(w, 'C', {VK_CONTROL});
+        // Copy gives up after its few retries instead of waiting for the holder.
+        const ULONGLONG before = GetTickCount64();
+        SendMessageW(w.main_window, WM_COMMAND, command::copy, 0);
+        EXPECT_LT(GetTickCount64() - before, 5000u);
     }
     // The copy that found the clipboard held left the earlier text there.
     send_key(w, VK_END);
     send_key(w, 'V', {VK_CONTROL});
     EXPECT_EQ(editor.state.lines[0]->length, 3);
     EXPECT_TRUE(clipboard_free_elsewhere());
+}
+
+TEST(Commands, CopyOutlastsAClipboardHeldElsewhereForAMoment) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    SetFocus(w.edit_window);
+    PostMessageW(w.edit_window, WM_CHAR, L'q', 1);
+    pump_messages();
+    send_key(w, 'A', {VK_CONTROL});
+    {
+        ClipboardHeldElsewhere holder(std::chrono::milliseconds(30));
+        ASSERT_TRUE(holder.held());
+        SendMessageW(w.main_window, WM_COMMAND, command::copy, 0);
+    }
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
+    const std::wstring copied = unicode != nullptr ? static_cast<const wchar_t*>(GlobalLock(unicode)) : L"";
+    if (unicode != nullptr) GlobalUnlock(unicode);
+    CloseClipboard();
+    EXPECT_EQ(copied, L"q");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/win32/dialog_font.h"
 #include "app/win32/pretranslate.h"
 #include "find/search.h"
+#include "platform/win32/system_libraries.h"
 #include "platform/win32/wide.h"
 #include "settings/settings_file.h"
 
@@ -42,11 +43,11 @@ Application::Application(HINSTANCE instance)
 Application::~Application() { shutdown(); }
 
 void Application::resolve_optional_entry_points() {
-    uxtheme_.reset(LoadLibraryA("UxTheme.dll"));
+    uxtheme_.reset(load_system_library(L"uxtheme.dll"));
     look_up(uxtheme_.get(), "IsAppThemed", main_context_.is_app_themed);
     look_up(uxtheme_.get(), "IsThemeActive", main_context_.is_theme_active);
     look_up(uxtheme_.get(), "EnableThemeDialogTexture", main_context_.enable_theme_dialog_texture);
-    user32_.reset(LoadLibraryA("User32.dll"));
+    user32_.reset(load_system_library(L"user32.dll"));
     look_up(user32_.get(), "MonitorFromRect", main_context_.monitor_from_rect);
     look_up(user32_.get(), "GetDpiForWindow", main_context_.dpi_for_window);
 }

@@ -214,11 +214,19 @@ bool register_main_window_class(HINSTANCE instance) {
     window_class.lpfnWndProc = main_window_proc;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_LUMARET));
-    window_class.hIconSm = window_class.hIcon;
+    // The title bar draws the small icon: its own image at that size stays
+    // sharp where the large one shrunk would blur. Not LR_SHARED, as the shared
+    // cache may hand back the large one already loaded.
+    window_class.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_LUMARET), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     window_class.lpszClassName = main_window_class;
-    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    if (RegisterClassExW(&window_class) != 0) return true;
+    const bool registered_before = GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    if (window_class.hIconSm != nullptr) DestroyIcon(window_class.hIconSm);
+    return registered_before;
 }
 
 }  // namespace

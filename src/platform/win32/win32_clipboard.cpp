@@ -5,6 +5,12 @@
 namespace lumaret::win32 {
 namespace {
 
+// Clipboard history, remote desktop, password managers and office programs
+// hold the clipboard for a moment after each change; about 100 ms of retries
+// outlast them without making a held clipboard freeze the window.
+constexpr int open_retries = 10;
+constexpr DWORD pause_between_opens_ms = 10;
+
 // A movable global block holding `bytes`. The clipboard owns it once
 // SetClipboardData takes it; on any failure before that it is freed here.
 bool set_block(UINT format, const void* data, std::size_t bytes) {
@@ -25,9 +31,13 @@ bool set_block(UINT format, const void* data, std::size_t bytes) {
 void Win32Clipboard::register_private_format() { private_format_ = RegisterClipboardFormatW(L"LUMARET"); }
 
 bool Win32Clipboard::open() {
-    opened_.emplace(owner_);
-    if (!opened_->is_open()) opened_.reset();
-    return opened_.has_value();
+    for (int retry = 0; retry <= open_retries; ++retry) {
+        if (retry > 0) Sleep(pause_between_opens_ms);
+        opened_.emplace(owner_);
+        if (opened_->is_open()) return true;
+        opened_.reset();
+    }
+    return false;
 }
 
 void Win32Clipboard::close() { opened_.reset(); }

@@ -1,0 +1,17 @@
+// DLLs come from the system folder only, never from the folder the program
+// was started from, where a download may have left a DLL of the same name.
+#pragma once
+
+#include <windows.h>
+
+namespace lumaret::win32 {
+
+// From now on the process, and every system DLL it runs, finds DLLs loaded by
+// name in System32 alone. False where Windows lacks the call (Windows 7 without
+// its 2011 loader update); the search then stays as it was.
+bool limit_dll_search_to_system32();
+
+// `name` loaded from System32, or nullptr when it is not there.
+HMODULE load_system_library(const wchar_t* name);
+
+}  // namespace lumaret::win32
