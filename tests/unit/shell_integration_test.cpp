@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/options_apply.h"
+#include "settings/shell_entries.h"
 #include "support/fake_classes_registry.h"
 #include "support/fake_platform.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "platform/classes_registry.h"
 
@@ -30,6 +31,7 @@ public:
     ErrorCode failure = error_code::access_denied;
     bool machine_locked = false;  // every change under the machine's root is denied
     int notifications = 0;
+    std::optional<ClassesRoot> failed_root;  // the root of the change that failed
 
 private:
     ErrorCode refusal(ClassesRoot root);
