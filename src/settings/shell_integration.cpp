@@ -51,10 +51,11 @@ ErrorCode ShellIntegration::associate_extension(const WideString& extension, con
     for (const auto& [key, text] : prog_id_values) {
         if (const ErrorCode error = registry_.write_string(ClassesRoot::user, key, default_value, text)) return error;
     }
-    if (!registry_.read_string(ClassesRoot::user, extension, backup_value_name)) {
-        const ErrorCode error =
-            registry_.write_string(ClassesRoot::user, extension, backup_value_name, previous_handler(extension));
-        if (error) return error;
+    // The association undone above gave back the earlier handler, so this
+    // is the handler from before the first association.
+    const WideString previous = previous_handler(extension);
+    if (const ErrorCode error = registry_.write_string(ClassesRoot::user, extension, backup_value_name, previous)) {
+        return error;
     }
     if (const ErrorCode error = registry_.write_string(ClassesRoot::user, extension, default_value, id)) return error;
     return registry_.write_string(ClassesRoot::user, open_with_key(extension), id, u"");

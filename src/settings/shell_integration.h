@@ -16,7 +16,7 @@ public:
     ShellIntegration(ClassesRegistry& registry, WideString executable_path)
         : registry_(registry), executable_path_(std::move(executable_path)) {}
 
-    // Both tests read the view the shell reads and compare exactly.
+    // Both checks read the view the shell reads and compare exactly.
     // True when the entry runs this executable.
     bool is_context_menu_registered();
     // True when the extension names this program's ProgID and that ProgID
@@ -29,8 +29,8 @@ public:
     ErrorCode register_context_menu();
     ErrorCode unregister_context_menu();
     // Makes the program the extension's handler and lists it in "Open with",
-    // keeping the handler it had before (only the first one, when associated
-    // again) for `unassociate_extension`.
+    // keeping the handler it had before for `unassociate_extension`; when it
+    // was associated already, that is the handler from before the first time.
     ErrorCode associate_extension(const WideString& extension, const WideString& description);
     // Gives the extension back to the handler it had before and removes the
     // ProgID.

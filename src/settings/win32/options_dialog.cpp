@@ -18,8 +18,8 @@
 namespace lumaret::win32 {
 namespace {
 
-// The tests compare with this path exactly, so a moved program shows as not
-// registered.
+// The registration checks compare with this path exactly, so a moved program
+// shows as not registered.
 WideString executable_path() {
     wchar_t path[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, path, MAX_PATH);
