@@ -131,19 +131,26 @@ TEST_F(SaveRetries, ALastingRefusalIsReportedWithinASecondAndLosesNothing) {
     }
 }
 
+// 1176 says the target is gone; after 1177 it has gone to a name of its own.
 TEST_F(SaveRetries, AMoveAfterAReplaceThatLostTheTargetKeepsItsAttributes) {
-    constexpr std::uint32_t hidden = 2;
-    files().attributes[dir.path("a.txt")] = hidden;
-    files().replace_faults = {1176};
-    EXPECT_EQ(run(ActionCode::save), 1);
-    EXPECT_TRUE(fixture.fake.messages.shown.empty());
-    EXPECT_EQ(testing::read_file(dir.path("a.txt")), new_bytes);
-    EXPECT_FALSE(temporary_exists());
-    EXPECT_EQ(files().attributes[dir.path("a.txt")], hidden);
-    const std::vector<std::string> steps(files().log.end() - 2, files().log.end());
-    EXPECT_EQ(steps, (std::vector<std::string>{"replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
-                                               "move " + dir.path("a.txt.tmp") + " " + dir.path("a.txt")}));
-    EXPECT_TRUE(pauses().empty());
+    for (const ErrorCode code : {1176u, 1177u}) {
+        SCOPED_TRACE(code);
+        testing::write_file(dir.path("a.txt"), old_bytes);
+        fixture.editor.state.modified = true;
+        files().log.clear();
+        constexpr std::uint32_t hidden = 2;
+        files().attributes[dir.path("a.txt")] = hidden;
+        files().replace_faults = {code};
+        EXPECT_EQ(run(ActionCode::save), 1);
+        EXPECT_TRUE(fixture.fake.messages.shown.empty());
+        EXPECT_EQ(testing::read_file(dir.path("a.txt")), new_bytes);
+        EXPECT_FALSE(temporary_exists());
+        EXPECT_EQ(files().attributes[dir.path("a.txt")], hidden);
+        const std::vector<std::string> steps(files().log.end() - 2, files().log.end());
+        EXPECT_EQ(steps, (std::vector<std::string>{"replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
+                                                   "move " + dir.path("a.txt.tmp") + " " + dir.path("a.txt")}));
+        EXPECT_TRUE(pauses().empty());
+    }
 }
 
 TEST_F(SaveRetries, OtherFailuresAreReportedAtOnceAndLeaveNoTemporaryFile) {

@@ -268,6 +268,7 @@ ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
     if (fail_replace != 0) return fail_replace;
     if (const ErrorCode fault = next_fault(replace_faults)) {
         if (fault == 1176) ::unlink(disk_path(to).c_str());
+        if (fault == 1177) std::rename(disk_path(to).c_str(), (disk_path(to) + "~replaced").c_str());
         return fault;
     }
     if (std::rename(disk_path(from).c_str(), disk_path(to).c_str()) != 0) return from_errno(errno);

@@ -91,7 +91,8 @@ public:
     ErrorCode fail_copy = 0;
     // Codes the next calls of a step answer with, in order, before they touch
     // the disk; 0 lets that call through. A replace that answers 1176 first
-    // removes the target, as Windows' may.
+    // removes the target, and one that answers 1177 renames it to
+    // "<target>~replaced", as Windows' may.
     std::deque<ErrorCode> create_faults;
     std::deque<ErrorCode> replace_faults;
     std::deque<ErrorCode> move_faults;
