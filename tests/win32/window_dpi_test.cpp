@@ -59,19 +59,19 @@ LONG font_height(HFONT font) {
 }
 LONG font_height(HWND control) { return font_height(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0))); }
 
-// The font a status bar makes for itself, at the system's DPI.
-LONG own_status_font_height() {
-    HWND bar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    const LONG height = font_height(bar);
-    DestroyWindow(bar);
-    return height;
+// The system's status font, for the system's DPI.
+LONG status_font_height() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics.lfStatusFont.lfHeight;
 }
 
 class WindowDpi : public ::testing::Test {
 protected:
     WindowDpi()
         : running(L"lumaret.exe", "", [](Application& app) {
-              app.replace_dpi_functions({dpi_for_window, system_metrics_for_dpi, adjust_window_rect_for_dpi});
+              app.replace_dpi_functions({dpi_for_window, system_metrics_for_dpi, adjust_window_rect_for_dpi, nullptr});
           }) {
         SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         SetForegroundWindow(main());
@@ -112,7 +112,7 @@ TEST_F(WindowDpi, TheLayoutTakesTheScrollBarWidthAndTheStatusBarItsFontForTheWin
         EXPECT_EQ(last_status_edge(windows().status_bar),
                   client.right - MulDiv(GetSystemMetrics(SM_CXVSCROLL), dpi, system_dpi()))
             << dpi;
-        EXPECT_EQ(font_height(windows().status_bar), MulDiv(own_status_font_height(), dpi, system_dpi())) << dpi;
+        EXPECT_EQ(font_height(windows().status_bar), MulDiv(status_font_height(), dpi, system_dpi())) << dpi;
     }
 }
 

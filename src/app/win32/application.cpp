@@ -52,6 +52,7 @@ void Application::resolve_optional_entry_points() {
     look_up(user32_.get(), "GetDpiForWindow", dpi_.dpi_for_window);
     look_up(user32_.get(), "GetSystemMetricsForDpi", dpi_.system_metrics_for_dpi);
     look_up(user32_.get(), "AdjustWindowRectExForDpi", dpi_.adjust_window_rect_for_dpi);
+    look_up(user32_.get(), "SetThreadDpiAwarenessContext", dpi_.set_thread_dpi_awareness_context);
     if (replacement_dpi_) dpi_ = *replacement_dpi_;
     main_context_.dpi = dpi_;
 }
@@ -61,7 +62,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     ole_initialised_ = SUCCEEDED(OleInitialize(nullptr));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    if (const auto font = probe_dialog_font(instance_)) dialog_fonts_.reset(*font, system_dpi());
+    if (const auto font = probe_dialog_font(instance_, dpi_)) dialog_fonts_.reset(*font, system_dpi());
     find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
     find_window_.set_dpi_functions(dpi_);
     load_settings(editor_.platform, editor_.settings, editor_.histories);

@@ -76,7 +76,7 @@ private:
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};
     ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls
-    ScaledFonts status_fonts_;  // the status bar's own font
+    ScaledFonts status_fonts_;  // the system's status font
     MainWindowContext main_context_;
     FindReplaceWindow find_window_{instance_, editor_, windows_, messages_, dialog_fonts_};
     Module uxtheme_;

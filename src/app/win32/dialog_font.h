@@ -7,9 +7,11 @@
 
 #include <optional>
 
+#include "platform/win32/window_dpi.h"
+
 namespace lumaret::win32 {
 
 // The font's description, for the system's DPI; nothing when the probe failed.
-std::optional<LOGFONTW> probe_dialog_font(HINSTANCE instance);
+std::optional<LOGFONTW> probe_dialog_font(HINSTANCE instance, const DpiFunctions& dpi);
 
 }  // namespace lumaret::win32

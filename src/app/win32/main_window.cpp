@@ -33,16 +33,16 @@ MainWindowContext* context_of(HWND window) {
 
 bool normal_state(HWND window) { return !IsIconic(window) && !IsZoomed(window); }
 
-// The bar makes its own font for the system's DPI and keeps it at any other;
-// there it takes that font scaled to the window's DPI.
+// The bar makes its font for the system's DPI and keeps it at any other; it
+// gets the system's status font scaled to the window's DPI instead.
 void give_status_bar_font(MainWindowContext& context, int dpi) {
     HWND bar = context.windows.status_bar;
     if (bar == nullptr) return;
     if (!context.status_fonts.base()) {
-        auto own = reinterpret_cast<HGDIOBJ>(SendMessageW(bar, WM_GETFONT, 0, 0));
-        LOGFONTW font{};
-        if (GetObjectW(own != nullptr ? own : GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font) == 0) return;
-        context.status_fonts.reset(font, system_dpi());
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+        context.status_fonts.reset(metrics.lfStatusFont, system_dpi());
     }
     if (HFONT font = context.status_fonts.at(dpi)) SendMessageW(bar, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -28,7 +28,7 @@ struct MainWindowContext {
     EditView& edit_view;
     ShellWindows& windows;
     ScaledFonts& dialog_fonts;                 // for the controls of hand-built dialogs
-    ScaledFonts& status_fonts;                 // the status bar's own font at each DPI, made once the bar exists
+    ScaledFonts& status_fonts;                 // the system's status font at each DPI, made once the bar exists
     FindReplaceWindow* find_window = nullptr;  // shown by the Find and Replace commands
     // Optional system entry points, stubs when the system lacks them.
     BOOL(WINAPI* is_app_themed)() = nullptr;

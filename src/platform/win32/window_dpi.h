@@ -11,11 +11,13 @@ namespace lumaret::win32 {
 using DpiForWindow = UINT(WINAPI*)(HWND);
 using SystemMetricsForDpi = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using SetThreadDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
 
 struct DpiFunctions {
     DpiForWindow dpi_for_window = nullptr;
     SystemMetricsForDpi system_metrics_for_dpi = nullptr;
     AdjustWindowRectExForDpiFunction adjust_window_rect_for_dpi = nullptr;
+    SetThreadDpiAwarenessContextFunction set_thread_dpi_awareness_context = nullptr;
 };
 
 // The window's DPI from `dpi_for_window`, or, without it, the system's.
