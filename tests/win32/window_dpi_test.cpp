@@ -85,7 +85,7 @@ protected:
     // The dialog font at `dpi`: the one the system gave, scaled.
     LONG dialog_font_height(int dpi) { return MulDiv(font_height(running.app().dialog_font()), dpi, system_dpi()); }
 
-    // The DPI the windows open at, set before the program starts.
+    // The DPI the windows open at, set before `running` starts the program.
     const int first_dpi = (shown_dpi = system_dpi() == 192 ? 96 : 192);
     RunningApp running;
 };
@@ -96,7 +96,7 @@ int last_status_edge(HWND bar) {
     return edges[5];
 }
 
-TEST_F(WindowDpi, TheLayoutTakesTheScrollBarWidthAndTheStatusBarItsFontForTheWindowsDpi) {
+TEST_F(WindowDpi, TheLayoutTakesTheScrollBarSizesAndTheStatusBarItsFontForTheWindowsDpi) {
     ASSERT_TRUE(running.started());
     ASSERT_NE(system_dpi(), first_dpi);
     for (const int dpi : {first_dpi, 144}) {
@@ -112,6 +112,8 @@ TEST_F(WindowDpi, TheLayoutTakesTheScrollBarWidthAndTheStatusBarItsFontForTheWin
         EXPECT_EQ(last_status_edge(windows().status_bar),
                   client.right - MulDiv(GetSystemMetrics(SM_CXVSCROLL), dpi, system_dpi()))
             << dpi;
+        const Size bars = running.app().editor().platform.window.system_scroll_bar_sizes();
+        EXPECT_EQ(bars.height, MulDiv(GetSystemMetrics(SM_CYHSCROLL), dpi, system_dpi())) << dpi;
         EXPECT_EQ(font_height(windows().status_bar), MulDiv(status_font_height(), dpi, system_dpi())) << dpi;
     }
 }

@@ -25,7 +25,6 @@ public:
     // the scaled one cannot be made; null before the first reset.
     HFONT at(int dpi);
     HFONT base() const { return static_cast<HFONT>(base_.get()); }
-    int base_dpi() const { return base_dpi_; }
 
 private:
     LOGFONTW logfont_{};
