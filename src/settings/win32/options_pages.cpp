@@ -72,7 +72,7 @@ int measure_label_width(HWND window, int width, const wchar_t* text) {
     std::wstring shown(text);
     std::erase(shown, L'&');
     WindowDc dc(window);
-    SelectedObject font(dc.get(), options_of(GetParent(window)).host.font);
+    SelectedObject font(dc.get(), dialog_font(options_of(GetParent(window)).host, window));
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &size);
     return std::max(width, static_cast<int>(size.cx));
