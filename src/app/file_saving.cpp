@@ -39,7 +39,7 @@ bool save_file(Editor& editor) {
     }
     // Flushing before the move means a crash right after it cannot leave an
     // empty or partial file where the user's file was.
-    if (const ErrorCode error = write_document(editor.platform.files, editor.state.lines, temporary, true)) {
+    if (const ErrorCode error = write_document(editor.platform.files, editor.state.lines(), temporary, true)) {
         return report_save_error(editor, error);
     }
     if (const ErrorCode error = editor.platform.files.replace(temporary, path)) {
@@ -51,7 +51,7 @@ bool save_file(Editor& editor) {
 
 bool save_file_direct(Editor& editor) {
     if (const ErrorCode error =
-            write_document(editor.platform.files, editor.state.lines, *editor.state.file_path, false)) {
+            write_document(editor.platform.files, editor.state.lines(), *editor.state.file_path, false)) {
         return report_save_error(editor, error);
     }
     note_saved(editor);
