@@ -97,8 +97,9 @@ bool delete_selection(EditSession& editor, bool keep_search_origin) {
 namespace {
 
 // Puts bytes in place of those from `from` to `to`; the caret ends right
-// after them.
-bool splice(EditSession& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count,
+// after them. A selection removed (`removes`) moves the caret to its start
+// first, even one that covers no whole byte, such as part of a tab.
+bool splice(EditSession& editor, BytePos from, BytePos to, bool removes, const std::uint8_t* bytes, std::int32_t count,
             InsertOptions options) {
     EditorState& s = editor.state;
     Document::Replacement replacement;
@@ -111,7 +112,7 @@ bool splice(EditSession& editor, BytePos from, BytePos to, const std::uint8_t* b
     const bool origin_moves = options.keep_search_origin && s.search.has_origin() &&
                               (from.line != s.search.search_origin_line ? from.line < s.search.search_origin_line
                                                                         : from.offset < s.search.search_origin_offset);
-    if (!(from == to)) prepare_caret_for_removal(editor, from, to, options.keep_search_origin);
+    if (removes) prepare_caret_for_removal(editor, from, to, options.keep_search_origin);
     hide_caret_for_edit(editor);
     s.sel_anchor_col = s.caret_col;
     s.sel_anchor_line = from.line;
@@ -131,14 +132,13 @@ bool insert_bytes(EditSession& editor, const std::uint8_t* bytes, std::int32_t c
     const EditorState& s = editor.state;
     BytePos from;
     BytePos to;
-    if (!selected_range(editor, from, to)) {
-        from = to = {offset_of_column(editor, s.caret_col, s.caret_line), s.caret_line};
-    }
-    return splice(editor, from, to, bytes, count, options);
+    const bool removes = selected_range(editor, from, to);
+    if (!removes) from = to = {offset_of_column(editor, s.caret_col, s.caret_line), s.caret_line};
+    return splice(editor, from, to, removes, bytes, count, options);
 }
 
 bool replace_bytes(EditSession& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count) {
-    return splice(editor, from, to, bytes, count,
+    return splice(editor, from, to, !(from == to), bytes, count,
                   {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false});
 }
 
