@@ -71,7 +71,7 @@ void median_of(const char* name, int repeats, Editor& editor, ActionCode code, c
 // redoing them all.
 void edit(Editor& editor) {
     constexpr int repeats = 1000;
-    move_caret(editor, 0, editor.state.lines.count() / 2,
+    move_caret(editor, 0, editor.state.lines().count() / 2,
                {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     median_of("type", repeats, editor, ActionCode::type_text, "x");
     median_of("enter", repeats, editor, ActionCode::new_line);

@@ -7,6 +7,11 @@
 
 namespace lumaret {
 
+DocumentDisplay::DocumentDisplay(Editor& editor) : DocumentObserver(editor.state), editor_(editor) {}
+
+// The display repaints from the notices that follow the change.
+void DocumentDisplay::text_changing(const Document&, const TextChange&) {}
+
 void DocumentDisplay::line_changed(std::int32_t line, std::int32_t column) { repaint_line_from(editor_, line, column); }
 
 void DocumentDisplay::lines_moved(std::int32_t line) { repaint_below(editor_, line); }

@@ -10,8 +10,9 @@ class Editor;
 
 class DocumentDisplay final : public DocumentObserver {
 public:
-    explicit DocumentDisplay(Editor& editor) : editor_(editor) {}
+    explicit DocumentDisplay(Editor& editor);
 
+    void text_changing(const Document& document, const TextChange& change) override;
     void line_changed(std::int32_t line, std::int32_t column) override;
     void lines_moved(std::int32_t line) override;
     void all_lines_changed() override;

@@ -9,7 +9,7 @@ namespace lumaret {
 
 class Editor : public FindSession {
 public:
-    explicit Editor(const Platform& system) : FindSession(system) { state.observer = &display; }
+    explicit Editor(const Platform& system) : FindSession(system) {}
     ~Editor();
 
     DocumentDisplay display{*this};

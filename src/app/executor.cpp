@@ -127,7 +127,7 @@ void move_caret_action(Editor& editor, ActionCode code) {
                            code == ActionCode::shift_view_bottom);
         case ActionCode::document_end:
         case ActionCode::shift_document_end: {
-            const std::int32_t last = s.lines.count() - 1;
+            const std::int32_t last = s.lines().count() - 1;
             return move_to_byte(editor, {line_text_length(editor, last), last}, code == ActionCode::shift_document_end);
         }
         case ActionCode::line_end:
@@ -147,7 +147,7 @@ void go_to_line(Editor& editor, const std::uint8_t* data, std::int32_t length) {
     if (data == nullptr || length < 4) return;
     std::int32_t line = 0;
     std::memcpy(&line, data, sizeof line);
-    move_to(editor, 0, std::clamp(line, 0, editor.state.lines.count() - 1), false);
+    move_to(editor, 0, std::clamp(line, 0, editor.state.lines().count() - 1), false);
 }
 
 void toggle_white_space(Editor& editor) {

@@ -55,7 +55,7 @@ struct ReaderPlace {
 
 ReaderPlace reader_place(const Editor& editor) {
     const EditorState& s = editor.state;
-    const std::int32_t last = s.lines.count() - 1;
+    const std::int32_t last = s.lines().count() - 1;
     const bool at_end = s.caret_line == last && caret_offset(editor) >= line_text_length(editor, last);
     return {s.caret_col, s.caret_line, get_vscroll_pos(editor), at_end};
 }
@@ -63,7 +63,7 @@ ReaderPlace reader_place(const Editor& editor) {
 // A reader at the end follows the file as it grows; anyone else keeps the
 // line and column, clamped to what the file holds now.
 void restore_reader_place(Editor& editor, const ReaderPlace& place) {
-    const std::int32_t last = editor.state.lines.count() - 1;
+    const std::int32_t last = editor.state.lines().count() - 1;
     const CaretMove move{true, true, true};
     if (place.at_end) {
         move_caret_to_byte(editor, line_text_length(editor, last), last, move);

@@ -61,7 +61,7 @@ OpenResult create_retrying(Editor& editor, const WideString& path) {
 }
 
 ErrorCode write_and_close(Editor& editor, FileHandle file, bool flush) {
-    const ErrorCode error = write_document(editor.platform.files, editor.state.lines, file, flush);
+    const ErrorCode error = write_document(editor.platform.files, editor.state.lines(), file, flush);
     editor.platform.files.close(file);
     return error;
 }

@@ -1,6 +1,14 @@
 #include "document/document.h"
 
+#include <algorithm>
+
 namespace lumaret {
+
+DocumentObserver::DocumentObserver(Document& document) : document_(&document) { document.add_observer(*this); }
+
+DocumentObserver::~DocumentObserver() {
+    if (document_ != nullptr) document_->remove_observer(*this);
+}
 
 DocumentParts::~DocumentParts() {
     heap_.release(table.entries());
@@ -24,13 +32,21 @@ bool DocumentParts::build_table() {
     return true;
 }
 
+Document::~Document() {
+    clear();
+    // An observer outliving the document has nothing left to leave.
+    for (DocumentObserver* observer = observers_; observer != nullptr; observer = observer->next_) {
+        observer->document_ = nullptr;
+    }
+}
+
 void Document::clear() {
-    for (std::int32_t i = 0; i < lines.count(); ++i) heap_->release(lines[i]->own_buffer);
-    heap_->release(lines.entries());
+    for (std::int32_t i = 0; i < lines_.count(); ++i) heap_->release(lines_[i]->own_buffer);
+    heap_->release(lines_.entries());
     heap_->release_block(loaded_file_buffer, loaded_file_size);
-    pool.release_all();
+    pool_.release_all();
     free_history(*heap_, history);
-    lines = LineTable{};
+    lines_ = LineTable{};
     loaded_file_buffer = nullptr;
     loaded_file_size = 0;
     column_extent = 0;
@@ -39,8 +55,8 @@ void Document::clear() {
 
 void Document::install(DocumentParts& parts) {
     clear();
-    pool.swap(parts.pool);
-    lines = parts.table;
+    pool_.swap(parts.pool);
+    lines_ = parts.table;
     loaded_file_buffer = parts.buffer;
     loaded_file_size = parts.buffer_size;
     column_extent = parts.column_extent;
@@ -48,6 +64,31 @@ void Document::install(DocumentParts& parts) {
     parts.buffer = nullptr;
     parts.buffer_size = 0;
     parts.count = 0;
+}
+
+void Document::add_observer(DocumentObserver& observer) {
+    observer.next_ = observers_;
+    observers_ = &observer;
+}
+
+void Document::remove_observer(DocumentObserver& observer) {
+    for (DocumentObserver** link = &observers_; *link != nullptr; link = &(*link)->next_) {
+        if (*link == &observer) {
+            *link = observer.next_;
+            return;
+        }
+    }
+}
+
+void Document::raise_column_extent(std::int64_t widest) {
+    if (widest + 1 > column_extent)
+        column_extent = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
+}
+
+void Document::set_modified(bool now_modified) {
+    if (modified == now_modified) return;
+    modified = now_modified;
+    tell([](DocumentObserver& observer) { observer.modified_changed(); });
 }
 
 }  // namespace lumaret

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "document/document_observer.h"
 #include "document/line_pool.h"
@@ -45,14 +46,20 @@ public:
     LineTable table;
 };
 
-// The bytes being edited and what belongs to them. It frees what it holds.
-class Document {
-private:
-    Heap* heap_;
+// A line an edit that rewrites many lines at once puts in place of line
+// `index`, taken with its buffer before anything changes.
+struct RewrittenLine {
+    std::int32_t index;
+    Line* slot;
+};
 
+// The bytes being edited and what belongs to them. It frees what it holds,
+// and every change of its bytes goes through its edit calls below, which
+// tell its observers.
+class Document {
 public:
-    explicit Document(Heap& heap) : heap_(&heap), pool(heap) {}
-    ~Document() { clear(); }
+    explicit Document(Heap& heap) : heap_(&heap), pool_(heap) {}
+    ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
@@ -62,8 +69,46 @@ public:
     // Clears the document and takes over what `parts` built.
     void install(DocumentParts& parts);
 
-    LineTable lines;  // at least one line whenever a document exists
-    LinePool pool;
+    // At least one line whenever a document exists.
+    const LineTable& lines() const { return lines_; }
+
+    // A replacement of the bytes from one position to a later one, with the
+    // memory it needs taken by prepare_replace and given back unless made.
+    class Replacement;
+    // Takes what replacing the bytes from `from` to `to` with `bytes` needs;
+    // false, nothing taken, when memory runs out or a line would outgrow
+    // its 32-bit length.
+    bool prepare_replace(BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count,
+                         Replacement& replacement);
+    // The same for removing the bytes from `from` to `to` and no more.
+    bool prepare_remove(BytePos from, BytePos to, Replacement& replacement);
+    // Makes a prepared replacement, which cannot fail, and returns the
+    // position right after the inserted bytes.
+    //
+    // Buffer policy: the lines a replacement writes get fresh slots and
+    // buffers of exactly their length; a line that a removal shortens is
+    // changed in place while its capacity reaches the smallest power of two
+    // not below its new length, else it moves to a buffer of that size. The
+    // loaded file's bytes are never written.
+    BytePos replace(Replacement& replacement, std::int32_t tab_size);
+
+    // A line slot owning a buffer of exactly `length` bytes (none for 0), its
+    // bytes left for the caller to write; null, nothing kept, when memory ran out.
+    Line* take_line(std::int64_t length);
+    // Gives back lines taken and never put in.
+    void release_lines(std::vector<RewrittenLine>& lines);
+    // Puts each line in place of the old one; the passes that rewrite many
+    // lines at once commit through this, then call lines_rewritten once.
+    void rewrite_lines(const std::vector<RewrittenLine>& lines);
+    // After a rewrite: widens the column extent for a line `widest` columns
+    // wide, tells the observers every line changed and sets `modified`.
+    void lines_rewritten(std::int64_t widest);
+
+    // Widens the horizontal scroll range for a line `widest` columns wide.
+    void raise_column_extent(std::int64_t widest);
+    // Sets `modified` and tells the observers when it changes.
+    void set_modified(bool modified);
+
     std::uint8_t* loaded_file_buffer = nullptr;  // the file as last loaded; never written
     std::uint64_t loaded_file_size = 0;
     std::int32_t column_extent = 0;  // widest line + 2 after a load; only grows on edits
@@ -73,8 +118,57 @@ public:
     // that no change is ever noticed against a stamp of some other file.
     std::optional<FileStamp> file_stamp;
     UndoHistory history;
-    // Told of every change an edit makes; set by whoever shows the document.
-    DocumentObserver* observer = nullptr;
+
+private:
+    friend class DocumentObserver;
+    void add_observer(DocumentObserver& observer);
+    void remove_observer(DocumentObserver& observer);
+    template <typename Call>
+    void tell(Call call) const {
+        for (DocumentObserver* observer = observers_; observer != nullptr; observer = observer->next_) call(*observer);
+    }
+    bool plan_removal(Replacement& replacement);
+    bool plan_insertion(Replacement& replacement);
+    void widen_for(const Line& line, std::int32_t tab_size);
+    void remove(Replacement& replacement, std::int32_t tab_size);
+    BytePos insert(Replacement& replacement, std::int32_t tab_size);
+
+    Heap* heap_;
+    LineTable lines_;
+    LinePool pool_;
+    DocumentObserver* observers_ = nullptr;
+};
+
+class Document::Replacement {
+public:
+    Replacement() = default;
+    ~Replacement() { release(); }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+private:
+    friend class Document;
+    void release();
+
+    Document* document_ = nullptr;
+    BytePos from_;
+    BytePos to_;
+    const std::uint8_t* bytes_ = nullptr;
+    std::int32_t count_ = 0;
+    bool removes_ = false;
+    bool inserts_ = false;
+    // The removal: line from_.line keeps its slot and becomes this long,
+    // moving to `buffer` (of `capacity` bytes) when it was taken.
+    std::int32_t new_length_ = 0;
+    std::int32_t capacity_ = 0;
+    std::uint8_t* buffer_ = nullptr;
+    // An insertion: the LFs it puts in, each starting a line, and the lines
+    // from from_.line on that take the place of the old ones, chained
+    // through Line::next; a bigger lines array when they outgrow it.
+    std::int32_t breaks_ = 0;
+    Line* first_ = nullptr;
+    Line** grown_lines_ = nullptr;
+    std::int32_t grown_capacity_ = 0;
 };
 
 }  // namespace lumaret

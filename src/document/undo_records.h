@@ -11,6 +11,14 @@
 
 namespace lumaret {
 
+// The caret and selection an edit found, which undoing it puts back.
+struct RecordedSelection {
+    TextPos anchor;
+    TextPos caret;  // as stored, not snapped
+    TextPos start;
+    TextPos end;
+};
+
 struct UndoRecord {
     std::uint8_t* removed_bytes;  // heap copy, NUL-terminated; null when none were removed
     std::int32_t removed_length;
@@ -27,15 +35,47 @@ struct UndoRecord {
     bool saved_mark;       // the document was saved right after this record
     UndoRecord* prev;
     UndoRecord* next;
+
+    // A record of `inserted_length` bytes put at `at` in place of none, made
+    // with the caret and selection `before`; its removed bytes are the
+    // caller's to add.
+    static UndoRecord insertion(BytePos at, std::int32_t inserted_length, const RecordedSelection& before) {
+        return UndoRecord{nullptr, 0,     at,    before.anchor, before.caret, before.start, before.end, inserted_length,
+                          at,      false, false, false,         false,        nullptr,      nullptr};
+    }
+    // The record that turns `record` back once it is reversed: it inserts
+    // what `record` removed, where `record` had put its bytes, and keeps its
+    // saved mark.
+    static UndoRecord mirror_of(const UndoRecord& record, const RecordedSelection& before) {
+        UndoRecord mirror = insertion(record.restore_pos, record.removed_length, before);
+        mirror.restore_pos = record.insert_pos;
+        mirror.saved_mark = record.saved_mark;
+        return mirror;
+    }
 };
 
 // Redo records have the same shape; typing and ring_paste stay clear.
 using RedoRecord = UndoRecord;
 
-struct RecordList {
-    UndoRecord* first = nullptr;  // oldest
-    UndoRecord* last = nullptr;   // newest
-    bool empty() const { return last == nullptr; }
+// A list of records, oldest first. Only these calls link and unlink them.
+class RecordList {
+public:
+    bool empty() const { return last_ == nullptr; }
+    UndoRecord* first() const { return first_; }  // oldest
+    UndoRecord* last() const { return last_; }    // newest
+
+    // Appends a record as the newest.
+    void push(UndoRecord* record);
+    // Unlinks the newest record and returns it; null when the list is empty.
+    UndoRecord* pop();
+    // Unlinks a record of the list.
+    void unlink(UndoRecord* record);
+    // Frees every record and empties the list.
+    void free_all(Heap& heap);
+
+private:
+    UndoRecord* first_ = nullptr;
+    UndoRecord* last_ = nullptr;
 };
 
 struct UndoHistory {
@@ -48,8 +88,6 @@ struct UndoHistory {
 
 // Gives a record and the bytes it holds back to the heap.
 void free_record(Heap& heap, UndoRecord* record);
-// Frees every record of the list and empties it.
-void free_records(Heap& heap, RecordList& list);
 // Frees both lists and forgets the saved mark.
 void free_history(Heap& heap, UndoHistory& history);
 

@@ -35,7 +35,7 @@ ByteBlock heap_copy(EditSession& editor, const std::uint8_t* bytes, std::int64_t
 // whole caret line with its terminator. Null data after the out-of-memory box.
 ByteBlock take_text(EditSession& editor) {
     if (!has_selection(editor)) {
-        const Line& line = *editor.state.lines[editor.state.caret_line];
+        const Line& line = *editor.state.lines()[editor.state.caret_line];
         return heap_copy(editor, line.data, line.length);
     }
     // A selection lying wholly past the end of a line holds no bytes.
@@ -137,7 +137,7 @@ void cycle_clipboard_ring(EditSession& editor) {
     ClipRing& ring = editor.clip_ring;
     if (ring.last == nullptr) return paste_from_clipboard(editor, true);
     RecordList& undo_list = editor.state.history.undo_list;
-    UndoRecord* const previous = undo_list.last;
+    UndoRecord* const previous = undo_list.last();
     bool replaces_last_step = false;
     if (has_selection(editor)) {
         const ByteBlock selected = take_text(editor);
@@ -156,7 +156,7 @@ void cycle_clipboard_ring(EditSession& editor) {
     // failed step leaves no record grouped with whatever edit comes next.
     UndoGroup group(editor.state.history);
     if (!insert_bytes(editor, entry.bytes, entry.length, paste_options(true))) return;
-    UndoRecord* const made = undo_list.last;
+    UndoRecord* const made = undo_list.last();
     if (made == previous || made == nullptr) return;
     made->ring_paste = true;
     if (replaces_last_step) group.join_previous_step();

@@ -29,7 +29,7 @@ void delete_to(EditSession& editor, BytePos target) {
 }
 
 std::int32_t leading_tabs(const EditSession& editor, std::int32_t line) {
-    const Line& l = *editor.state.lines[line];
+    const Line& l = *editor.state.lines()[line];
     std::int32_t count = 0;
     while (count < l.length && l.data[count] == byte_tab) ++count;
     return count;
@@ -49,12 +49,12 @@ void type_text(EditSession& editor, const std::uint8_t* bytes, std::int32_t coun
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
     UndoHistory& history = s.history;
-    UndoRecord* record = history.undo_list.last;
+    UndoRecord* record = history.undo_list.last();
     record->typing = true;
     const TextPos caret{caret_char_column(editor), s.caret_line};
     // The last typed position is stale once an undo took its line away.
     if (!had_selection && record->prev != nullptr && record->prev->typing &&
-        history.last_typing_line < s.lines.count() &&
+        history.last_typing_line < s.lines().count() &&
         caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
         group.join_previous_step();
     }

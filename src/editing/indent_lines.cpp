@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "editing/edit_session.h"
-#include "editing/rewritten_lines.h"
+#include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
@@ -22,7 +22,7 @@ struct Taken {
     std::vector<UndoRecord*> records;
 
     void release(EditSession& editor) {
-        release_rewritten_lines(editor, lines);
+        editor.state.release_lines(lines);
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
@@ -37,9 +37,8 @@ bool take_record(EditSession& editor, std::int32_t index, bool outdent, bool tab
     taken.records.push_back(record);
     const TextPos start{0, index};
     const TextPos end = tab ? TextPos{column_of_offset(editor, 1, index), index} : TextPos{};
-    *record = UndoRecord{
-        nullptr, 0,     {0, index}, start,   start,  tab ? start : TextPos{}, end, outdent ? 0 : 1, {0, index}, true,
-        false,   false, false,      nullptr, nullptr};
+    *record = UndoRecord::insertion({0, index}, outdent ? 0 : 1, {start, start, tab ? start : TextPos{}, end});
+    record->group_with_next = true;
     if (!tab) return true;
     record->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(2));
     if (record->removed_bytes == nullptr) return false;
@@ -60,10 +59,10 @@ bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t 
     taken.records.reserve(static_cast<std::size_t>(last - first + 1));
     std::int64_t widest = 0;
     for (std::int32_t index = first; index <= last; ++index) {
-        const Line& old = *s.lines[index];
+        const Line& old = *s.lines()[index];
         const bool tab = outdent && starts_with_tab(old);
         const std::int32_t kept = tab ? 1 : 0;
-        Line* line = take_rewritten_line(editor, std::int64_t{old.length} + (outdent ? -kept : 1));
+        Line* line = editor.state.take_line(std::int64_t{old.length} + (outdent ? -kept : 1));
         if (line != nullptr) taken.lines.push_back({index, line});
         if (line == nullptr || !take_record(editor, index, outdent, tab, taken)) {
             taken.release(editor);
@@ -85,8 +84,8 @@ bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t 
     clear_selection(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     hide_caret_for_edit(editor);
-    put_rewritten_lines(editor, taken.lines);
-    finish_rewrite(editor, widest);
+    editor.state.rewrite_lines(taken.lines);
+    editor.state.lines_rewritten(widest);
     const std::int32_t end = outdent ? 0 : column_of_offset(editor, 1, last);
     move_caret(editor, end, last, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
     return true;

@@ -1,16 +1,8 @@
 // Changes of the document's bytes at one place: deleting the selection,
-// inserting at the caret and replacing a range. They keep the caret, anchor,
-// line table, line buffers, widest-line measure and search state consistent
-// and repaint only what changed. The passes that rewrite many lines at once
-// (Replace All, undo and redo of a large group, indenting) commit through the
-// same helpers in rewritten_lines.h but repaint the whole view once.
-//
-// Buffer policy: a line that an insert or a replacement rewrites gets a fresh
-// slot and a buffer of exactly its length; a line that a deletion shortens is
-// changed in place while its capacity reaches the smallest power of two not
-// below its new length, else it moves to a buffer of that size. The loaded
-// file's bytes are never written. Every allocation is made before anything
-// changes, so running out of memory leaves the document as it was.
+// inserting at the caret and replacing a range. The document makes the
+// change; these keep the caret, anchor and search state consistent with it.
+// Every allocation is made before anything changes, so running out of
+// memory leaves the document as it was.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +35,9 @@ bool insert_bytes(EditSession& editor, const std::uint8_t* bytes, std::int32_t c
 // forgets the search and leaves the caret right after the bytes with nothing
 // selected. False after the out-of-memory box, nothing changed.
 bool replace_bytes(EditSession& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count);
+
+// Hides the caret before the lines change, as every edit does.
+void hide_caret_for_edit(EditSession& editor);
 
 // (offset + 1) within the line's text, else offset 0 of the next line;
 // false at the end of the last line's text.

@@ -20,7 +20,7 @@ constexpr InsertOptions plain_edit{
 constexpr std::size_t max_formatted_bytes = 1040;
 
 bool starts_with_tab(const EditSession& editor, std::int32_t line) {
-    const Line& l = *editor.state.lines[line];
+    const Line& l = *editor.state.lines()[line];
     return l.length > 0 && l.data[0] == byte_tab;
 }
 
@@ -75,7 +75,7 @@ void change_line_indent(EditSession& editor, bool outdent) {
 
 void delete_line(EditSession& editor) {
     EditorState& s = editor.state;
-    if (!has_selection(editor) && s.caret_line == s.lines.count() - 1 && s.lines[s.caret_line]->length == 0) return;
+    if (!has_selection(editor) && s.caret_line == s.lines().count() - 1 && s.lines()[s.caret_line]->length == 0) return;
     UndoGroup group(s.history);
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     if (!delete_selection(editor, false)) return;

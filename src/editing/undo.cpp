@@ -15,35 +15,15 @@
 namespace lumaret {
 namespace {
 
-void append(RecordList& list, UndoRecord* record) {
-    record->prev = list.last;
-    record->next = nullptr;
-    if (list.last != nullptr) {
-        list.last->next = record;
-    } else {
-        list.first = record;
-    }
-    list.last = record;
+RecordedSelection current_selection(const EditorState& s) {
+    return {{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
 }
 
-void unlink(RecordList& list, UndoRecord* record) {
-    (record->prev != nullptr ? record->prev->next : list.first) = record->next;
-    (record->next != nullptr ? record->next->prev : list.last) = record->prev;
-}
-
-// A record holding the current caret, anchor and selection.
-UndoRecord* new_record(EditSession& editor) {
+// A record of `made` on the heap; null after the out-of-memory box.
+UndoRecord* new_record(EditSession& editor, const UndoRecord& made) {
     void* memory = allocate_or_report(editor, sizeof(UndoRecord));
     if (memory == nullptr) return nullptr;
-    const EditorState& s = editor.state;
-    return new (memory) UndoRecord{nullptr,     0,
-                                   {},          {s.sel_anchor_col, s.sel_anchor_line},
-                                   s.caret(),   s.sel_start(),
-                                   s.sel_end(), 0,
-                                   {},          false,
-                                   false,       false,
-                                   false,       nullptr,
-                                   nullptr};
+    return new (memory) UndoRecord(made);
 }
 
 // Replaces the bytes a record inserted with the bytes it removed, and returns
@@ -52,12 +32,9 @@ UndoRecord* new_record(EditSession& editor) {
 // changes nothing when memory runs out, where a delete followed by an insert
 // could lose the bytes the delete took.
 UndoRecord* reverse(EditSession& editor, const UndoRecord& record) {
-    UndoRecord* mirror = new_record(editor);
+    UndoRecord* mirror = new_record(editor, UndoRecord::mirror_of(record, current_selection(editor.state)));
     if (mirror == nullptr) return nullptr;
     const BytePos end = advance_bytes(editor, record.insert_pos, record.inserted_length);
-    mirror->inserted_length = record.removed_length;
-    mirror->insert_pos = record.restore_pos;
-    mirror->restore_pos = record.insert_pos;
     if (!(end == record.insert_pos)) {
         const ByteBlock removed = copy_bytes(editor, record.insert_pos, end);
         if (removed.data == nullptr) {
@@ -67,7 +44,6 @@ UndoRecord* reverse(EditSession& editor, const UndoRecord& record) {
         mirror->removed_bytes = removed.data;
         mirror->removed_length = static_cast<std::int32_t>(removed.size);
     }
-    mirror->saved_mark = record.saved_mark;
     if (!replace_bytes(editor, record.insert_pos, end, record.removed_bytes, record.removed_length)) {
         free_record(editor.platform.heap, mirror);
         return nullptr;
@@ -80,16 +56,11 @@ void finish_step(EditSession& editor) {
     update_status_position(editor);
 }
 
-void clear_modified(EditSession& editor) {
-    if (!editor.state.modified) return;
-    editor.state.modified = false;
-    editor.state.observer->modified_changed();
-}
-
 }  // namespace
 
 bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCapture capture) {
-    UndoRecord* record = new_record(editor);
+    UndoRecord* record =
+        new_record(editor, UndoRecord::insertion({}, inserted_length, current_selection(editor.state)));
     if (record == nullptr) return false;
     if (capture == UndoCapture::selection && has_selection(editor)) {
         const ByteBlock removed = copy_selection(editor);
@@ -106,14 +77,12 @@ bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCap
     } else {
         record->restore_pos = record->insert_pos = {caret_offset(editor), editor.state.caret_line};
     }
-    record->inserted_length = inserted_length;
-    append(editor.state.history.undo_list, record);
-    free_records(editor.platform.heap, editor.state.history.redo_list);
+    append_undo_record(editor, record);
     return true;
 }
 
 void UndoGroup::close() {
-    UndoRecord* first = before_ != nullptr ? before_->next : list_.first;
+    UndoRecord* first = before_ != nullptr ? before_->next : list_.first();
     if (first == nullptr) return;
     for (UndoRecord* record = first; record != nullptr; record = record->next) {
         record->group_with_next = record->next != nullptr;
@@ -122,83 +91,75 @@ void UndoGroup::close() {
 }
 
 void append_undo_record(EditSession& editor, UndoRecord* record) {
-    append(editor.state.history.undo_list, record);
-    free_records(editor.platform.heap, editor.state.history.redo_list);
+    editor.state.history.undo_list.push(record);
+    editor.state.history.redo_list.free_all(editor.platform.heap);
 }
 
 namespace {
 
-// whole_groups lets a large group go in one pass per line.
-void undo_steps(EditSession& editor, bool whole_groups) {
-    UndoHistory& history = editor.state.history;
-    if (history.undo_list.empty()) {
-        editor.platform.messages.beep();
-    } else if (whole_groups && reverse_group_at_once(editor, true)) {
-        finish_step(editor);
-    } else {
-        bool first_pass = true;
-        while (UndoRecord* record = history.undo_list.last) {
-            if (!first_pass) history.redo_list.last->group_with_next = true;
-            UndoRecord* mirror = reverse(editor, *record);
-            if (mirror == nullptr) break;
-            append(history.redo_list, mirror);
-            EditorState& s = editor.state;
-            place_caret(editor, record->caret_before.col,
-                        std::clamp(record->caret_before.line, 0, s.lines.count() - 1));
-            forget_search_origin(editor);
-            s.sel_anchor_col = record->anchor_before.col;
-            s.sel_anchor_line = record->anchor_before.line;
-            set_selection(editor, record->sel_start_before.col, record->sel_start_before.line,
-                          record->sel_end_before.col, record->sel_end_before.line);
-            unlink(history.undo_list, record);
-            free_record(editor.platform.heap, record);
-            first_pass = false;
-            if (history.undo_list.empty() || !history.undo_list.last->group_with_next) break;
-        }
-        finish_step(editor);
+// Reverses the newest record of `from`, moving its mirror to `to`; an undo
+// also puts back the caret and selection the record found. False, nothing
+// changed, when memory ran out.
+bool reverse_newest(EditSession& editor, RecordList& from, RecordList& to, bool undoing) {
+    UndoRecord* record = from.last();
+    UndoRecord* mirror = reverse(editor, *record);
+    if (mirror == nullptr) return false;
+    to.push(mirror);
+    if (undoing) {
+        EditorState& s = editor.state;
+        place_caret(editor, record->caret_before.col, std::clamp(record->caret_before.line, 0, s.lines().count() - 1));
+        forget_search_origin(editor);
+        s.sel_anchor_col = record->anchor_before.col;
+        s.sel_anchor_line = record->anchor_before.line;
+        set_selection(editor, record->sel_start_before.col, record->sel_start_before.line, record->sel_end_before.col,
+                      record->sel_end_before.line);
     }
-    const UndoRecord* newest = history.undo_list.last;
-    if (newest != nullptr ? newest->saved_mark : !history.saved_mark_present) clear_modified(editor);
+    free_record(editor.platform.heap, from.pop());
+    return true;
 }
 
-void redo_steps(EditSession& editor, bool whole_groups) {
+// Undoes (undoing) or redoes the newest group; whole_groups lets a large
+// group go in one pass per line.
+void step(EditSession& editor, bool undoing, bool whole_groups) {
     UndoHistory& history = editor.state.history;
-    if (whole_groups && !history.redo_list.empty() && reverse_group_at_once(editor, false)) {
+    RecordList& from = undoing ? history.undo_list : history.redo_list;
+    RecordList& to = undoing ? history.redo_list : history.undo_list;
+    if (from.empty()) {
+        if (undoing) editor.platform.messages.beep();
+    } else if (whole_groups && reverse_group_at_once(editor, undoing)) {
         finish_step(editor);
-    } else if (!history.redo_list.empty()) {
-        bool first_pass = true;
-        while (RedoRecord* record = history.redo_list.last) {
-            if (!first_pass) history.undo_list.last->group_with_next = true;
-            UndoRecord* mirror = reverse(editor, *record);
-            if (mirror == nullptr) break;
-            append(history.undo_list, mirror);
-            unlink(history.redo_list, record);
-            free_record(editor.platform.heap, record);
-            first_pass = false;
-            if (history.redo_list.empty() || !history.redo_list.last->group_with_next) break;
+    } else {
+        for (bool first_pass = true; !from.empty(); first_pass = false) {
+            if (!first_pass) to.last()->group_with_next = true;
+            if (!reverse_newest(editor, from, to, undoing)) break;
+            if (from.empty() || !from.last()->group_with_next) break;
         }
         finish_step(editor);
     }
-    const UndoRecord* newest = history.undo_list.last;
-    if (newest != nullptr && newest->saved_mark) clear_modified(editor);
+    // Undoing past every record reaches the state the file was loaded in,
+    // which is saved unless a save marked a record since.
+    const UndoRecord* newest = history.undo_list.last();
+    const bool at_saved_state = newest != nullptr ? newest->saved_mark : undoing && !history.saved_mark_present;
+    if (at_saved_state) editor.state.set_modified(false);
 }
 
 }  // namespace
 
-void undo(EditSession& editor) { undo_steps(editor, true); }
-void redo(EditSession& editor) { redo_steps(editor, true); }
-void undo_one_record_at_a_time(EditSession& editor) { undo_steps(editor, false); }
-void redo_one_record_at_a_time(EditSession& editor) { redo_steps(editor, false); }
+void undo(EditSession& editor) { step(editor, true, true); }
+void redo(EditSession& editor) { step(editor, false, true); }
+void undo_one_record_at_a_time(EditSession& editor) { step(editor, true, false); }
+void redo_one_record_at_a_time(EditSession& editor) { step(editor, false, false); }
 
 void note_saved_state(EditSession& editor) {
     UndoHistory& history = editor.state.history;
     if (history.saved_mark_present) {
         for (RecordList* list : {&history.undo_list, &history.redo_list}) {
-            for (UndoRecord* record = list->first; record != nullptr; record = record->next) record->saved_mark = false;
+            for (UndoRecord* record = list->first(); record != nullptr; record = record->next)
+                record->saved_mark = false;
         }
     }
     if (!history.undo_list.empty()) {
-        history.undo_list.last->saved_mark = true;
+        history.undo_list.last()->saved_mark = true;
         history.saved_mark_present = true;
     } else {
         history.saved_mark_present = false;

@@ -28,7 +28,7 @@ bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCap
 // step of its own. Groups may nest.
 class UndoGroup {
 public:
-    explicit UndoGroup(UndoHistory& history) : list_(history.undo_list), before_(list_.last) {}
+    explicit UndoGroup(UndoHistory& history) : list_(history.undo_list), before_(list_.last()) {}
     ~UndoGroup() { close(); }
     UndoGroup(const UndoGroup&) = delete;
     UndoGroup& operator=(const UndoGroup&) = delete;

@@ -7,7 +7,7 @@
 
 #include "editing/edit_session.h"
 #include "editing/gap_text.h"
-#include "editing/rewritten_lines.h"
+#include "editing/mutation.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
 #include "view/selection.h"
@@ -24,13 +24,6 @@ bool without_line_breaks(const std::uint8_t* bytes, std::int64_t count) {
     return true;
 }
 
-struct Selection {
-    TextPos anchor;
-    TextPos caret;
-    TextPos start;
-    TextPos end;
-};
-
 // What the pass takes from the heap, given back when it cannot finish.
 struct Taken {
     std::vector<UndoRecord*> mirrors;
@@ -38,7 +31,7 @@ struct Taken {
 
     void release(EditSession& editor) {
         for (UndoRecord* mirror : mirrors) free_record(editor.platform.heap, mirror);
-        release_rewritten_lines(editor, lines);
+        editor.state.release_lines(lines);
     }
 };
 
@@ -83,7 +76,7 @@ private:
 // The newest group of a list, newest record first.
 std::vector<UndoRecord*> newest_group(const RecordList& list) {
     std::vector<UndoRecord*> group;
-    for (UndoRecord* record = list.last; record != nullptr; record = record->prev) {
+    for (UndoRecord* record = list.last(); record != nullptr; record = record->prev) {
         if (!group.empty() && !record->group_with_next) break;
         group.push_back(record);
     }
@@ -96,7 +89,7 @@ struct Pass {
     EditSession& editor;
     bool undoing;
     TouchedLines texts;
-    Selection state;
+    RecordedSelection state;
     std::int64_t widest = 0;
     Taken taken;
 
@@ -106,7 +99,7 @@ struct Pass {
     }
 
     TextPos clamp(TextPos p) {
-        p.line = std::clamp(p.line, 0, editor.state.lines.count() - 1);
+        p.line = std::clamp(p.line, 0, editor.state.lines().count() - 1);
         p.col = p.col <= 0 ? 0 : std::min(p.col, width(p.line));
         return p;
     }
@@ -117,7 +110,7 @@ struct Pass {
 bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const EditorState& s = pass.editor.state;
     const BytePos at = record.insert_pos;
-    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.lines.count() ||
+    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.lines().count() ||
         !without_line_breaks(record.removed_bytes, record.removed_length)) {
         return false;
     }
@@ -126,12 +119,12 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const bool changes = record.inserted_length != 0 || record.removed_length != 0;
     text = pass.texts.find(at.line);
     if (text == nullptr && changes) {
-        const Line& line = *s.lines[at.line];
+        const Line& line = *s.lines()[at.line];
         // A CR in the text could join the terminator.
         if (!without_line_breaks(line.data, text_length(line))) return false;
         text = &pass.texts.add(at.line, line, pass.editor.settings.tab_size);
     }
-    const std::int64_t length = text != nullptr ? text->length() : s.lines[at.line]->length;
+    const std::int64_t length = text != nullptr ? text->length() : s.lines()[at.line]->length;
     const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(pass.editor, at.line);
     const std::int64_t end = std::int64_t{at.offset} + record.inserted_length;
     return at.offset >= 0 && record.inserted_length >= 0 && end <= text_end &&
@@ -146,10 +139,8 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
     const BytePos at = record.insert_pos;
     auto* mirror = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
     if (mirror == nullptr) return false;
-    const Selection& state = pass.state;
-    *mirror = UndoRecord{
-        nullptr, 0,     at,    state.anchor, state.caret,       state.start, state.end, record.removed_length,
-        at,      false, false, false,        record.saved_mark, nullptr,     nullptr};
+    // The removed bytes go back where the inserted ones begin.
+    *mirror = UndoRecord::mirror_of(record, pass.state);
     pass.taken.mirrors.push_back(mirror);
     if (text == nullptr) {
         pass.widest = std::max<std::int64_t>(pass.widest, line_width(editor, at.line));
@@ -175,8 +166,8 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
 // Where the caret and selection stand once the record is reversed: an undo
 // restores them as they were before it, a redo leaves the caret at the change.
 void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_column) {
-    const std::int32_t line_count = pass.editor.state.lines.count();
-    Selection& state = pass.state;
+    const std::int32_t line_count = pass.editor.state.lines().count();
+    RecordedSelection& state = pass.state;
     if (!pass.undoing) {
         state.caret = state.anchor = {static_cast<std::int32_t>(gap_column), record.insert_pos.line};
         state.start = state.end = TextPos{};
@@ -194,7 +185,7 @@ void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_colum
 bool take_lines(Pass& pass) {
     pass.taken.lines.reserve(pass.texts.all().size());
     for (auto& [index, text] : pass.texts.all()) {
-        Line* slot = take_rewritten_line(pass.editor, text.length());
+        Line* slot = pass.editor.state.take_line(text.length());
         if (slot == nullptr) return false;
         pass.taken.lines.push_back({index, slot});
         if (text.length() > 0) text.copy_to(slot->own_buffer);
@@ -211,23 +202,17 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
     for (std::size_t i = 0; i < group.size(); ++i) {
         UndoRecord* mirror = pass.taken.mirrors[i];
         mirror->group_with_next = i + 1 < group.size();
-        mirror->prev = to.last;
-        mirror->next = nullptr;
-        (to.last != nullptr ? to.last->next : to.first) = mirror;
-        to.last = mirror;
-        UndoRecord* record = group[i];
-        (record->prev != nullptr ? record->prev->next : from.first) = nullptr;
-        from.last = record->prev;
-        free_record(editor.platform.heap, record);
+        to.push(mirror);
+        free_record(editor.platform.heap, from.pop());
     }
-    put_rewritten_lines(editor, pass.taken.lines);
-    const Selection& state = pass.state;
+    editor.state.rewrite_lines(pass.taken.lines);
+    const RecordedSelection& state = pass.state;
     place_caret(editor, state.caret.col, state.caret.line);
     forget_search_origin(editor);
     s.sel_anchor_col = state.anchor.col;
     s.sel_anchor_line = state.anchor.line;
     set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
-    finish_rewrite(editor, pass.widest);
+    editor.state.lines_rewritten(pass.widest);
 }
 
 }  // namespace
@@ -240,7 +225,7 @@ bool reverse_group_at_once(EditSession& editor, bool undoing) {
     // Single edits gain nothing from the pass.
     if (group.size() < 2) return false;
 
-    const Selection before{{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
+    const RecordedSelection before{{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
     Pass pass{editor, undoing, {}, before, 0, {}};
     for (const UndoRecord* record : group) {
         GapText* text = nullptr;

@@ -13,7 +13,7 @@ namespace lumaret {
 void move_by_word(EditSession& editor, WordDirection direction, bool extend) {
     const BytePos from{caret_offset(editor), editor.state.caret_line};
     const WordMove to =
-        direction == WordDirection::left ? word_left(editor.state.lines, from) : word_right(editor.state.lines, from);
+        direction == WordDirection::left ? word_left(editor.state.lines(), from) : word_right(editor.state.lines(), from);
     move_caret_to_byte(editor, to.pos.offset, to.pos.line,
                        {.reset_anchor = !extend, .forget_search_origin = true, .notify = true});
 }
@@ -25,7 +25,7 @@ void delete_word_left(EditSession& editor) {
         if (!push_undo_record(editor, 0, UndoCapture::selection) || !delete_selection(editor, false)) return;
         deleted = true;
     }
-    const WordMove to = word_left(editor.state.lines, {caret_offset(editor), editor.state.caret_line});
+    const WordMove to = word_left(editor.state.lines(), {caret_offset(editor), editor.state.caret_line});
     if (!to.moved && !deleted) return;
     if (!deleted && !push_undo_record(editor, 0, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.state.caret_line,

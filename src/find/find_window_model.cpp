@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::uint8_t> bytes_of_line(const FindSession& editor, std::int32_t line, std::int32_t start,
                                         std::int32_t end) {
-    const Line& l = *editor.state.lines[line];
+    const Line& l = *editor.state.lines()[line];
     return {l.data + start, l.data + end};
 }
 
@@ -81,7 +81,7 @@ FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, co
 }
 
 std::optional<WordRange> word_at(const FindSession& editor, std::int32_t offset, std::int32_t line) {
-    const auto is_word = [&](std::int32_t at) { return char_class(editor.state.lines, at, line) == CharClass::word; };
+    const auto is_word = [&](std::int32_t at) { return char_class(editor.state.lines(), at, line) == CharClass::word; };
     std::int32_t anchor = offset;
     if (!is_word(anchor)) {
         if (offset <= 0 || !is_word(offset - 1)) return std::nullopt;

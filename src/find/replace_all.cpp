@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editing/rewritten_lines.h"
+#include "editing/mutation.h"
 #include "editing/undo.h"
 #include "find/find_session.h"
 #include "find/replace_all_plan.h"
@@ -61,7 +61,7 @@ struct Reservation {
     std::vector<UndoRecord*> records;
 
     void release(FindSession& editor) {
-        release_rewritten_lines(editor, lines);
+        editor.state.release_lines(lines);
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
@@ -74,8 +74,8 @@ bool reserve(FindSession& editor, const std::vector<Occurrence>& sorted, std::in
         std::size_t j = i;
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
         const std::int64_t length =
-            editor.state.lines[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
-        Line* slot = take_rewritten_line(editor, length);
+            editor.state.lines()[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
+        Line* slot = editor.state.take_line(length);
         if (slot == nullptr) return false;
         taken.lines.push_back({sorted[i].line, slot});
         taken.runs.push_back({i, j - i});
@@ -149,23 +149,19 @@ void fill_record(const FindSession& editor, UndoRecord& record, const std::uint8
                  TextPos end, bool first, const Texts& texts) {
     const EditorState& s = editor.state;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
-    std::memcpy(record.removed_bytes, found, static_cast<std::size_t>(find_length));
-    record.removed_bytes[find_length] = 0;
-    record.removed_length = find_length;
+    const auto inserted = static_cast<std::int32_t>(texts.replacement.size());
+    std::uint8_t* const removed = record.removed_bytes;
     if (first) {
-        record.restore_pos = {offset_of_column(editor, s.sel_start().col, s.sel_start().line), s.sel_start().line};
-        record.anchor_before = {s.sel_anchor_col, s.sel_anchor_line};
-        record.caret_before = s.caret();
-        record.sel_start_before = s.sel_start();
-        record.sel_end_before = s.sel_end();
+        const BytePos at{offset_of_column(editor, s.sel_start().col, s.sel_start().line), s.sel_start().line};
+        record = UndoRecord::insertion(at, inserted,
+                                       {{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()});
     } else {
-        record.restore_pos = now;
-        record.anchor_before = record.sel_start_before = start;
-        record.caret_before = record.sel_end_before = end;
+        record = UndoRecord::insertion(now, inserted, {start, end, start, end});
     }
-    record.inserted_length = static_cast<std::int32_t>(texts.replacement.size());
-    record.insert_pos = record.restore_pos;
-    record.typing = record.ring_paste = record.saved_mark = false;
+    std::memcpy(removed, found, static_cast<std::size_t>(find_length));
+    removed[find_length] = 0;
+    record.removed_bytes = removed;
+    record.removed_length = find_length;
 }
 
 // Fills the records from the lines as the loop would see them, so before any
@@ -184,7 +180,7 @@ Walk walk_in_order(const FindSession& editor, const std::vector<Occurrence>& ord
     std::int32_t shifted = 0;       // replacements before this one in its run
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Occurrence at = order[k];
-        const std::uint8_t* data = s.lines[at.line]->data;
+        const std::uint8_t* data = s.lines()[at.line]->data;
         // A run is a stretch of occurrences on one line in increasing order;
         // after wrapping, the origin's line starts a second run before the first.
         std::int64_t start_column;
@@ -218,7 +214,7 @@ std::int64_t write_lines(const FindSession& editor, const std::vector<Occurrence
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
     for (std::size_t n = 0; n < taken.lines.size(); ++n) {
-        const Line& old = *editor.state.lines[taken.lines[n].index];
+        const Line& old = *editor.state.lines()[taken.lines[n].index];
         const Run run = taken.runs[n];
         std::uint8_t* out = taken.lines[n].slot->data;
         std::int32_t copied = 0;
@@ -243,7 +239,7 @@ void commit(FindSession& editor, const std::vector<Occurrence>& order, const Wal
         static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
     hide_caret_for_edit(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
-    put_rewritten_lines(editor, taken.lines);
+    editor.state.rewrite_lines(taken.lines);
     const Occurrence last = order.back();
     s.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
     // The selected occurrence was already counted; each later one was found.
@@ -257,7 +253,7 @@ void commit(FindSession& editor, const std::vector<Occurrence>& order, const Wal
     s.sel_anchor_line = s.caret_line;
     move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
                {.reset_anchor = false, .forget_search_origin = false, .notify = false});
-    finish_rewrite(editor, widest);
+    editor.state.lines_rewritten(widest);
 }
 
 }  // namespace
@@ -267,7 +263,7 @@ OnePassResult replace_remaining_at_once(FindSession& editor, const std::vector<s
     const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
-        contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.lines.count()) {
+        contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.lines().count()) {
         return {0, false};
     }
     // A search that ran backwards starts afresh from the replacement, which

@@ -41,7 +41,7 @@ public:
         // way of its own; the loop replaces that one, so the plan ends before it.
         while (index != origin_.line || origin_.offset < from) {
             take_line(index, from, line(index).length + 1);
-            if (index == s.lines.count() - 1) {
+            if (index == s.lines().count() - 1) {
                 if (!wrapped) plan_.first_run = plan_.order.size();
                 wrapped = true;
                 index = 0;
@@ -63,7 +63,7 @@ private:
         int byte_before = no_byte;  // the byte before that occurrence when it was replaced
     };
 
-    const Line& line(std::int32_t index) const { return *editor_.state.lines[index]; }
+    const Line& line(std::int32_t index) const { return *editor_.state.lines()[index]; }
 
     int byte_before(const Line& l, std::int32_t at) const {
         if (at == trail_.end) return replacement_.empty() ? trail_.byte_before : replacement_.back();

@@ -22,7 +22,7 @@ namespace {
 
 std::uint8_t fold(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte; }
 
-const Line& line_at(const FindSession& editor, std::int32_t line) { return *editor.state.lines[line]; }
+const Line& line_at(const FindSession& editor, std::int32_t line) { return *editor.state.lines()[line]; }
 
 bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find, bool match_case) {
     if (match_case) return std::memcmp(text, find.data(), find.size()) == 0;
@@ -154,7 +154,7 @@ BytePos selection_start_point(const FindSession& editor, std::int32_t direction)
 bool search_forwards(FindSession& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
     const SearchState& search = editor.state.search;
     const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
-    const std::int32_t last_line = editor.state.lines.count() - 1;
+    const std::int32_t last_line = editor.state.lines().count() - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
     // A walk that starts on the origin itself tests it first; in every other
     // case, and after wrapping round, reaching the origin ends the walk.
@@ -186,7 +186,7 @@ bool search_forwards(FindSession& editor, BytePos p, bool test_first, bool after
 bool search_backwards(FindSession& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
     const SearchState& search = editor.state.search;
     const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
-    const std::int32_t last_line = editor.state.lines.count() - 1;
+    const std::int32_t last_line = editor.state.lines().count() - 1;
     bool test = test_first;
     for (;;) {
         if (test && matches_from(editor, p.line, std::int64_t{p.offset} - find_length)) {

@@ -36,7 +36,7 @@ void ensure_caret_visible(DocumentView& editor) {
 
 void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how) {
     EditorState& s = editor.state;
-    line = std::clamp(line, 0, s.lines.count() - 1);
+    line = std::clamp(line, 0, s.lines().count() - 1);
     if (col != s.caret_col || line != s.caret_line) {
         place_caret(editor, col, line);
         if (how.notify) {
@@ -62,7 +62,7 @@ void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, Caret
 }
 
 void move_caret_to_byte(DocumentView& editor, std::int32_t offset, std::int32_t line, CaretMove how) {
-    line = std::clamp(line, 0, editor.state.lines.count() - 1);
+    line = std::clamp(line, 0, editor.state.lines().count() - 1);
     move_caret(editor, column_of_offset(editor, offset, line), line, how);
 }
 

@@ -46,7 +46,7 @@ TextArea text_area_with_bars(const DocumentView& editor) {
     if (window.has_scroll_bar(ScrollAxis::vertical)) area.width += bars.width;
     if (window.has_scroll_bar(ScrollAxis::horizontal)) area.height += bars.height;
 
-    const std::int64_t text_height = std::int64_t{editor.font.cell_height} * editor.state.lines.count();
+    const std::int64_t text_height = std::int64_t{editor.font.cell_height} * editor.state.lines().count();
     const std::int64_t text_width = std::int64_t{editor.font.cell_width} * editor.state.column_extent;
     if (text_height > area.height || text_width > area.width) {
         const bool need_vertical = text_height > area.height;
@@ -72,7 +72,7 @@ void layout_main_window(DocumentView& editor) {
     const int old_vpos = get_vscroll_pos(editor);
     const int old_hpos = get_hscroll_pos(editor);
     // A text area smaller than one cell gives a page of 0, which the bars read as 1.
-    window.set_scroll_range(ScrollAxis::vertical, editor.state.lines.count() - 1,
+    window.set_scroll_range(ScrollAxis::vertical, editor.state.lines().count() - 1,
                             std::max(area.height / editor.font.cell_height, 0));
     window.set_scroll_range(ScrollAxis::horizontal, editor.state.column_extent - 1,
                             std::max(area.width / editor.font.cell_width, 0));
@@ -90,7 +90,7 @@ void fit_status_parts(DocumentView& editor) {
 void recount_line_widths(DocumentView& editor) {
     EditorState& s = editor.state;
     std::int32_t extent = 0;
-    for (std::int32_t line = 0; line < s.lines.count(); ++line) extent = std::max(extent, line_width(editor, line) + 2);
+    for (std::int32_t line = 0; line < s.lines().count(); ++line) extent = std::max(extent, line_width(editor, line) + 2);
     s.column_extent = extent;
     clear_selection(editor);
     layout_main_window(editor);

@@ -29,7 +29,7 @@ TextPos hit_test(const DocumentView& editor, int x, int y) {
     const int hpos = get_hscroll_pos(editor);
     const std::int32_t cx = (x - editor.font.text_area_left) / cell_width;
     const std::int32_t ry = y / editor.font.cell_height;
-    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.lines.count() - 1);
+    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.lines().count() - 1);
     const std::int32_t width = line_width(editor, line);
     const std::int32_t target = std::clamp(cx + hpos, 0, width);
 
@@ -52,7 +52,7 @@ void left_click(DocumentView& editor, PixelPoint point, bool extend_selection) {
 DragWord double_click(DocumentView& editor, PixelPoint point) {
     const TextPos at = hit_test(editor, point.x, point.y);
     const std::int32_t offset = offset_of_column(editor, at.col, at.line);
-    const WordRange word = word_range_at(editor.state.lines, offset, at.line);
+    const WordRange word = word_range_at(editor.state.lines(), offset, at.line);
     if (word.start >= word.end) return {word.start, word.end, -1};
     move_caret_to_byte(editor, word.start, at.line, collapse_quietly);
     move_caret_to_byte(editor, word.end, at.line, extend);

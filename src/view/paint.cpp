@@ -109,10 +109,10 @@ void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& upd
     const std::int64_t first_x = editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * width;
     std::int32_t line = get_vscroll_pos(editor);
     int y = 0;
-    for (; y < update.bottom && line < s.lines.count(); y += height, ++line) {
+    for (; y < update.bottom && line < s.lines().count(); y += height, ++line) {
         std::int64_t x = first_x;
         std::int32_t column = 0;
-        const Line& text = *s.lines[line];
+        const Line& text = *s.lines()[line];
         const std::int32_t length = text_length(text);
         for (std::int32_t i = 0; i < length; ++i) {
             const std::uint8_t byte = text.data[i];
@@ -147,7 +147,7 @@ void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& upd
             x += width;
             ++column;
         }
-        if (line != s.lines.count() - 1 && x < update.right && x + width >= update.left) {
+        if (line != s.lines().count() - 1 && x < update.right && x + width >= update.left) {
             cells.fill_cell(static_cast<int>(x), y, column, line);
             x += width;
         }

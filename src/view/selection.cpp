@@ -15,7 +15,7 @@ namespace {
 // A position clamped to the document: line first, then the column to the
 // line's width.
 TextPos clamp_position(const DocumentView& editor, std::int32_t col, std::int32_t line) {
-    const std::int32_t last = editor.state.lines.count() - 1;
+    const std::int32_t last = editor.state.lines().count() - 1;
     line = std::clamp(line, 0, last);
     col = col < 0 ? 0 : std::min(col, line_width(editor, line));
     return {col, line};
@@ -34,7 +34,7 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
     const int left = editor.font.text_area_left;
     const int bottom_limit = editor.platform.window.main_client_size().height;
     const Size client = editor.platform.window.edit_client_size();
-    end_line = std::min(end_line, editor.state.lines.count() - 1);
+    end_line = std::min(end_line, editor.state.lines().count() - 1);
     for (std::int32_t line = std::max(start_line, vpos); line <= end_line; ++line) {
         const int top = cell_pixel(std::int64_t{line} - vpos, height, 0);
         if (top >= bottom_limit) break;
@@ -52,7 +52,7 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
 void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
                    std::int32_t line_b) {
     EditorState& s = editor.state;
-    const std::int32_t last = s.lines.count() - 1;
+    const std::int32_t last = s.lines().count() - 1;
     const TextPos a = clamp_position(editor, col_a, line_a);
     const TextPos b = line_b > last ? TextPos{line_width(editor, last), last} : clamp_position(editor, col_b, line_b);
     TextPos start{}, end{};
@@ -95,7 +95,7 @@ void select_all(DocumentView& editor) {
     s.sel_anchor_col = 0;
     s.sel_anchor_line = 0;
     clear_selection(editor);
-    const std::int32_t last = s.lines.count() - 1;
+    const std::int32_t last = s.lines().count() - 1;
     move_caret(editor, line_width(editor, last), last,
                {.reset_anchor = false,
                 .forget_search_origin = true,

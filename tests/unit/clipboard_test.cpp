@@ -140,7 +140,7 @@ TEST_F(Clipboard, ThePrivateFormatCarriesNulBytesWhileTheRingStopsAtTheFirst) {
     load("x|y");
     run(ActionCode::paste);
     EXPECT_EQ(picture(), "xa\0b\r\nc\rd|y"s);
-    EXPECT_EQ(editor().state.lines.count(), 2);
+    EXPECT_EQ(editor().state.lines().count(), 2);
 }
 
 TEST_F(Clipboard, UnicodeFromAnotherProgramPastesInTheFontCodePage) {

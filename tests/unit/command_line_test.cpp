@@ -62,7 +62,7 @@ TEST_F(OpenFromCommandLine, AMissingFileIsReportedUnderTheGivenName) {
 TEST_F(OpenFromCommandLine, NoArgumentKeepsTheUntitledDocument) {
     open_from_command_line(fixture.editor, u"lumaret.exe");
     EXPECT_TRUE(fixture.fake.files.log.empty());
-    EXPECT_EQ(fixture.editor.state.lines.count(), 1);
+    EXPECT_EQ(fixture.editor.state.lines().count(), 1);
 }
 
 }  // namespace

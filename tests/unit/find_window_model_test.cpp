@@ -154,7 +154,7 @@ TEST_F(FindWindowModel, WordAtTakesTheWordUnderOrJustBeforeTheOffset) {
         const auto range = word_at(editor(), caret_offset(editor()), editor().state.caret_line);
         std::string word;
         if (range) {
-            const Line& line = *editor().state.lines[editor().state.caret_line];
+            const Line& line = *editor().state.lines()[editor().state.caret_line];
             word.assign(reinterpret_cast<const char*>(line.data) + range->start, range->end - range->start);
         }
         EXPECT_EQ(word, c.word);

@@ -20,7 +20,7 @@ using testing::TempDir;
 
 std::vector<std::int32_t> line_lengths(const Editor& editor) {
     std::vector<std::int32_t> lengths;
-    for (std::int32_t i = 0; i < editor.state.lines.count(); ++i) lengths.push_back(editor.state.lines[i]->length);
+    for (std::int32_t i = 0; i < editor.state.lines().count(); ++i) lengths.push_back(editor.state.lines()[i]->length);
     return lengths;
 }
 
@@ -60,12 +60,12 @@ TEST_F(Loader, CutsLinesAtLfAndKeepsEveryTerminator) {
 
 TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
     testing::load_bytes(fixture, dir, "one\ntwo\n", "notes.txt");
-    ASSERT_EQ(state().lines.count(), 3);
-    EXPECT_EQ(state().lines.free_entries(), spare_line_entries(3));
-    EXPECT_EQ(state().lines[0]->data, state().loaded_file_buffer);
-    EXPECT_EQ(state().lines[1]->data, state().loaded_file_buffer + 4);
-    EXPECT_EQ(state().lines[0]->own_buffer, nullptr);
-    EXPECT_EQ(state().lines[2]->length, 0);
+    ASSERT_EQ(state().lines().count(), 3);
+    EXPECT_EQ(state().lines().free_entries(), spare_line_entries(3));
+    EXPECT_EQ(state().lines()[0]->data, state().loaded_file_buffer);
+    EXPECT_EQ(state().lines()[1]->data, state().loaded_file_buffer + 4);
+    EXPECT_EQ(state().lines()[0]->own_buffer, nullptr);
+    EXPECT_EQ(state().lines()[2]->length, 0);
     EXPECT_FALSE(state().modified);
     EXPECT_EQ(*state().file_path, dir.wide_path("notes.txt"));
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
@@ -133,7 +133,7 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 20));
         // What the last case left behind must go, as a load replaces it.
-        m.sel_anchor_line = m.sel_end_line = m.caret_line = m.lines.count() - 1;
+        m.sel_anchor_line = m.sel_end_line = m.caret_line = m.lines().count() - 1;
         m.modified = true;
         made.fake.window.write_scroll_pos(ScrollAxis::horizontal, 10);
         made.fake.window.write_scroll_pos(ScrollAxis::vertical, 10);
@@ -143,9 +143,9 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
         testing::load_bytes(fixture, dir, bytes);
         EXPECT_EQ(line_lengths(made.editor), line_lengths(fixture.editor));
         EXPECT_EQ(testing::document_bytes(made.editor), bytes);
-        EXPECT_EQ(m.lines.free_entries(), state().lines.free_entries());
+        EXPECT_EQ(m.lines().free_entries(), state().lines().free_entries());
         EXPECT_EQ(m.column_extent, state().column_extent);
-        EXPECT_EQ(m.lines[0]->data, m.loaded_file_buffer);
+        EXPECT_EQ(m.lines()[0]->data, m.loaded_file_buffer);
         EXPECT_EQ(m.caret(), state().caret());
         EXPECT_EQ(m.sel_start(), m.sel_end());
         EXPECT_FALSE(m.modified);
@@ -178,8 +178,8 @@ TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
     EXPECT_EQ(shown()[0].caption, "Failed to open");
     EXPECT_EQ(shown()[0].buttons, MessageButtons::ok);
     EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
-    EXPECT_EQ(state().lines.count(), 1);
-    EXPECT_EQ(state().lines[0]->length, 0);
+    EXPECT_EQ(state().lines().count(), 1);
+    EXPECT_EQ(state().lines()[0]->length, 0);
     EXPECT_FALSE(state().file_path.has_value());
     EXPECT_EQ(fixture.fake.window.title, "Untitled - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "Untitled");
@@ -211,7 +211,7 @@ TEST_F(Loader, FailedReadsReportTheirCode) {
         load_file(fixture.editor, dir.wide_path("big.txt"));
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, c.message);
-        EXPECT_EQ(state().lines.count(), 1);
+        EXPECT_EQ(state().lines().count(), 1);
         EXPECT_FALSE(state().file_path.has_value());
         EXPECT_EQ(fixture.fake.files.log.back(), "close");
         fixture.fake.files = testing::PosixFiles{};
@@ -224,7 +224,7 @@ TEST_F(Loader, AFileTooLargeForMemoryReportsTheAllocationsCode) {
     load_file(fixture.editor, dir.wide_path("a.txt"));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].text, "Failed to open file: a.txt (8)");
-    EXPECT_EQ(state().lines.count(), 1);
+    EXPECT_EQ(state().lines().count(), 1);
 }
 
 // Every allocation the loader makes (pool blocks, the lines array) is made to
@@ -251,7 +251,7 @@ TEST_F(Loader, RunningOutOfMemoryKeepsThePreviousDocument) {
     shown().clear();
     load_file(fixture.editor, dir.wide_path("new.txt"));
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(state().lines.count(), 5001);
+    EXPECT_EQ(state().lines().count(), 5001);
 }
 
 // Serves one large made-up file without touching the disk.
@@ -291,8 +291,8 @@ TEST(LoaderLimits, FilesOverTwoGibibytesOpenWhenTheirLinesFit) {
     Editor editor(platform);
     load_file(editor, u"C:\\big.log");
     EXPECT_TRUE(fake.messages.shown.empty());
-    EXPECT_EQ(editor.state.lines.count(), static_cast<std::int32_t>(size / (1 << 20)) + 1);
-    EXPECT_EQ(editor.state.lines[editor.state.lines.count() - 1]->length, static_cast<std::int32_t>(size % (1 << 20)));
+    EXPECT_EQ(editor.state.lines().count(), static_cast<std::int32_t>(size / (1 << 20)) + 1);
+    EXPECT_EQ(editor.state.lines()[editor.state.lines().count() - 1]->length, static_cast<std::int32_t>(size % (1 << 20)));
 }
 
 TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
@@ -303,7 +303,7 @@ TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
     load_file(editor, u"C:\\logs\\one-line.bin");
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].text, "Failed to open file: one-line.bin (223)");
-    EXPECT_EQ(editor.state.lines.count(), 1);
+    EXPECT_EQ(editor.state.lines().count(), 1);
     EXPECT_EQ(fake.heap.live_blocks(), 2);  // the empty document's pool block and lines array
 }
 

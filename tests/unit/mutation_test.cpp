@@ -25,7 +25,7 @@ protected:
         insert_bytes(fixture.editor, reinterpret_cast<const std::uint8_t*>(bytes.data()),
                      static_cast<std::int32_t>(bytes.size()), options);
     }
-    Line& line(std::int32_t index) { return *state().lines[index]; }
+    Line& line(std::int32_t index) { return *state().lines()[index]; }
     EditorState& state() { return fixture.editor.state; }
     void set_origin(std::int32_t offset, std::int32_t at_line) {
         state().search.search_origin_offset = offset;
@@ -58,20 +58,20 @@ TEST_F(Mutation, TheLoadedFileIsNeverWrittenAndDeletesReuseBigEnoughBuffers) {
 
 TEST_F(Mutation, TheLineTableGrowsWhenItsSpareEntriesRunOutAndTheWidestLineOnlyGrows) {
     load("a\nb\nc|");
-    ASSERT_EQ(state().lines.free_entries(), spare_line_entries(3));
+    ASSERT_EQ(state().lines().free_entries(), spare_line_entries(3));
     const std::int32_t extent = state().column_extent;
     insert("\n\n");
-    EXPECT_EQ(state().lines.count(), 5);
-    EXPECT_EQ(state().lines.free_entries(), spare_line_entries(3) - 2);
+    EXPECT_EQ(state().lines().count(), 5);
+    EXPECT_EQ(state().lines().free_entries(), spare_line_entries(3) - 2);
     insert(std::string(40, '\n'));
-    EXPECT_EQ(state().lines.count(), 45);
-    EXPECT_EQ(state().lines.free_entries(), spare_line_entries(45));
+    EXPECT_EQ(state().lines().count(), 45);
+    EXPECT_EQ(state().lines().free_entries(), spare_line_entries(45));
     EXPECT_EQ(testing::document_bytes(fixture.editor), "a\nb\nc" + std::string(42, '\n'));
     insert("0123456789");
     EXPECT_EQ(state().column_extent, 11);
     execute_action(fixture.editor, ActionCode::select_all);
     execute_action(fixture.editor, ActionCode::delete_forward);
-    EXPECT_EQ(state().lines.count(), 1);
+    EXPECT_EQ(state().lines().count(), 1);
     EXPECT_GE(state().column_extent, std::max(extent, 11));
 }
 

@@ -75,7 +75,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
 void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
     EditorState& s = editor.state;
     const auto starts_with_tab = [&](std::int32_t line) {
-        const Line& l = *s.lines[line];
+        const Line& l = *s.lines()[line];
         return l.length > 0 && l.data[0] == byte_tab;
     };
     const bool selection = has_selection(editor);
@@ -132,12 +132,12 @@ std::string state_of(const Editor& editor) {
     out << testing::document_bytes(editor) << "\ncaret " << describe(s.caret()) << " anchor "
         << describe(TextPos{s.sel_anchor_col, s.sel_anchor_line}) << " selection " << describe(s.sel_start()) << "-"
         << describe(s.sel_end()) << " extent " << s.column_extent << " modified " << s.modified << " lines "
-        << s.lines.count() << "\nsearch " << s.search.search_origin_offset << ":" << s.search.search_origin_line << " "
+        << s.lines().count() << "\nsearch " << s.search.search_origin_offset << ":" << s.search.search_origin_line << " "
         << s.search.search_direction << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " "
         << s.search.match_count << "\n";
     for (const RecordList* list : {&s.history.undo_list, &s.history.redo_list}) {
         out << "list\n";
-        for (const UndoRecord* r = list->first; r != nullptr; r = r->next) {
+        for (const UndoRecord* r = list->first(); r != nullptr; r = r->next) {
             out << std::string(reinterpret_cast<const char*>(
                                    r->removed_bytes ? r->removed_bytes : reinterpret_cast<const std::uint8_t*>("")),
                                static_cast<std::size_t>(r->removed_length))

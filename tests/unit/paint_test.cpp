@@ -269,7 +269,7 @@ TEST(PaintFarRight, ALinePast2To31PixelsShowsItsEndWhereTheCaretIs) {
     set_hscroll_pos(editor, 0);
     const std::uint8_t x = 'X';
     execute_action(editor, ActionCode::type_text, &x, 1);
-    EXPECT_EQ(editor.state.lines[0]->length, tabs + 4);
+    EXPECT_EQ(editor.state.lines()[0]->length, tabs + 4);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(Positions, EveryColumnOfRunsAndTabsFindsTheCharacterCoveringIt) {
 TEST_F(Positions, TerminatorsHaveNoColumns) {
     load("ab\r\nab\n\tab\r");
     EXPECT_EQ(line_text_length(editor(), 0), 2);
-    EXPECT_EQ(state().lines[0]->length, 4);
+    EXPECT_EQ(state().lines()[0]->length, 4);
     EXPECT_EQ(line_text_length(editor(), 1), 2);
     // A CR without LF is text and takes a column.
     EXPECT_EQ(line_text_length(editor(), 2), 4);
@@ -60,8 +60,8 @@ TEST_F(Positions, TerminatorsHaveNoColumns) {
 }
 
 TEST_F(Positions, AnEmptyDocumentHasOneEmptyLine) {
-    EXPECT_EQ(state().lines.count(), 1);
-    EXPECT_EQ(state().lines[0]->length, 0);
+    EXPECT_EQ(state().lines().count(), 1);
+    EXPECT_EQ(state().lines()[0]->length, 0);
     EXPECT_EQ(offset_of_column(editor(), 5, 0), 0);
     EXPECT_EQ(column_of_offset(editor(), 5, 0), 0);
 }

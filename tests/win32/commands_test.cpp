@@ -120,8 +120,8 @@ TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {
     SetClipboardData(CF_UNICODETEXT, block);
     CloseClipboard();
     send_key(w, 'V', {VK_CONTROL});
-    ASSERT_EQ(editor.state.lines[0]->length, 3);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(editor.state.lines[0]->data), 3), "\x82\xB0x");
+    ASSERT_EQ(editor.state.lines()[0]->length, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(editor.state.lines()[0]->data), 3), "\x82\xB0x");
 
     // Copying puts both formats there: the exact bytes and their Unicode text.
     send_key(w, 'A', {VK_CONTROL});
@@ -189,14 +189,14 @@ TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPa
     EXPECT_TRUE(clipboard_free_elsewhere());
     send_key(w, VK_END);
     send_key(w, 'V', {VK_CONTROL});
-    ASSERT_EQ(editor.state.lines[0]->length, 2);
+    ASSERT_EQ(editor.state.lines()[0]->length, 2);
     EXPECT_TRUE(clipboard_free_elsewhere());
 
     {
         ClipboardHeldElsewhere holder;
         ASSERT_TRUE(holder.held());
         send_key(w, 'V', {VK_CONTROL});
-        EXPECT_EQ(editor.state.lines[0]->length, 2);
+        EXPECT_EQ(editor.state.lines()[0]->length, 2);
         send_key(w, 'A', {VK_CONTROL});
         // Copy gives up after its few retries instead of waiting for the holder.
         const ULONGLONG before = GetTickCount64();
@@ -206,7 +206,7 @@ TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPa
     // The copy that found the clipboard held left the earlier text there.
     send_key(w, VK_END);
     send_key(w, 'V', {VK_CONTROL});
-    EXPECT_EQ(editor.state.lines[0]->length, 3);
+    EXPECT_EQ(editor.state.lines()[0]->length, 3);
     EXPECT_TRUE(clipboard_free_elsewhere());
 }
 

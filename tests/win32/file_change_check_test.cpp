@@ -134,7 +134,7 @@ TEST_F(FileChangeCheck, AReloadKeepsTheReadersPlace) {
         become_active(running.windows());
         answering_message_boxes(IDYES, [&] { run_program_loop(running.app()); });
 
-        ASSERT_EQ(editor.state.lines.count(), c.new_lines + 1);
+        ASSERT_EQ(editor.state.lines().count(), c.new_lines + 1);
         EXPECT_EQ(editor.state.caret_line, c.caret_line);
         EXPECT_EQ(editor.state.caret_col, c.at_end ? 4 : c.caret_col);
         if (c.top >= 0) {

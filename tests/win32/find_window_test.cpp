@@ -99,7 +99,7 @@ protected:
     std::string selected_text() {
         const EditorState& s = editor().state;
         if (s.sel_start_line != s.sel_end_line) return "(lines)";
-        const Line& line = *s.lines[s.sel_start_line];
+        const Line& line = *s.lines()[s.sel_start_line];
         return std::string(reinterpret_cast<const char*>(line.data) + s.sel_start_col, s.sel_end_col - s.sel_start_col);
     }
     TextPos selection_start() { return editor().state.sel_start(); }

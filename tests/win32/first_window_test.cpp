@@ -34,7 +34,7 @@ TEST(FirstWindow, StartsUntitledWithItsWindowsAndStatus) {
     EXPECT_EQ(status_text(w.status_bar, 2), L"Col 1");
     EXPECT_EQ(status_text(w.status_bar, 3), L"Ch 1");
     EXPECT_EQ(status_text(w.status_bar, 5), L"INS");
-    EXPECT_EQ(running.app().editor().state.lines.count(), 1);
+    EXPECT_EQ(running.app().editor().state.lines().count(), 1);
     LOGFONTW dialog_font{};
     ASSERT_NE(running.app().dialog_font(), nullptr);
     EXPECT_NE(GetObjectW(running.app().dialog_font(), sizeof dialog_font, &dialog_font), 0);
@@ -68,7 +68,7 @@ TEST(FirstWindow, AFileThatCannotBeOpenedIsReportedOverAnUntitledDocument) {
     EXPECT_EQ(boxes[0].caption, L"Failed to open");
     EXPECT_EQ(boxes[0].text, L"Failed to open file: missing.txt (2)");
     EXPECT_EQ(window_text(running->windows().main_window), L"Untitled - Lumaret");
-    EXPECT_EQ(running->app().editor().state.lines.count(), 1);
+    EXPECT_EQ(running->app().editor().state.lines().count(), 1);
 }
 
 // Every visible cell shows its byte's glyph from bitmap 104 in light grey on

@@ -71,7 +71,7 @@ TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     pump_messages(50, &w);
 
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(editor.state.lines.count(), 1);
+    EXPECT_EQ(editor.state.lines().count(), 1);
     EXPECT_TRUE(document_bytes(editor) == "k");  // not the large one, which would fill the log
     EXPECT_EQ(window_text(w.main_window), title);
     EXPECT_EQ(status_text(w.status_bar, 0), L"");

@@ -198,7 +198,7 @@ TEST_F(Scrolling, APlayedMacroEndsShowingWhatItsStepsShowOneByOne) {
     execute_action(editor, static_cast<std::int32_t>(ActionCode::document_start), nullptr, 0);
     SendMessageW(edit(), WM_HSCROLL, SB_LEFT, 0);
     SendMessageW(edit(), WM_VSCROLL, SB_TOP, 0);
-    ASSERT_EQ(editor.state.lines.count(), line_count);
+    ASSERT_EQ(editor.state.lines().count(), line_count);
     for (ActionCode code : steps) editor.macro.steps.push_back({static_cast<std::int32_t>(code), {}});
     play_macro(editor);
     EXPECT_EQ(shown(running.windows()), one_by_one);

@@ -6,7 +6,7 @@ namespace lumaret::testing {
 namespace {
 
 const char* broken_line_rule(const EditorState& s, std::int32_t index) {
-    const Line* line = s.lines[index];
+    const Line* line = s.lines()[index];
     if (line == nullptr) return "every entry of the table is a line";
     if (line->length < 0) return "a line has a length of at least 0";
     if (line->length > 0 && line->data == nullptr) return "a line with bytes has data";
@@ -21,7 +21,7 @@ const char* broken_line_rule(const EditorState& s, std::int32_t index) {
     }
     const void* lf =
         line->length > 0 ? std::memchr(line->data, byte_lf, static_cast<std::size_t>(line->length)) : nullptr;
-    if (index + 1 < s.lines.count()) {
+    if (index + 1 < s.lines().count()) {
         if (lf != line->data + line->length - 1) return "a line before the last ends with its only LF";
     } else if (lf != nullptr) {
         return "the last line holds no LF";
@@ -30,15 +30,15 @@ const char* broken_line_rule(const EditorState& s, std::int32_t index) {
 }
 
 bool on_a_line(const EditorState& s, std::int32_t col, std::int32_t line) {
-    return col >= 0 && line >= 0 && line < s.lines.count();
+    return col >= 0 && line >= 0 && line < s.lines().count();
 }
 
 }  // namespace
 
 std::string document_bytes(const Editor& editor) {
     std::string out;
-    for (std::int32_t i = 0; i < editor.state.lines.count(); ++i) {
-        const Line& line = *editor.state.lines[i];
+    for (std::int32_t i = 0; i < editor.state.lines().count(); ++i) {
+        const Line& line = *editor.state.lines()[i];
         if (line.length > 0) {
             out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
         }
@@ -48,9 +48,9 @@ std::string document_bytes(const Editor& editor) {
 
 const char* broken_document_rule(const Editor& editor) {
     const EditorState& s = editor.state;
-    if (s.lines.entries() == nullptr || s.lines.count() < 1) return "a document has at least one line";
-    if (s.lines.free_entries() < 0) return "the table holds every line";
-    for (std::int32_t i = 0; i < s.lines.count(); ++i) {
+    if (s.lines().entries() == nullptr || s.lines().count() < 1) return "a document has at least one line";
+    if (s.lines().free_entries() < 0) return "the table holds every line";
+    for (std::int32_t i = 0; i < s.lines().count(); ++i) {
         if (const char* broken = broken_line_rule(s, i)) return broken;
     }
     if (!on_a_line(s, s.caret_col, s.caret_line)) return "the caret lies on a line";

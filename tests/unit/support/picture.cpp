@@ -24,7 +24,7 @@ BytePos position_of(const std::string& bytes, std::size_t index) {
 
 std::size_t index_of(const Editor& editor, std::int32_t offset, std::int32_t line) {
     std::size_t index = 0;
-    for (std::int32_t i = 0; i < line; ++i) index += static_cast<std::size_t>(editor.state.lines[i]->length);
+    for (std::int32_t i = 0; i < line; ++i) index += static_cast<std::size_t>(editor.state.lines()[i]->length);
     return index + static_cast<std::size_t>(offset);
 }
 
