@@ -27,6 +27,14 @@ public:
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
+    // The benchmark's files carry no attributes a save must keep.
+    ErrorCode kept_attributes(const WideString&, std::uint32_t& attributes) override {
+        attributes = 0;
+        return 0;
+    }
+    ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t) override {
+        return replace(from, to);
+    }
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
@@ -83,6 +91,7 @@ public:
     std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
     // Never late enough for a load to look at the keyboard.
     std::uint64_t milliseconds() override { return 0; }
+    void pause(std::uint32_t) override {}
 };
 
 class NoClipboard : public ClipboardPort {

@@ -46,13 +46,10 @@ ErrorCode write_lines(Files& files, const LineTable& lines, FileHandle file) {
 
 }  // namespace
 
-ErrorCode write_document(Files& files, const LineTable& lines, const WideString& path, bool flush) {
-    const OpenResult opened = files.create_for_writing(path);
-    if (opened.error != error_code::success) return opened.error;
-    ErrorCode error = write_lines(files, lines, opened.handle);
-    if (error == error_code::success && flush) error = files.flush(opened.handle);
-    files.close(opened.handle);
-    return error;
+ErrorCode write_document(Files& files, const LineTable& lines, FileHandle file, bool flush) {
+    const ErrorCode error = write_lines(files, lines, file);
+    if (error != error_code::success || !flush) return error;
+    return files.flush(file);
 }
 
 }  // namespace lumaret

@@ -8,8 +8,8 @@
 
 namespace lumaret {
 
-// Writes the lines into a new or truncated file; `flush` forces it to the
-// disk before the handle is closed.
-ErrorCode write_document(Files& files, const LineTable& lines, const WideString& path, bool flush);
+// Writes the lines into a file opened for writing, which stays open; `flush`
+// forces them to the disk.
+ErrorCode write_document(Files& files, const LineTable& lines, FileHandle file, bool flush);
 
 }  // namespace lumaret

@@ -1,5 +1,5 @@
-// The current local time, formatted as the user's locale writes it, and a
-// steady count of milliseconds.
+// The current local time, formatted as the user's locale writes it, a steady
+// count of milliseconds, and a wait.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ public:
     // A count of milliseconds that only goes forward, for measuring how long
     // something takes; its start means nothing.
     virtual std::uint64_t milliseconds() = 0;
+    // Waits about this long before returning.
+    virtual void pause(std::uint32_t milliseconds) = 0;
 };
 
 }  // namespace lumaret

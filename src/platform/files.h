@@ -34,7 +34,8 @@ public:
     // Opens an existing file for sequential reading; others may read, write
     // and delete it meanwhile.
     virtual OpenResult open_for_reading(const WideString& path) = 0;
-    // Creates or truncates a file for writing; others may only read it.
+    // Creates or truncates a file for writing; others may only read it. An
+    // existing file keeps its attributes, hidden and system ones included.
     virtual OpenResult create_for_writing(const WideString& path) = 0;
 
     virtual ErrorCode size(FileHandle file, std::uint64_t& bytes) = 0;
@@ -49,8 +50,17 @@ public:
     virtual ErrorCode flush(FileHandle file) = 0;
     virtual void close(FileHandle file) = 0;
 
-    // Moves a file over an existing one in one step where the system can.
+    // Moves a file over an existing one in one step where the system can,
+    // keeping the target's attributes. Windows may fail with 1176 after it
+    // removed the target: then `from` is the only file left.
     virtual ErrorCode replace(const WideString& from, const WideString& to) = 0;
+    // The attributes a user sets on a file by hand and a save keeps (hidden,
+    // system, ...), as a value only move_over needs to understand; 2 or 3 when
+    // there is no file.
+    virtual ErrorCode kept_attributes(const WideString& path, std::uint32_t& attributes) = 0;
+    // Moves a file over another, which may exist, forced to the disk before
+    // the call returns, and gives it `attributes` from kept_attributes.
+    virtual ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t attributes) = 0;
     // Copies a file over another, which may exist; the source stays.
     virtual ErrorCode copy(const WideString& from, const WideString& to) = 0;
     virtual ErrorCode remove(const WideString& path) = 0;

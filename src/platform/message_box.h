@@ -9,8 +9,9 @@ namespace lumaret {
 
 enum class MessageButtons { ok, yes_no, yes_no_cancel };
 enum class MessageIcon { none, information, question, warning };
-// Who owns the box: none, the main window, or the find window when it exists.
-enum class MessageOwner { none, main_window, find_window };
+// Who owns the box: none, the main window, the find window when it exists, or
+// the modal dialog that shows it.
+enum class MessageOwner { none, main_window, find_window, dialog };
 enum class MessageChoice { ok, yes, no, cancel };
 
 class MessageBoxPort {

@@ -9,7 +9,7 @@
 
 namespace lumaret {
 
-// Keys under HKEY_CLASSES_ROOT. The verb key has no value of its own, so the
+// Keys under the classes root. The verb key has no value of its own, so the
 // shell shows its name as the menu text.
 inline constexpr char16_t context_menu_key[] = u"*\\shell\\Lumaret";
 inline constexpr char16_t context_menu_command_key[] = u"*\\shell\\Lumaret\\command";

@@ -107,8 +107,8 @@ TEST_F(Writer, AFailedWriteKeepsTheDocumentModified) {
     EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
     EXPECT_TRUE(state().modified);
     EXPECT_EQ(fixture.fake.window.title, "before");
-    // The partial temporary file stays; the target was never touched.
-    EXPECT_EQ(testing::read_file(dir.path("disk.txt.tmp")), "0123");
+    // The partial temporary file goes; the target was never touched.
+    EXPECT_FALSE(std::filesystem::exists(dir.path("disk.txt.tmp")));
     EXPECT_FALSE(std::filesystem::exists(dir.path("disk.txt")));
 }
 
@@ -134,8 +134,8 @@ TEST_F(Writer, FailuresReportTheirCodeAndKeepModified) {
         EXPECT_TRUE(state().modified);
         files().fail_replace = 0;
     }
-    // After a failed rename the complete temporary file stays beside the target.
-    EXPECT_EQ(testing::read_file(dir.path("locked.txt.tmp")), "text");
+    // A failed rename leaves no temporary file beside the target.
+    EXPECT_FALSE(std::filesystem::exists(dir.path("locked.txt.tmp")));
 }
 
 TEST_F(Writer, APathTooLongForItsTemporaryNameIsRefusedBeforeWriting) {

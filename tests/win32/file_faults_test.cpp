@@ -119,25 +119,30 @@ bool same_time(const FILETIME& a, const FILETIME& b) {
 }
 
 // Opens `path`, types into it and saves it with the program.
-void edit_and_save(const std::wstring& path) {
+void edit_and_save(const std::wstring& path, ActionCode save = ActionCode::save) {
     RunningApp running(L"lumaret.exe");
     Editor& editor = running.app().editor();
     run(editor, ActionCode::open_path, path_payload(path));
     run(editor, ActionCode::type_text, "; edited\r\n");
-    ASSERT_EQ(run(editor, ActionCode::save), 1);
+    ASSERT_EQ(run(editor, save), 1);
     EXPECT_EQ(file_bytes(path), "; edited\r\n[.ShellClassInfo]\r\n");
     EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// A hidden desktop.ini must not come back visible after a save.
-TEST(FileFaults, SaveKeepsAHiddenFileHidden) {
-    TempFolder folder;
-    const std::wstring path = folder.path(L"desktop.ini");
-    write_bytes(path, "[.ShellClassInfo]\r\n");
-    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    edit_and_save(path);
-    EXPECT_EQ(GetFileAttributesW(path.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
-              static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+// A hidden desktop.ini must not come back visible after a save, and saving
+// it in place must work at all.
+TEST(FileFaults, BothSavesKeepAHiddenSystemFileAsItWas) {
+    for (const ActionCode save : {ActionCode::save, ActionCode::save_direct}) {
+        SCOPED_TRACE(static_cast<int>(save));
+        TempFolder folder;
+        const std::wstring path = folder.path(L"desktop.ini");
+        write_bytes(path, "[.ShellClassInfo]\r\n");
+        constexpr DWORD hidden_system = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), hidden_system));
+        edit_and_save(path, save);
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & (hidden_system | FILE_ATTRIBUTE_READONLY), hidden_system);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(FileFaults, SaveKeepsTheCreationTime) {

@@ -11,9 +11,10 @@
 #include "app/commands.h"
 #include "dialog_script.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_classes_registry.h"
 #include "registry_restorer.h"
+#include "settings/shell_integration.h"
 #include "settings/win32/options_dialog.h"
-#include "settings/win32/shell_integration.h"
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {
@@ -23,6 +24,12 @@ using namespace testing;
 
 const std::vector<std::wstring> shell_keys = {
     L".txt", L".ini", L".nfo", L"Lumaret.txt", L"Lumaret.ini", L"Lumaret.nfo", L"*\\shell\\Lumaret"};
+
+WideString executable_path() {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return from_wide(path);
+}
 
 HWND page_control(HWND dialog, int page_id, int id) { return GetDlgItem(GetDlgItem(dialog, page_id), id); }
 
@@ -86,8 +93,8 @@ HWND dialog_titled(const wchar_t* caption) {
 class OptionsDialogTest : public ::testing::Test {
 protected:
     OptionsDialogTest() : running(L"lumaret.exe \"" + write_file() + L"\"") {
-        for (const wchar_t* extension : {L".txt", L".ini", L".nfo"}) unassociate_extension(extension);
-        unregister_context_menu();
+        for (const wchar_t* extension : {L".txt", L".ini", L".nfo"}) shell.unassociate_extension(from_wide(extension));
+        shell.unregister_context_menu();
         SetForegroundWindow(main());
         pump_messages();
     }
@@ -127,6 +134,12 @@ protected:
     TempFolder folder;
     RunningApp running;
     RegistryRestorer registry{shell_keys};
+    Win32ClassesRegistry classes;
+    ShellIntegration shell{classes, executable_path()};
+
+    bool is_extension_associated(const wchar_t* extension) {
+        return shell.is_extension_associated(from_wide(extension));
+    }
 };
 
 TEST_F(OptionsDialogTest, OpensOnTheGeneralPageAndCreatesEachPageWhenFirstShown) {
@@ -191,7 +204,7 @@ TEST_F(OptionsDialogTest, OpensOnTheGeneralPageAndCreatesEachPageWhenFirstShown)
     EXPECT_FALSE(settings_saved());
 }
 
-TEST_F(OptionsDialogTest, AllThenOkAssociatesTheThreeExtensionsAndLeavesTheContextMenu) {
+TEST_F(OptionsDialogTest, AllThenOkAssociatesForTheUserAndNoneThenOkTakesItBack) {
     bool boxes_checked = false;
     ASSERT_TRUE(run_options({
         [&](HWND) { send_keys({'A'}, {VK_MENU}); },
@@ -203,17 +216,44 @@ TEST_F(OptionsDialogTest, AllThenOkAssociatesTheThreeExtensionsAndLeavesTheConte
         },
     }));
     EXPECT_TRUE(boxes_checked);
-    for (const wchar_t* extension : {L".txt", L".ini", L".nfo"}) {
-        EXPECT_TRUE(is_extension_associated(extension)) << extension;
+    for (const std::wstring extension : {L".txt", L".ini", L".nfo"}) {
+        const std::wstring id = L"Lumaret" + extension;
+        EXPECT_TRUE(is_extension_associated(extension.c_str())) << extension;
+        EXPECT_EQ(read_string_value(Classes::user, extension), id);
+        EXPECT_EQ(read_string_value(Classes::user, extension + L"\\OpenWithProgids", id.c_str()), L"");
+        EXPECT_TRUE(key_exists(Classes::user, id + L"\\shell\\open\\command"));
+        EXPECT_FALSE(key_exists(Classes::machine, id));
+        EXPECT_NE(read_string_value(Classes::machine, extension), id);
+        EXPECT_FALSE(key_exists(Classes::machine, extension + L"\\OpenWithProgids"));
     }
-    EXPECT_EQ(read_string_value(L"Lumaret.ini"), L"Configuration Settings");
-    EXPECT_FALSE(is_context_menu_registered());
-    EXPECT_FALSE(key_exists(L"*\\shell\\Lumaret"));
+    EXPECT_EQ(read_string_value(Classes::user, L"Lumaret.ini"), L"Configuration Settings");
+    EXPECT_FALSE(shell.is_context_menu_registered());
+    EXPECT_FALSE(key_exists(Classes::user, L"*\\shell\\Lumaret"));
     EXPECT_TRUE(settings_saved());
+
+    bool boxes_unchecked = false;
+    ASSERT_TRUE(run_options({
+        [&](HWND) { send_keys({'N'}, {VK_MENU}); },
+        [&](HWND d) {
+            boxes_unchecked = !checked(d, options_id::txt_association) &&
+                              !checked(d, options_id::txt_association + 1) &&
+                              !checked(d, options_id::txt_association + 2);
+            click(GetDlgItem(d, IDOK));
+        },
+    }));
+    EXPECT_TRUE(boxes_unchecked);
+    for (const std::wstring extension : {L".txt", L".ini", L".nfo"}) {
+        const std::wstring id = L"Lumaret" + extension;
+        EXPECT_FALSE(is_extension_associated(extension.c_str())) << extension;
+        EXPECT_NE(read_string_value(Classes::user, extension), id);
+        EXPECT_FALSE(read_value(Classes::user, extension, L"Lumaret.Backup"));
+        EXPECT_FALSE(read_value(Classes::user, extension + L"\\OpenWithProgids", id.c_str()));
+        EXPECT_FALSE(key_exists(Classes::user, id));
+    }
 }
 
 TEST_F(OptionsDialogTest, ABoxAppliedTwiceComparesWithWhatItAppliedFirst) {
-    write_value(L".txt", nullptr, REG_SZ, L"txtfile");
+    write_value(Classes::machine, L".txt", nullptr, REG_SZ, L"txtfile");
     bool associated_between = false;
     bool apply_after_first = true;
     ASSERT_TRUE(run_options({
@@ -230,9 +270,9 @@ TEST_F(OptionsDialogTest, ABoxAppliedTwiceComparesWithWhatItAppliedFirst) {
     EXPECT_TRUE(associated_between);
     EXPECT_FALSE(apply_after_first);
     EXPECT_FALSE(is_extension_associated(L".txt"));
-    EXPECT_FALSE(key_exists(L"Lumaret.txt"));
-    EXPECT_EQ(read_string_value(L".txt"), L"txtfile");
-    EXPECT_FALSE(read_value(L".txt", L"Lumaret.Backup"));
+    EXPECT_FALSE(key_exists(Classes::user, L"Lumaret.txt"));
+    EXPECT_EQ(read_string_value(Classes::user, L".txt"), L"txtfile");
+    EXPECT_FALSE(read_value(Classes::user, L".txt", L"Lumaret.Backup"));
 }
 
 TEST_F(OptionsDialogTest, TheTabSizeIsClampedWhenApplied) {

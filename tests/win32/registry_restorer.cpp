@@ -41,32 +41,35 @@ void write_key(HKEY parent, const std::wstring& path, const RegistryKeyCopy& cop
     RegCloseKey(key);
 }
 
+HKEY hive(Classes root) { return root == Classes::machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+std::wstring full_path(const std::wstring& path) { return L"Software\\Classes\\" + path; }
+
 }  // namespace
 
 RegistryRestorer::RegistryRestorer(std::vector<std::wstring> paths) {
-    for (std::wstring& path : paths) {
-        auto copy = copy_key(HKEY_CLASSES_ROOT, path);
-        saved_.emplace_back(std::move(path), std::move(copy));
+    for (const Classes root : {Classes::user, Classes::machine}) {
+        for (const std::wstring& path : paths) saved_.push_back({root, path, copy_key(hive(root), full_path(path))});
     }
 }
 
 RegistryRestorer::~RegistryRestorer() {
-    for (const auto& [path, copy] : saved_) {
-        delete_key(path);
-        if (copy) write_key(HKEY_CLASSES_ROOT, path, *copy);
+    for (const Saved& saved : saved_) {
+        delete_key(saved.root, saved.path);
+        if (saved.copy) write_key(hive(saved.root), full_path(saved.path), *saved.copy);
     }
 }
 
-bool key_exists(const std::wstring& path) {
+bool key_exists(Classes root, const std::wstring& path) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(hive(root), full_path(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     RegCloseKey(key);
     return true;
 }
 
-std::optional<RegistryValue> read_value(const std::wstring& path, const wchar_t* name) {
+std::optional<RegistryValue> read_value(Classes root, const std::wstring& path, const wchar_t* name) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(hive(root), full_path(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
     RegistryValue value{name != nullptr ? name : L"", REG_NONE, {}};
     DWORD size = 0;
     LSTATUS status = RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size);
@@ -79,17 +82,17 @@ std::optional<RegistryValue> read_value(const std::wstring& path, const wchar_t*
     return value;
 }
 
-std::optional<std::wstring> read_string_value(const std::wstring& path, const wchar_t* name) {
-    const auto value = read_value(path, name);
+std::optional<std::wstring> read_string_value(Classes root, const std::wstring& path, const wchar_t* name) {
+    const auto value = read_value(root, path, name);
     if (!value || value->type != REG_SZ) return std::nullopt;
     std::wstring text(reinterpret_cast<const wchar_t*>(value->data.data()), value->data.size() / sizeof(wchar_t));
     if (!text.empty() && text.back() == L'\0') text.pop_back();
     return text;
 }
 
-void write_value(const std::wstring& path, const wchar_t* name, DWORD type, const std::wstring& text) {
+void write_value(Classes root, const std::wstring& path, const wchar_t* name, DWORD type, const std::wstring& text) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+    if (RegCreateKeyExW(hive(root), full_path(path).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS) {
         return;
     }
@@ -98,11 +101,11 @@ void write_value(const std::wstring& path, const wchar_t* name, DWORD type, cons
     RegCloseKey(key);
 }
 
-void delete_key(const std::wstring& path) { RegDeleteTreeW(HKEY_CLASSES_ROOT, path.c_str()); }
+void delete_key(Classes root, const std::wstring& path) { RegDeleteTreeW(hive(root), full_path(path).c_str()); }
 
-int value_count(const std::wstring& path) {
+int value_count(Classes root, const std::wstring& path) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+    if (RegOpenKeyExW(hive(root), full_path(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
     DWORD count = 0;
     RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
                      nullptr);

@@ -1,10 +1,13 @@
 // The shell entries written to, read from and removed from the real (Wine)
-// registry. A made-up extension keeps the system's own types out of it.
+// registry, the user's classes and the machine's. A made-up extension keeps
+// the system's own types out of it.
 #include <gtest/gtest.h>
 
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_classes_registry.h"
 #include "registry_restorer.h"
 #include "resource_ids.h"
-#include "settings/win32/shell_integration.h"
+#include "settings/shell_integration.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -23,71 +26,113 @@ std::wstring executable() {
 
 std::wstring open_command() { return L"\"" + executable() + L"\" \"%1\""; }
 
-class ShellIntegration : public ::testing::Test {
+class ShellIntegrationTest : public ::testing::Test {
 protected:
+    bool is_extension_associated(const wchar_t* name) { return shell.is_extension_associated(from_wide(name)); }
+    void associate_extension(const wchar_t* name, const wchar_t* description) {
+        EXPECT_EQ(shell.associate_extension(from_wide(name), from_wide(description)), 0u);
+    }
+    void unassociate_extension(const wchar_t* name) { EXPECT_EQ(shell.unassociate_extension(from_wide(name)), 0u); }
+
     RegistryRestorer restorer{{extension, prog_id, L"*\\shell\\Lumaret"}};
+    Win32ClassesRegistry registry;
+    ShellIntegration shell{registry, from_wide(executable().c_str())};
 };
 
-TEST_F(ShellIntegration, AssociatingKeepsTheOtherHandlerAndUnassociatingGivesItBack) {
-    write_value(extension, nullptr, REG_SZ, L"OtherEditor.Document");
+TEST_F(ShellIntegrationTest, AssociatingForTheUserKeepsTheMachinesHandlerAndUnassociatingGivesItBack) {
+    write_value(Classes::machine, extension, nullptr, REG_SZ, L"OtherEditor.Document");
     associate_extension(extension, L"Test Document");
-    EXPECT_EQ(read_string_value(extension), prog_id);
-    EXPECT_EQ(read_string_value(extension, backup), L"OtherEditor.Document");
-    EXPECT_EQ(read_string_value(prog_id), L"Test Document");
-    EXPECT_EQ(read_string_value(std::wstring(prog_id) + L"\\DefaultIcon"), executable() + L", 1");
-    EXPECT_EQ(read_string_value(std::wstring(prog_id) + L"\\shell\\open\\command"), open_command());
+    EXPECT_EQ(read_string_value(Classes::user, extension), prog_id);
+    EXPECT_EQ(read_string_value(Classes::user, extension, backup), L"OtherEditor.Document");
+    EXPECT_EQ(read_string_value(Classes::user, std::wstring(extension) + L"\\OpenWithProgids", prog_id), L"");
+    EXPECT_EQ(read_string_value(Classes::user, prog_id), L"Test Document");
+    EXPECT_EQ(read_string_value(Classes::user, std::wstring(prog_id) + L"\\DefaultIcon"), executable() + L", 1");
+    EXPECT_EQ(read_string_value(Classes::user, std::wstring(prog_id) + L"\\shell\\open\\command"), open_command());
     EXPECT_TRUE(is_extension_associated(extension));
+    EXPECT_EQ(read_string_value(Classes::machine, extension), L"OtherEditor.Document");
+    EXPECT_EQ(value_count(Classes::machine, extension), 1);
+    EXPECT_FALSE(key_exists(Classes::machine, prog_id));
 
     unassociate_extension(extension);
-    EXPECT_EQ(read_string_value(extension), L"OtherEditor.Document");
-    EXPECT_FALSE(read_value(extension, backup));
-    EXPECT_FALSE(key_exists(prog_id));
+    EXPECT_EQ(read_string_value(Classes::user, extension), L"OtherEditor.Document");
+    EXPECT_FALSE(read_value(Classes::user, extension, backup));
+    EXPECT_FALSE(read_value(Classes::user, std::wstring(extension) + L"\\OpenWithProgids", prog_id));
+    EXPECT_FALSE(key_exists(Classes::user, prog_id));
     EXPECT_FALSE(is_extension_associated(extension));
 }
 
-TEST_F(ShellIntegration, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
+// A key of the user's hides the machine's key of the same path.
+TEST_F(ShellIntegrationTest, TheStateIsReadFromTheMergedView) {
+    const std::wstring command_key = std::wstring(prog_id) + L"\\shell\\open\\command";
+    write_value(Classes::machine, extension, nullptr, REG_SZ, prog_id);
+    write_value(Classes::machine, command_key, nullptr, REG_SZ, open_command());
+    EXPECT_TRUE(is_extension_associated(extension));
+    write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain");
+    EXPECT_FALSE(is_extension_associated(extension));
+    write_value(Classes::user, extension, nullptr, REG_SZ, prog_id);
+    EXPECT_TRUE(is_extension_associated(extension));
+    write_value(Classes::user, command_key, nullptr, REG_SZ, L"other.exe \"%1\"");
+    EXPECT_FALSE(is_extension_associated(extension));
+}
+
+// An earlier elevated run wrote for the whole machine; whoever may, removes it.
+TEST_F(ShellIntegrationTest, AnElevatedRunsEntriesAreRemovedWhenAllowed) {
+    write_value(Classes::machine, extension, nullptr, REG_SZ, prog_id);
+    write_value(Classes::machine, extension, backup, REG_SZ, L"OtherEditor.Document");
+    write_value(Classes::machine, std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, REG_SZ, open_command());
+    write_value(Classes::machine, L"*\\shell\\Lumaret\\command", nullptr, REG_SZ, open_command());
+    unassociate_extension(extension);
+    EXPECT_EQ(shell.unregister_context_menu(), 0u);
+    EXPECT_EQ(read_string_value(Classes::machine, extension), L"OtherEditor.Document");
+    EXPECT_FALSE(read_value(Classes::machine, extension, backup));
+    EXPECT_FALSE(key_exists(Classes::machine, prog_id));
+    EXPECT_FALSE(key_exists(Classes::machine, L"*\\shell\\Lumaret"));
+}
+
+TEST_F(ShellIntegrationTest, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
     struct Case {
         const char* name;
         void (*prepare)();
     };
     const Case cases[] = {
         {"no key", [] {}},
-        {"a key without a default value", [] { write_value(extension, L"Content Type", REG_SZ, L"text/plain"); }},
-        {"a default value of another type", [] { write_value(extension, nullptr, REG_BINARY, L"ab"); }},
+        {"a key without a default value",
+         [] { write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain"); }},
+        {"a default value of another type", [] { write_value(Classes::user, extension, nullptr, REG_BINARY, L"ab"); }},
         {"a default value over 260 characters",
-         [] { write_value(extension, nullptr, REG_SZ, std::wstring(300, L'x')); }},
+         [] { write_value(Classes::user, extension, nullptr, REG_SZ, std::wstring(300, L'x')); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        delete_key(extension);
+        delete_key(Classes::user, extension);
         c.prepare();
         associate_extension(extension, L"Test Document");
-        EXPECT_EQ(read_string_value(extension, backup), L"");
+        EXPECT_EQ(read_string_value(Classes::user, extension, backup), L"");
         EXPECT_TRUE(is_extension_associated(extension));
         unassociate_extension(extension);
-        EXPECT_EQ(read_string_value(extension), L"");
-        EXPECT_FALSE(read_value(extension, backup));
+        EXPECT_EQ(read_string_value(Classes::user, extension), L"");
+        EXPECT_FALSE(read_value(Classes::user, extension, backup));
     }
 }
 
-TEST_F(ShellIntegration, AssociatingTwiceKeepsOneBackupOfTheFirstHandler) {
-    write_value(extension, nullptr, REG_SZ, L"OtherEditor.Document");
+TEST_F(ShellIntegrationTest, AssociatingTwiceKeepsOneBackupOfTheFirstHandler) {
+    write_value(Classes::user, extension, nullptr, REG_SZ, L"OtherEditor.Document");
     associate_extension(extension, L"Test Document");
     associate_extension(extension, L"Test Document");
-    EXPECT_EQ(read_string_value(extension), prog_id);
-    EXPECT_EQ(read_string_value(extension, backup), L"OtherEditor.Document");
-    EXPECT_EQ(value_count(extension), 2);
+    EXPECT_EQ(read_string_value(Classes::user, extension), prog_id);
+    EXPECT_EQ(read_string_value(Classes::user, extension, backup), L"OtherEditor.Document");
+    EXPECT_EQ(value_count(Classes::user, extension), 2);
 }
 
-TEST_F(ShellIntegration, UnassociatingWithoutABackupLeavesTheHandlerAndRemovesTheProgId) {
-    write_value(extension, nullptr, REG_SZ, L"OtherEditor.Document");
-    write_value(std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, REG_SZ, open_command());
+TEST_F(ShellIntegrationTest, UnassociatingWithoutABackupLeavesTheHandlerAndRemovesTheProgId) {
+    write_value(Classes::user, extension, nullptr, REG_SZ, L"OtherEditor.Document");
+    write_value(Classes::user, std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, REG_SZ, open_command());
     unassociate_extension(extension);
-    EXPECT_EQ(read_string_value(extension), L"OtherEditor.Document");
-    EXPECT_FALSE(key_exists(prog_id));
+    EXPECT_EQ(read_string_value(Classes::user, extension), L"OtherEditor.Document");
+    EXPECT_FALSE(key_exists(Classes::user, prog_id));
 }
 
-TEST_F(ShellIntegration, AnAssociationCountsOnlyWhenBothValuesAreExact) {
+TEST_F(ShellIntegrationTest, AnAssociationCountsOnlyWhenBothValuesAreExact) {
     struct Case {
         const char* name;
         DWORD type;
@@ -107,34 +152,34 @@ TEST_F(ShellIntegration, AnAssociationCountsOnlyWhenBothValuesAreExact) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        write_value(extension, nullptr, c.type, c.extension_value);
-        write_value(std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, c.type, c.command);
+        write_value(Classes::user, extension, nullptr, c.type, c.extension_value);
+        write_value(Classes::user, std::wstring(prog_id) + L"\\shell\\open\\command", nullptr, c.type, c.command);
         EXPECT_EQ(is_extension_associated(extension), c.associated);
     }
-    delete_key(std::wstring(prog_id) + L"\\shell\\open\\command");
-    write_value(extension, nullptr, REG_SZ, prog_id);
+    delete_key(Classes::user, std::wstring(prog_id) + L"\\shell\\open\\command");
+    write_value(Classes::user, extension, nullptr, REG_SZ, prog_id);
     EXPECT_FALSE(is_extension_associated(extension));
 }
 
-TEST_F(ShellIntegration, TheContextMenuEntryIsWrittenDetectedExactlyAndRemoved) {
-    write_value(L"*\\shell\\Lumaret\\stale", nullptr, REG_SZ, L"left over");
-    register_context_menu();
-    EXPECT_FALSE(key_exists(L"*\\shell\\Lumaret\\stale"));
-    EXPECT_FALSE(read_value(L"*\\shell\\Lumaret", nullptr));
-    EXPECT_EQ(read_string_value(L"*\\shell\\Lumaret\\command"), open_command());
-    EXPECT_TRUE(is_context_menu_registered());
+TEST_F(ShellIntegrationTest, TheContextMenuEntryIsWrittenDetectedExactlyAndRemoved) {
+    write_value(Classes::user, L"*\\shell\\Lumaret\\stale", nullptr, REG_SZ, L"left over");
+    EXPECT_EQ(shell.register_context_menu(), 0u);
+    EXPECT_FALSE(key_exists(Classes::user, L"*\\shell\\Lumaret\\stale"));
+    EXPECT_FALSE(read_value(Classes::user, L"*\\shell\\Lumaret", nullptr));
+    EXPECT_EQ(read_string_value(Classes::user, L"*\\shell\\Lumaret\\command"), open_command());
+    EXPECT_TRUE(shell.is_context_menu_registered());
 
     std::wstring upper = open_command();
     for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
     ASSERT_NE(upper, open_command());
-    write_value(L"*\\shell\\Lumaret\\command", nullptr, REG_SZ, upper);
-    EXPECT_FALSE(is_context_menu_registered());
-    write_value(L"*\\shell\\Lumaret\\command", nullptr, REG_EXPAND_SZ, open_command());
-    EXPECT_TRUE(is_context_menu_registered());
+    write_value(Classes::user, L"*\\shell\\Lumaret\\command", nullptr, REG_SZ, upper);
+    EXPECT_FALSE(shell.is_context_menu_registered());
+    write_value(Classes::user, L"*\\shell\\Lumaret\\command", nullptr, REG_EXPAND_SZ, open_command());
+    EXPECT_TRUE(shell.is_context_menu_registered());
 
-    unregister_context_menu();
-    EXPECT_FALSE(key_exists(L"*\\shell\\Lumaret"));
-    EXPECT_FALSE(is_context_menu_registered());
+    EXPECT_EQ(shell.unregister_context_menu(), 0u);
+    EXPECT_FALSE(key_exists(Classes::user, L"*\\shell\\Lumaret"));
+    EXPECT_FALSE(shell.is_context_menu_registered());
 }
 
 // The associations show icon 1 of the executable: the document icon.

@@ -1,4 +1,4 @@
-// The Files port's folder of the program and its copy and remove on real
+// The Files port's folder of the program and its file operations on real
 // Windows files.
 #include <gtest/gtest.h>
 
@@ -51,6 +51,70 @@ TEST(Win32Files, CopyOverwritesAndRemoveDeletes) {
     EXPECT_EQ(GetFileAttributesW(from.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(files.remove(as_wide(from)), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(files.copy(as_wide(from), as_wide(to)), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
+}
+
+// Windows refuses to overwrite a hidden or system file (desktop.ini) unless
+// the call asks for the same attributes; Wine lets it pass. This stands in
+// for CreateFileW as Windows acts.
+class StrictFiles : public Win32Files {
+protected:
+    void* create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                      std::uint32_t flags_and_attributes) override {
+        constexpr DWORD guarded = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        const DWORD existing = GetFileAttributesW(path);
+        const bool overwrites = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+        if (overwrites && existing != INVALID_FILE_ATTRIBUTES && (existing & guarded & ~flags_and_attributes) != 0) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        return Win32Files::create_file(path, access, share, disposition, flags_and_attributes);
+    }
+};
+
+TEST(Win32Files, WritingIntoAHiddenOrSystemFileKeepsItsAttributes) {
+    const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+    for (const DWORD attributes : cases) {
+        SCOPED_TRACE(attributes);
+        TempFolder temp;
+        StrictFiles files;
+        const std::wstring path = temp.path(L"desktop.ini");
+        write_bytes(path, "[.ShellClassInfo]\r\nold and longer\r\n");
+        ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes));
+
+        const OpenResult created = files.create_for_writing(as_wide(path));
+        ASSERT_EQ(created.error, 0u);
+        std::uint32_t written = 0;
+        EXPECT_EQ(files.write(created.handle, "new\r\n", 5, written), 0u);
+        files.close(created.handle);
+        EXPECT_EQ(read_bytes(path), "new\r\n");
+        EXPECT_EQ(GetFileAttributesW(path.c_str()) & attributes, attributes);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(Win32Files, MoveOverGivesTheTargetTheAttributesItKept) {
+    TempFolder temp;
+    Win32Files files;
+    const std::wstring from = temp.path(L"desktop.ini.tmp");
+    const std::wstring to = temp.path(L"desktop.ini");
+    write_bytes(from, "new\r\n");
+    write_bytes(to, "old\r\n");
+    ASSERT_TRUE(SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    std::uint32_t kept = 0;
+    ASSERT_EQ(files.kept_attributes(as_wide(to), kept), 0u);
+    // The target goes away first, as when a replace failed half way.
+    SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(DeleteFileW(to.c_str()));
+
+    EXPECT_EQ(files.move_over(as_wide(from), as_wide(to), kept), 0u);
+    EXPECT_EQ(read_bytes(to), "new\r\n");
+    EXPECT_EQ(GetFileAttributesW(from.c_str()), INVALID_FILE_ATTRIBUTES);
+    constexpr DWORD both = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    EXPECT_EQ(GetFileAttributesW(to.c_str()) & both, both);
+    SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    EXPECT_EQ(files.kept_attributes(as_wide(from), kept), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(files.move_over(as_wide(from), as_wide(to), 0), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -325,7 +325,8 @@ void write_block_font(const std::wstring& path) {
     CloseHandle(out);
 }
 
-RunningApp::RunningApp(const std::wstring& command_line, const std::string& settings)
+RunningApp::RunningApp(const std::wstring& command_line, const std::string& settings,
+                       const std::function<void(Application&)>& prepare)
     : app_(GetModuleHandleW(nullptr)) {
     if (!settings.empty()) {
         HANDLE file = CreateFileW(settings_folder_.path(L"lumaret.ini").c_str(), GENERIC_WRITE, 0, nullptr,
@@ -335,6 +336,7 @@ RunningApp::RunningApp(const std::wstring& command_line, const std::string& sett
         CloseHandle(file);
     }
     app_.set_settings_folder(from_wide(settings_folder_.path(L"").c_str()));
+    if (prepare) prepare(app_);
     started_ = app_.start(from_wide(command_line.c_str()), SW_SHOWNORMAL);
     pump_messages();
 }

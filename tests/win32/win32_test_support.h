@@ -88,8 +88,10 @@ void write_block_font(const std::wstring& path);
 // An application started with a command line, shut down with the test.
 class RunningApp {
 public:
-    // `settings` is written to the run's own "lumaret.ini" before start-up.
-    explicit RunningApp(const std::wstring& command_line, const std::string& settings = "");
+    // `settings` is written to the run's own "lumaret.ini" before start-up,
+    // and `prepare` is called on the application just before it starts.
+    explicit RunningApp(const std::wstring& command_line, const std::string& settings = "",
+                        const std::function<void(Application&)>& prepare = {});
     ~RunningApp();
     Application& app() { return app_; }
     const ShellWindows& windows() const { return app_.windows(); }

@@ -32,7 +32,7 @@ Application::Application(HINSTANCE instance)
     : instance_(instance),
       editor_(Platform{heap_, files_, messages_, window_port_, clock_, clipboard_, code_pages_}),
       atlas_(instance),
-      main_context_{instance, editor_, edit_view_, windows_} {
+      main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
     window_port_.attach(editor_);
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;
@@ -49,7 +49,12 @@ void Application::resolve_optional_entry_points() {
     look_up(uxtheme_.get(), "EnableThemeDialogTexture", main_context_.enable_theme_dialog_texture);
     user32_.reset(load_system_library(L"user32.dll"));
     look_up(user32_.get(), "MonitorFromRect", main_context_.monitor_from_rect);
-    look_up(user32_.get(), "GetDpiForWindow", main_context_.dpi_for_window);
+    look_up(user32_.get(), "GetDpiForWindow", dpi_.dpi_for_window);
+    look_up(user32_.get(), "GetSystemMetricsForDpi", dpi_.system_metrics_for_dpi);
+    look_up(user32_.get(), "AdjustWindowRectExForDpi", dpi_.adjust_window_rect_for_dpi);
+    look_up(user32_.get(), "SetThreadDpiAwarenessContext", dpi_.set_thread_dpi_awareness_context);
+    if (replacement_dpi_) dpi_ = *replacement_dpi_;
+    main_context_.dpi = dpi_;
 }
 
 bool Application::start(const WideString& command_line, int show_command) {
@@ -57,11 +62,9 @@ bool Application::start(const WideString& command_line, int show_command) {
     ole_initialised_ = SUCCEEDED(OleInitialize(nullptr));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    dialog_font_.reset(probe_dialog_font(instance_));
-    main_context_.dialog_font = dialog_font();
-    find_window_.set_font(dialog_font());
+    if (const auto font = probe_dialog_font(instance_, dpi_)) dialog_fonts_.reset(*font, system_dpi());
     find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
-    find_window_.set_dpi_for_window(main_context_.dpi_for_window);
+    find_window_.set_dpi_functions(dpi_);
     load_settings(editor_.platform, editor_.settings, editor_.histories);
     seed_find_text(editor_);
     if (!build_empty_document(editor_)) return false;
@@ -118,8 +121,8 @@ void Application::shutdown() {
     }
     release_document(editor_);
     editor_.clip_ring.clear();
-    dialog_font_.reset();
-    main_context_.dialog_font = nullptr;
+    dialog_fonts_.clear();
+    status_fonts_.clear();
     atlas_.release();
     if (ole_initialised_) {
         OleUninitialize();

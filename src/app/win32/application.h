@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/editor.h"
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
@@ -10,12 +12,14 @@
 #include "app/win32/win32_window_port.h"
 #include "find/win32/find_window.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_code_pages.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_heap.h"
 #include "platform/win32/win32_message_box.h"
+#include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 #include "view/win32/font_atlas.h"
 
@@ -43,7 +47,13 @@ public:
     void set_settings_folder(WideString folder) { files_.set_executable_directory(std::move(folder)); }
     const ShellWindows& windows() const { return windows_; }
     const Win32Heap& heap() const { return heap_; }
-    HFONT dialog_font() const { return static_cast<HFONT>(dialog_font_.get()); }
+    // The dialog font for the system's DPI, which the fonts for other DPIs
+    // are scaled from.
+    HFONT dialog_font() const { return dialog_fonts_.base(); }
+    // Takes these in place of the system's per-monitor DPI entry points from
+    // the next start on, so that a window can be shown at a DPI other than
+    // the display's.
+    void replace_dpi_functions(const DpiFunctions& functions) { replacement_dpi_ = functions; }
     StampReader& stamp_reader() { return stamp_reader_; }
 
 private:
@@ -55,7 +65,9 @@ private:
     Win32Heap heap_;
     Win32Files files_;
     Win32MessageBox messages_;
-    Win32WindowPort window_port_{windows_};
+    DpiFunctions dpi_;
+    std::optional<DpiFunctions> replacement_dpi_;
+    Win32WindowPort window_port_{windows_, dpi_};
     Win32Clock clock_;
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
@@ -63,9 +75,10 @@ private:
     StampReader stamp_reader_;
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_};
+    ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls
+    ScaledFonts status_fonts_;  // the system's status font
     MainWindowContext main_context_;
-    FindReplaceWindow find_window_{instance_, editor_, windows_, messages_};
-    GdiObject dialog_font_;  // the system's dialog font, for hand-built controls
+    FindReplaceWindow find_window_{instance_, editor_, windows_, messages_, dialog_fonts_};
     Module uxtheme_;
     Module user32_;
     bool ole_initialised_ = false;

@@ -9,14 +9,12 @@ namespace {
 
 // WM_SETFONT arrives before WM_INITDIALOG, so before the dialog could be
 // handed a pointer; the one probe of a run reports here.
-HFONT probed_font = nullptr;
+std::optional<LOGFONTW> probed_font;
 
 INT_PTR CALLBACK probe_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_SETFONT) {
         LOGFONTW font{};
-        if (GetObjectW(reinterpret_cast<HFONT>(wparam), sizeof font, &font) != 0) {
-            probed_font = CreateFontIndirectW(&font);
-        }
+        if (GetObjectW(reinterpret_cast<HFONT>(wparam), sizeof font, &font) != 0) probed_font = font;
         EndDialog(dialog, 0);
     }
     return 0;
@@ -24,16 +22,24 @@ INT_PTR CALLBACK probe_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
 
 }  // namespace
 
-HFONT probe_dialog_font(HINSTANCE instance) {
+std::optional<LOGFONTW> probe_dialog_font(HINSTANCE instance, const DpiFunctions& dpi) {
     // The shared template with styles of its own: never shown, never active.
     const GlobalMemory block =
         allocate_dialog_template(WS_EX_NOACTIVATE, WS_POPUP | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS);
     const LockedGlobal dialog_template(block.get());
-    if (dialog_template.data() == nullptr) return nullptr;
-    probed_font = nullptr;
+    if (dialog_template.data() == nullptr) return std::nullopt;
+    probed_font.reset();
+    // A per-monitor aware dialog gets its font for the DPI of the display it
+    // opens on, which after a scale change without signing out is not the
+    // system's; a system aware one gets it for the system's DPI.
+    const DPI_AWARENESS_CONTEXT previous =
+        dpi.set_thread_dpi_awareness_context != nullptr
+            ? dpi.set_thread_dpi_awareness_context(DPI_AWARENESS_CONTEXT_SYSTEM_AWARE)
+            : nullptr;
     DialogBoxIndirectParamW(instance, static_cast<const DLGTEMPLATE*>(dialog_template.data()), nullptr, probe_procedure,
                             0);
-    return std::exchange(probed_font, nullptr);
+    if (previous != nullptr) dpi.set_thread_dpi_awareness_context(previous);
+    return std::exchange(probed_font, std::nullopt);
 }
 
 }  // namespace lumaret::win32

@@ -33,13 +33,29 @@ MainWindowContext* context_of(HWND window) {
 
 bool normal_state(HWND window) { return !IsIconic(window) && !IsZoomed(window); }
 
+// The bar makes its font for the system's DPI and keeps it at any other; it
+// gets the system's status font scaled to the window's DPI instead.
+void give_status_bar_font(MainWindowContext& context, int dpi) {
+    HWND bar = context.windows.status_bar;
+    if (bar == nullptr) return;
+    if (!context.status_fonts.base()) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+        context.status_fonts.reset(metrics.lfStatusFont, system_dpi());
+    }
+    if (HFONT font = context.status_fonts.at(dpi)) SendMessageW(bar, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
 void on_create(HWND window, MainWindowContext& context) {
-    context.edit_view.atlas.set_dpi(window_dpi(context.dpi_for_window, window), context.editor.font);
+    const int dpi = window_dpi(context.dpi, window);
+    context.edit_view.atlas.set_dpi(dpi, context.editor.font);
     context.windows.main_window = window;
     context.edit_view.main_window = window;
     context.windows.status_bar = CreateWindowExW(
         0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP, 0, 0, 0,
         0, window, nullptr, context.instance, nullptr);
+    give_status_bar_font(context, dpi);
     register_edit_window_class(context.instance);
     const bool themed = context.is_app_themed() && context.is_theme_active();
     context.windows.edit_window =
@@ -49,10 +65,13 @@ void on_create(HWND window, MainWindowContext& context) {
 }
 
 DialogHost dialog_host(HWND window, MainWindowContext& context) {
-    return {context.instance,          window,
-            context.dialog_font,       context.editor,
-            context.monitor_from_rect, context.enable_theme_dialog_texture,
-            context.dpi_for_window};
+    return {context.instance,
+            window,
+            context.dialog_fonts,
+            context.editor,
+            context.monitor_from_rect,
+            context.enable_theme_dialog_texture,
+            context.dpi};
 }
 
 void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
@@ -97,10 +116,12 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
 }
 
 // The window moved to a display of another DPI: it takes the size the system
-// suggests there, and the view its cell size and figures for that DPI.
+// suggests there, the view its cell size and figures and the status bar its
+// font for that DPI.
 void on_dpi_changed(HWND window, MainWindowContext& context, int dpi, const RECT& suggested) {
     Editor& editor = context.editor;
     context.edit_view.atlas.set_dpi(dpi, editor.font);
+    give_status_bar_font(context, dpi);
     SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     layout_main_window(editor);

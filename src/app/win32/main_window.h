@@ -6,6 +6,7 @@
 
 #include "app/editor.h"
 #include "app/win32/shell_windows.h"
+#include "platform/win32/scaled_fonts.h"
 #include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 
@@ -26,14 +27,15 @@ struct MainWindowContext {
     Editor& editor;
     EditView& edit_view;
     ShellWindows& windows;
-    HFONT dialog_font = nullptr;               // for the controls of hand-built dialogs
+    ScaledFonts& dialog_fonts;                 // for the controls of hand-built dialogs
+    ScaledFonts& status_fonts;                 // the system's status font at each DPI, made once the bar exists
     FindReplaceWindow* find_window = nullptr;  // shown by the Find and Replace commands
     // Optional system entry points, stubs when the system lacks them.
     BOOL(WINAPI* is_app_themed)() = nullptr;
     BOOL(WINAPI* is_theme_active)() = nullptr;
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
     HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;  // null when the system lacks it
-    DpiForWindow dpi_for_window = nullptr;                                // null when the system lacks it
+    DpiFunctions dpi;                                                     // each null when the system lacks it
 };
 
 // Creates and shows the main window with its children; false when it cannot

@@ -21,10 +21,10 @@ int bar_of(ScrollAxis axis) { return axis == ScrollAxis::vertical ? SB_VERT : SB
 // What a part needs beside its text: the gap the bar leaves between parts
 // and the 3-pixel inset it draws a text at, taken on both sides so that the
 // last letter keeps clear of the next part.
-int status_text_margins(HWND bar) {
+int status_text_margins(HWND bar, int dpi) {
     int borders[3] = {};
     SendMessageW(bar, SB_GETBORDERS, 0, reinterpret_cast<LPARAM>(borders));
-    return borders[2] + 2 * scale_to_dpi(3, window_dpi(nullptr, bar));
+    return borders[2] + 2 * scale_to_dpi(3, dpi);
 }
 
 }  // namespace
@@ -57,8 +57,11 @@ Size Win32WindowPort::main_client_size() {
     return {client.right, client.bottom};
 }
 
+// The edit window's bars are drawn for its own DPI, which on a display of
+// another scale than the main one is not the system's.
 Size Win32WindowPort::system_scroll_bar_sizes() {
-    return {GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+    const int dpi = window_dpi(dpi_, windows_.edit_window != nullptr ? windows_.edit_window : windows_.main_window);
+    return {system_metric_for_dpi(dpi_, SM_CXVSCROLL, dpi), system_metric_for_dpi(dpi_, SM_CYHSCROLL, dpi)};
 }
 
 void Win32WindowPort::set_status_parts(const int (&right_edges)[status_part_count]) {
@@ -79,7 +82,7 @@ int Win32WindowPort::status_text_width(int part) {
     SelectedObject selected(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
     SIZE extent{};
     GetTextExtentPoint32W(dc.get(), text.c_str(), length, &extent);
-    return extent.cx + status_text_margins(bar);
+    return extent.cx + status_text_margins(bar, window_dpi(dpi_, bar));
 }
 
 int Win32WindowPort::status_bar_height() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/win32/shell_windows.h"
+#include "platform/win32/window_dpi.h"
 #include "platform/window_port.h"
 
 namespace lumaret {
@@ -12,7 +13,8 @@ namespace lumaret::win32 {
 
 class Win32WindowPort : public WindowPort {
 public:
-    explicit Win32WindowPort(const ShellWindows& windows) : windows_(windows) {}
+    // `dpi` is read when asked, so it may be filled in after construction.
+    Win32WindowPort(const ShellWindows& windows, const DpiFunctions& dpi) : windows_(windows), dpi_(dpi) {}
     // The editor a Save As saves; set once it exists.
     void attach(Editor& editor) { editor_ = &editor; }
 
@@ -51,6 +53,7 @@ private:
     bool edit_window_owns_caret();
 
     const ShellWindows& windows_;
+    const DpiFunctions& dpi_;
     Editor* editor_ = nullptr;
 };
 

@@ -29,7 +29,9 @@ INT_PTR run_modal_dialog(const DialogHost& host, DLGPROC procedure, void* state)
                                    procedure, reinterpret_cast<LPARAM>(state));
 }
 
-DpiScale dialog_scale(const DialogHost& host, HWND dialog) { return {window_dpi(host.dpi_for_window, dialog)}; }
+DpiScale dialog_scale(const DialogHost& host, HWND dialog) { return {window_dpi(host.dpi, dialog)}; }
+
+HFONT dialog_font(const DialogHost& host, HWND window) { return host.fonts.at(window_dpi(host.dpi, window)); }
 
 void remember_state(HWND dialog, LPARAM state) { SetWindowLongPtrW(dialog, DWLP_USER, state); }
 
@@ -55,8 +57,8 @@ Rect work_area_for(const DialogHost& host, const Rect& window) {
 
 void place_dialog(const DialogHost& host, HWND dialog, int width, int height) {
     RECT frame{0, 0, width, height};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)));
+    add_window_frame(host.dpi, frame, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)),
+                     static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_EXSTYLE)), window_dpi(host.dpi, dialog));
     HWND parent = GetParent(dialog);
     RECT owner{};
     GetWindowRect(parent != nullptr ? parent : host.owner, &owner);
@@ -72,7 +74,8 @@ HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_c
         CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | style,
                         bounds.x, bounds.y, bounds.width, bounds.height, dialog,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), host.instance, nullptr);
-    if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(host.font), FALSE);
+    if (control != nullptr)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialog_font(host, dialog)), FALSE);
     return control;
 }
 

@@ -7,6 +7,7 @@
 #include "common/dpi_scale.h"
 #include "platform/types.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/scaled_fonts.h"
 #include "platform/win32/window_dpi.h"
 
 namespace lumaret {
@@ -19,13 +20,13 @@ namespace lumaret::win32 {
 struct DialogHost {
     HINSTANCE instance;
     HWND owner;
-    HFONT font;  // the system's dialog font, given to every control
+    ScaledFonts& fonts;  // the system's dialog font at each DPI, given to every control
     Editor& editor;
     // The monitor lookup when the system has one, else null.
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
     // Gives a page the tab control's themed background, when the system can.
     HRESULT(WINAPI* enable_theme_dialog_texture)(HWND, DWORD) = nullptr;
-    DpiForWindow dpi_for_window = nullptr;
+    DpiFunctions dpi;
 };
 
 // A fixed, zeroed global block holding the shared template with these styles;
@@ -63,7 +64,10 @@ inline Bounds scaled(const DpiScale& scale, Bounds bounds) {
     const int y = scale(bounds.y);
     return {x, y, scale(bounds.x + bounds.width) - x, scale(bounds.y + bounds.height) - y};
 }
-// A visible child control at fixed pixel coordinates, given the dialog font.
+// The dialog font for the DPI `window` is shown at.
+HFONT dialog_font(const DialogHost& host, HWND window);
+// A visible child control at fixed pixel coordinates, given the dialog font
+// for the dialog's DPI.
 HWND create_control(const DialogHost& host, HWND dialog, const wchar_t* window_class, const wchar_t* text, DWORD style,
                     DWORD ex_style, int id, Bounds bounds);
 

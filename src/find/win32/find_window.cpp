@@ -47,10 +47,10 @@ bool register_find_window_class(HINSTANCE instance, WNDPROC procedure) {
     return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-Size window_size(bool replace_mode, int dpi) {
+Size window_size(const DpiFunctions& functions, bool replace_mode, int dpi) {
     const Size client = find_window_client_size(replace_mode, dpi);
     RECT rect{0, 0, client.width, client.height};
-    AdjustWindowRectEx(&rect, window_style, FALSE, window_ex_style);
+    add_window_frame(functions, rect, window_style, window_ex_style, dpi);
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -94,12 +94,12 @@ LRESULT CALLBACK find_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
 
 // Before the window exists it opens over the main window, at that one's DPI.
 int FindReplaceWindow::dpi() const {
-    return window_dpi(dpi_for_window_, windows_.find_window != nullptr ? windows_.find_window : windows_.main_window);
+    return window_dpi(dpi_, windows_.find_window != nullptr ? windows_.find_window : windows_.main_window);
 }
 
 void FindReplaceWindow::show(bool replace_mode) {
     const int window_dpi = dpi();
-    const Size size = window_size(replace_mode, window_dpi);
+    const Size size = window_size(dpi_, replace_mode, window_dpi);
     if (!position_.is_set()) {
         RECT client{};
         GetClientRect(windows_.edit_window, &client);
@@ -121,6 +121,12 @@ void FindReplaceWindow::show(bool replace_mode) {
     if (window == nullptr) return;
     windows_.find_window = window;
     messages_.find_window = window;
+    // A window that opens on a display of another scale than the main
+    // window's is sized for its own.
+    if (const int own_dpi = dpi(); own_dpi != window_dpi) {
+        const Size own = window_size(dpi_, replace_mode, own_dpi);
+        SetWindowPos(window, nullptr, 0, 0, own.width, own.height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
     lay_out(replace_mode, dpi());
     fill_list(find_control::find_combo, editor_.histories.find_history);
     fill_list(find_control::replace_combo, editor_.histories.replace_history);
@@ -134,11 +140,12 @@ void FindReplaceWindow::show(bool replace_mode) {
 }
 
 void FindReplaceWindow::create_controls(HWND window) {
+    const HFONT font = fonts_.at(window_dpi(dpi_, window));
     for (const ControlSpec& spec : control_specs) {
         HWND control =
             CreateWindowExW(spec.ex_style, spec.window_class, spec.text, child_style | spec.style, 0, 0, 0, 0, window,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
     const SearchTexts& texts = editor_.search_texts;
     CheckDlgButton(window, find_control::match_case, texts.match_case ? BST_CHECKED : BST_UNCHECKED);
@@ -147,8 +154,14 @@ void FindReplaceWindow::create_controls(HWND window) {
 
 void FindReplaceWindow::lay_out(bool replace_mode, int dpi) {
     replace_mode_ = replace_mode;
+    const HFONT font = fonts_.at(dpi);
     for (const ControlPlacement& place : find_window_layout(replace_mode, dpi)) {
         HWND control = item(place.id);
+        // Only a DPI change brings another font: a combo box given one again
+        // measures its field anew for nothing.
+        if (reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != font) {
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
         if (!place.shown) {
             ShowWindow(control, SW_HIDE);
             EnableWindow(control, FALSE);

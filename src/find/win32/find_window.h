@@ -8,6 +8,7 @@
 #include "app/editor.h"
 #include "find/find_window_model.h"
 #include "app/win32/shell_windows.h"
+#include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/window_dpi.h"
 
@@ -20,18 +21,18 @@ inline constexpr UINT refill_replace_list_message = WM_APP + 2;
 
 class FindReplaceWindow {
 public:
-    FindReplaceWindow(HINSTANCE instance, Editor& editor, ShellWindows& windows, Win32MessageBox& messages)
-        : instance_(instance), editor_(editor), windows_(windows), messages_(messages) {}
+    // `fonts` gives the controls their font at the window's DPI.
+    FindReplaceWindow(HINSTANCE instance, Editor& editor, ShellWindows& windows, Win32MessageBox& messages,
+                      ScaledFonts& fonts)
+        : instance_(instance), editor_(editor), windows_(windows), messages_(messages), fonts_(fonts) {}
     FindReplaceWindow(const FindReplaceWindow&) = delete;
     FindReplaceWindow& operator=(const FindReplaceWindow&) = delete;
 
-    // The font of the controls and the monitor lookup, known once start-up
-    // has probed the system.
-    void set_font(HFONT font) { font_ = font; }
+    // The system's entry points, known once start-up has looked them up.
     void set_monitor_from_rect(HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD)) {
         monitor_from_rect_ = monitor_from_rect;
     }
-    void set_dpi_for_window(DpiForWindow dpi_for_window) { dpi_for_window_ = dpi_for_window; }
+    void set_dpi_functions(const DpiFunctions& functions) { dpi_ = functions; }
 
     // Creates the window or, when it exists, moves it and switches its mode;
     // either way the find field is pre-filled and gets the focus.
@@ -61,9 +62,9 @@ private:
     Editor& editor_;
     ShellWindows& windows_;
     Win32MessageBox& messages_;
-    HFONT font_ = nullptr;
+    ScaledFonts& fonts_;
     HMONITOR(WINAPI* monitor_from_rect_)(LPCRECT, DWORD) = nullptr;
-    DpiForWindow dpi_for_window_ = nullptr;
+    DpiFunctions dpi_;
     bool replace_mode_ = false;
     FindWindowPosition position_;
     // While the window sets its own fields, their change notifications are

@@ -18,4 +18,6 @@ std::optional<TimeAndDate> Win32Clock::local_time_and_date() {
 
 std::uint64_t Win32Clock::milliseconds() { return GetTickCount64(); }
 
+void Win32Clock::pause(std::uint32_t milliseconds) { Sleep(milliseconds); }
+
 }  // namespace lumaret::win32

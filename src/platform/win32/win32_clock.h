@@ -9,6 +9,7 @@ class Win32Clock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override;
     std::uint64_t milliseconds() override;
+    void pause(std::uint32_t milliseconds) override;
 };
 
 }  // namespace lumaret::win32

@@ -22,21 +22,30 @@ bool replacing_unsupported(DWORD error) {
 }
 
 // Attributes a user sets by hand on a file and expects a save to keep.
-constexpr DWORD kept_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kept_attribute_bits =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Wine's ReplaceFileW renames without merging the attributes; putting them
 // back keeps a hidden file hidden there too.
 void restore_attributes(const WideString& path, DWORD before) {
     const DWORD now = GetFileAttributesW(wide_ptr(path));
-    if (now == INVALID_FILE_ATTRIBUTES || (now & kept_attributes) == (before & kept_attributes)) return;
-    SetFileAttributesW(wide_ptr(path), (now & ~kept_attributes) | (before & kept_attributes));
+    if (now == INVALID_FILE_ATTRIBUTES || (now & kept_attribute_bits) == (before & kept_attribute_bits)) return;
+    SetFileAttributesW(wide_ptr(path), (now & ~kept_attribute_bits) | (before & kept_attribute_bits));
 }
 
-ErrorCode move_over(const WideString& from, const WideString& to) {
-    if (MoveFileExW(wide_ptr(from), wide_ptr(to), MOVEFILE_REPLACE_EXISTING)) return ERROR_SUCCESS;
+ErrorCode move_file(const WideString& from, const WideString& to, DWORD flags) {
+    if (MoveFileExW(wide_ptr(from), wide_ptr(to), MOVEFILE_REPLACE_EXISTING | flags)) return ERROR_SUCCESS;
     if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
     DeleteFileW(wide_ptr(to));
     return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Truncating an existing file asks for its own attributes back: Windows
+// refuses to overwrite a hidden or system file (desktop.ini) with 5 when the
+// new attributes lack them.
+DWORD own_attributes(DWORD existing) {
+    const DWORD own = existing & (kept_attribute_bits | FILE_ATTRIBUTE_ARCHIVE);
+    return own != 0 ? own : FILE_ATTRIBUTE_NORMAL;
 }
 
 }  // namespace
@@ -52,9 +61,21 @@ OpenResult Win32Files::open_for_reading(const WideString& path) {
     return opened(handle);
 }
 
+void* Win32Files::create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                              std::uint32_t flags_and_attributes) {
+    return CreateFileW(path, access, share, nullptr, disposition, flags_and_attributes, nullptr);
+}
+
 OpenResult Win32Files::create_for_writing(const WideString& path) {
-    return opened(CreateFileW(wide_ptr(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    constexpr DWORD access = GENERIC_READ | GENERIC_WRITE;
+    const DWORD existing = GetFileAttributesW(wide_ptr(path));
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        HANDLE handle =
+            create_file(wide_ptr(path), access, FILE_SHARE_READ, TRUNCATE_EXISTING, own_attributes(existing));
+        // A file removed since its attributes were read is made anew below.
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND) return opened(handle);
+    }
+    return opened(create_file(wide_ptr(path), access, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
 }
 
 ErrorCode Win32Files::size(FileHandle file, std::uint64_t& bytes) {
@@ -120,7 +141,23 @@ ErrorCode Win32Files::replace(const WideString& from, const WideString& to) {
         }
         if (!replacing_unsupported(GetLastError())) return GetLastError();
     }
-    return move_over(from, to);
+    return move_file(from, to, 0);
+}
+
+ErrorCode Win32Files::kept_attributes(const WideString& path, std::uint32_t& attributes) {
+    const DWORD found = GetFileAttributesW(wide_ptr(path));
+    if (found == INVALID_FILE_ATTRIBUTES) return GetLastError();
+    attributes = found & kept_attribute_bits;
+    return ERROR_SUCCESS;
+}
+
+// A move leaves the target with the moved file's attributes; the kept ones go
+// back as a replace would have left them. Failing to set them does not fail a
+// move whose bytes are in place.
+ErrorCode Win32Files::move_over(const WideString& from, const WideString& to, std::uint32_t attributes) {
+    if (const ErrorCode error = move_file(from, to, MOVEFILE_WRITE_THROUGH)) return error;
+    restore_attributes(to, attributes);
+    return ERROR_SUCCESS;
 }
 
 ErrorCode Win32Files::copy(const WideString& from, const WideString& to) {

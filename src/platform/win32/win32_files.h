@@ -1,6 +1,8 @@
 // Files through kernel32.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/files.h"
 
 namespace lumaret::win32 {
@@ -17,6 +19,8 @@ public:
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
+    ErrorCode kept_attributes(const WideString& path, std::uint32_t& attributes) override;
+    ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t attributes) override;
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
@@ -25,6 +29,12 @@ public:
     // Tests run the program inside their own executable: they keep its
     // settings in a folder of their own.
     void set_executable_directory(WideString folder) { directory_override_ = std::move(folder); }
+
+protected:
+    // CreateFileW for files opened to be written, with no security and no
+    // template; tests stand in for it to act as Windows where Wine is lenient.
+    virtual void* create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                              std::uint32_t flags_and_attributes);
 
 private:
     std::optional<WideString> directory_override_;

@@ -4,11 +4,8 @@
 
 namespace lumaret::win32 {
 
-MessageChoice Win32MessageBox::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
-                                            MessageIcon icon, MessageOwner owner) {
-    HWND parent = nullptr;
-    if (owner == MessageOwner::main_window) parent = main_window;
-    if (owner == MessageOwner::find_window) parent = find_window != nullptr ? find_window : main_window;
+MessageChoice show_message_box(HWND parent, const WideString& text, const WideString& caption, MessageButtons buttons,
+                               MessageIcon icon) {
     UINT type = MB_OK;
     if (buttons == MessageButtons::yes_no) type = MB_YESNO;
     if (buttons == MessageButtons::yes_no_cancel) type = MB_YESNOCANCEL;
@@ -21,6 +18,14 @@ MessageChoice Win32MessageBox::show_message(const WideString& text, const WideSt
         case IDOK: return MessageChoice::ok;
         default: return MessageChoice::cancel;
     }
+}
+
+MessageChoice Win32MessageBox::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                                            MessageIcon icon, MessageOwner owner) {
+    HWND parent = nullptr;
+    if (owner == MessageOwner::main_window || owner == MessageOwner::dialog) parent = main_window;
+    if (owner == MessageOwner::find_window) parent = find_window != nullptr ? find_window : main_window;
+    return show_message_box(parent, text, caption, buttons, icon);
 }
 
 }  // namespace lumaret::win32

@@ -7,6 +7,12 @@
 
 namespace lumaret::win32 {
 
+// A box over `parent`, which may be null.
+MessageChoice show_message_box(HWND parent, const WideString& text, const WideString& caption, MessageButtons buttons,
+                               MessageIcon icon);
+
+// Boxes owned by a dialog go to the main window: a dialog that wants to own
+// its boxes passes a port of its own.
 class Win32MessageBox : public MessageBoxPort {
 public:
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,

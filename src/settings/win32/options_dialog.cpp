@@ -6,16 +6,26 @@
 
 #include "app/editor.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/win32_classes_registry.h"
+#include "platform/win32/win32_message_box.h"
 #include "settings/options_apply.h"
 #include "settings/settings_file.h"
-#include "settings/shell_entries.h"
+#include "settings/shell_integration.h"
 #include "settings/win32/options_pages.h"
-#include "settings/win32/shell_integration.h"
 #include "view/layout.h"
 #include "view/win32/font_atlas.h"
 
 namespace lumaret::win32 {
 namespace {
+
+// The registration checks compare with this path exactly, so a moved program
+// shows as not registered.
+WideString executable_path() {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    path[MAX_PATH - 1] = L'\0';
+    return from_wide(path);
+}
 
 void create_buttons(const DialogHost& host, HWND dialog, const DpiScale& scale) {
     create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,
@@ -102,27 +112,38 @@ void show_options_page(HWND dialog) {
 
 bool is_checked(HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// Applies a box against the state it recorded, which then becomes its
-// checked state, so that a later Apply compares with what is registered now.
-template <typename Add, typename Remove>
-void apply_shell_box(HWND box, Add add, Remove remove) {
-    const bool checked = is_checked(box);
-    switch (shell_box_change(checked, GetWindowLongPtrW(box, GWLP_USERDATA))) {
-        case ShellBoxChange::add: add(); break;
-        case ShellBoxChange::remove: remove(); break;
-        case ShellBoxChange::none: break;
+// The program's boxes with the Options dialog as their owner.
+class DialogMessages : public MessageBoxPort {
+public:
+    DialogMessages(HWND dialog, MessageBoxPort& program) : dialog_(dialog), program_(program) {}
+    MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
+                               MessageIcon icon, MessageOwner owner) override {
+        if (owner != MessageOwner::dialog) return program_.show_message(text, caption, buttons, icon, owner);
+        return show_message_box(dialog_, text, caption, buttons, icon);
     }
-    SetWindowLongPtrW(box, GWLP_USERDATA, checked ? 1 : 0);
-}
+    void beep() override { program_.beep(); }
+    std::intptr_t focused_window() override { return program_.focused_window(); }
+    void restore_focus(std::intptr_t window) override { program_.restore_focus(window); }
 
-void apply_general_page(HWND page) {
-    apply_shell_box(GetDlgItem(page, options_id::context_menu), register_context_menu, unregister_context_menu);
-    for (int i = 0; i < 3; ++i) {
-        const wchar_t* extension = wide_ptr(file_associations[i].extension);
-        const wchar_t* description = wide_ptr(file_associations[i].description);
-        apply_shell_box(
-            GetDlgItem(page, options_id::txt_association + i), [&] { associate_extension(extension, description); },
-            [&] { unassociate_extension(extension); });
+private:
+    HWND dialog_;
+    MessageBoxPort& program_;
+};
+
+// Each box then shows and records what the registry holds, so that a later
+// Apply compares with that.
+void apply_general_page(HWND dialog, HWND page, OptionsDialog& options) {
+    ShellBoxes boxes;
+    for (int i = 0; i < shell_box_count; ++i) {
+        HWND box = GetDlgItem(page, options_id::context_menu + i);
+        boxes[i] = {is_checked(box), GetWindowLongPtrW(box, GWLP_USERDATA)};
+    }
+    DialogMessages messages(dialog, options.host.editor.platform.messages);
+    const ShellState state = apply_shell_boxes(options.shell, messages, boxes);
+    for (int i = 0; i < shell_box_count; ++i) {
+        HWND box = GetDlgItem(page, options_id::context_menu + i);
+        SendMessageW(box, BM_SETCHECK, state[i] ? BST_CHECKED : BST_UNCHECKED, 0);
+        SetWindowLongPtrW(box, GWLP_USERDATA, state[i] ? 1 : 0);
     }
 }
 
@@ -152,7 +173,7 @@ void apply_font_page(HWND page, OptionsDialog& options) {
 void apply_options(HWND dialog, OptionsDialog& options) {
     HWND apply = GetDlgItem(dialog, options_id::apply);
     if (!IsWindowEnabled(apply)) return;
-    if (HWND page = GetDlgItem(dialog, options_id::general_page)) apply_general_page(page);
+    if (HWND page = GetDlgItem(dialog, options_id::general_page)) apply_general_page(dialog, page, options);
     if (HWND page = GetDlgItem(dialog, options_id::editor_page)) {
         apply_tab_size(options.host.editor, GetDlgItemInt(page, options_id::tab_size, nullptr, FALSE));
     }
@@ -207,7 +228,9 @@ INT_PTR CALLBACK options_dialog_proc(HWND dialog, UINT message, WPARAM wparam, L
 }  // namespace
 
 void show_options_dialog(const DialogHost& host, FontAtlas& atlas) {
-    OptionsDialog options{host, atlas};
+    Win32ClassesRegistry registry;
+    ShellIntegration shell(registry, executable_path());
+    OptionsDialog options{host, atlas, shell};
     run_modal_dialog(host, options_dialog_proc, &options);
 }
 

@@ -10,9 +10,8 @@
 #include "app/editor.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
+#include "settings/options_apply.h"
 #include "settings/win32/options_dialog.h"
-#include "settings/win32/shell_integration.h"
-#include "settings/shell_entries.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -73,7 +72,7 @@ int measure_label_width(HWND window, int width, const wchar_t* text) {
     std::wstring shown(text);
     std::erase(shown, L'&');
     WindowDc dc(window);
-    SelectedObject font(dc.get(), options_of(GetParent(window)).host.font);
+    SelectedObject font(dc.get(), dialog_font(options_of(GetParent(window)).host, window));
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), shown.c_str(), static_cast<int>(shown.size()), &size);
     return std::max(width, static_cast<int>(size.cx));
@@ -118,12 +117,11 @@ void free_swatches(HWND page) {
 
 void fill_general_page(HWND page) {
     const DpiScale s = page_scale(page);
-    create_check_box(page, options_id::context_menu, 0, L"All file types &context menu", s(6), 6, s(256),
-                     is_context_menu_registered());
+    const ShellState state = read_shell_state(options_of(GetParent(page)).shell);
+    create_check_box(page, options_id::context_menu, 0, L"All file types &context menu", s(6), 6, s(256), state[0]);
     const wchar_t* texts[] = {L"&txt association", L"&ini association", L"n&fo association"};
     for (int i = 0; i < 3; ++i) {
-        create_check_box(page, options_id::txt_association + i, 0, texts[i], s(6), 27 + 21 * i, s(256),
-                         is_extension_associated(wide_ptr(file_associations[i].extension)));
+        create_check_box(page, options_id::txt_association + i, 0, texts[i], s(6), 27 + 21 * i, s(256), state[i + 1]);
     }
     create_push_button(page, options_id::all, 0, L"&All", s(6), 90, s(75));
     create_push_button(page, options_id::none, 0, L"&None", s(87), 90, s(75));

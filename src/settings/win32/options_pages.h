@@ -8,6 +8,10 @@
 #include "dialogs/win32/modal_dialog.h"
 #include "settings/win32/options_dialog.h"
 
+namespace lumaret {
+class ShellIntegration;
+}
+
 namespace lumaret::win32 {
 
 class FontAtlas;
@@ -16,6 +20,7 @@ class FontAtlas;
 struct OptionsDialog {
     const DialogHost& host;
     FontAtlas& atlas;
+    ShellIntegration& shell;
 };
 
 struct OptionsPage {

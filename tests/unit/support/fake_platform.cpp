@@ -151,6 +151,13 @@ ErrorCode from_errno(int error) {
     }
 }
 
+ErrorCode next_fault(std::deque<ErrorCode>& faults) {
+    if (faults.empty()) return 0;
+    const ErrorCode fault = faults.front();
+    faults.pop_front();
+    return fault;
+}
+
 }  // namespace
 
 OpenResult PosixFiles::open_for_reading(const WideString& path) {
@@ -168,6 +175,7 @@ OpenResult PosixFiles::open_for_reading(const WideString& path) {
 
 OpenResult PosixFiles::create_for_writing(const WideString& path) {
     log.push_back("create " + disk_path(path));
+    if (const ErrorCode fault = next_fault(create_faults)) return {0, fault};
     const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
     return {fd, 0};
@@ -258,7 +266,34 @@ void PosixFiles::close(FileHandle file) {
 ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
     log.push_back("replace " + disk_path(from) + " " + disk_path(to));
     if (fail_replace != 0) return fail_replace;
-    return std::rename(disk_path(from).c_str(), disk_path(to).c_str()) == 0 ? 0 : from_errno(errno);
+    if (const ErrorCode fault = next_fault(replace_faults)) {
+        if (fault == 1176) ::unlink(disk_path(to).c_str());
+        if (fault == 1177) std::rename(disk_path(to).c_str(), (disk_path(to) + "~replaced").c_str());
+        return fault;
+    }
+    if (std::rename(disk_path(from).c_str(), disk_path(to).c_str()) != 0) return from_errno(errno);
+    if (!attributes.contains(disk_path(to))) attributes[disk_path(to)] = attributes[disk_path(from)];
+    attributes.erase(disk_path(from));
+    return 0;
+}
+
+ErrorCode PosixFiles::kept_attributes(const WideString& path, std::uint32_t& kept) {
+    struct stat info {};
+    if (::stat(disk_path(path).c_str(), &info) != 0) {
+        return errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno);
+    }
+    const auto found = attributes.find(disk_path(path));
+    kept = found == attributes.end() ? 0 : found->second;
+    return 0;
+}
+
+ErrorCode PosixFiles::move_over(const WideString& from, const WideString& to, std::uint32_t kept) {
+    log.push_back("move " + disk_path(from) + " " + disk_path(to));
+    if (const ErrorCode fault = next_fault(move_faults)) return fault;
+    if (std::rename(disk_path(from).c_str(), disk_path(to).c_str()) != 0) return from_errno(errno);
+    attributes.erase(disk_path(from));
+    attributes[disk_path(to)] = kept;
+    return 0;
 }
 
 // Matches names without regard to case, as Windows file systems do.
@@ -273,6 +308,7 @@ ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
 
 ErrorCode PosixFiles::remove(const WideString& path) {
     log.push_back("remove " + disk_path(path));
+    if (const ErrorCode fault = next_fault(remove_faults)) return fault;
     return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
 }
 

@@ -72,12 +72,14 @@ public:
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
+    ErrorCode kept_attributes(const WideString& path, std::uint32_t& attributes) override;
+    ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t attributes) override;
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
 
-    // Every call but the stamps, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
+    // Every call but the stamps and attributes, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
     ErrorCode fail_write = 0;  // returned by write once `write_budget` bytes went through
     std::int64_t write_budget = -1;
@@ -87,6 +89,17 @@ public:
     ErrorCode fail_open = 0;  // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
+    // Codes the next calls of a step answer with, in order, before they touch
+    // the disk; 0 lets that call through. A replace that answers 1176 first
+    // removes the target, and one that answers 1177 renames it to
+    // "<target>~replaced", as Windows' may.
+    std::deque<ErrorCode> create_faults;
+    std::deque<ErrorCode> replace_faults;
+    std::deque<ErrorCode> move_faults;
+    std::deque<ErrorCode> remove_faults;
+    // Kept attributes by path on disk, 0 when not listed: a replace keeps the
+    // target's, a move gives it the ones it is passed.
+    std::map<std::string, std::uint32_t> attributes;
     WideString program_folder;  // what executable_directory() answers
 };
 
@@ -196,14 +209,20 @@ private:
 };
 
 // Tells the time and date it is given; its milliseconds move on by `step_ms`
-// at each reading.
+// at each reading and by each pause.
 class ScriptedClock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override { return now; }
     std::uint64_t milliseconds() override { return ms += step_ms; }
+    // Waits no real time: the count moves on and the wait is noted.
+    void pause(std::uint32_t milliseconds) override {
+        ms += milliseconds;
+        pauses.push_back(milliseconds);
+    }
     std::optional<TimeAndDate> now = TimeAndDate{u"14:05:09", u"15/12/2026"};
     std::uint64_t ms = 0;
     std::uint64_t step_ms = 0;
+    std::vector<std::uint32_t> pauses;
 };
 
 // Every port but the files: the unit tests add real files on disk, and the

@@ -60,6 +60,12 @@ ErrorCode MemoryFiles::replace(const WideString& from, const WideString& to) {
     return error_code::success;
 }
 
+ErrorCode MemoryFiles::kept_attributes(const WideString& path, std::uint32_t& attributes) {
+    if (!contents.contains(path)) return error_code::file_not_found;
+    attributes = 0;
+    return error_code::success;
+}
+
 ErrorCode MemoryFiles::copy(const WideString& from, const WideString& to) {
     const auto found = contents.find(from);
     if (found == contents.end()) return error_code::file_not_found;

@@ -22,6 +22,10 @@ public:
     ErrorCode flush(FileHandle) override { return error_code::success; }
     void close(FileHandle file) override;
     ErrorCode replace(const WideString& from, const WideString& to) override;
+    ErrorCode kept_attributes(const WideString& path, std::uint32_t& attributes) override;
+    ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t) override {
+        return replace(from, to);
+    }
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;

@@ -1,0 +1,82 @@
+#include "platform/win32/win32_classes_registry.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include "platform/win32/handles.h"
+#include "platform/win32/wide.h"
+
+namespace lumaret::win32 {
+namespace {
+
+HKEY hive_of(ClassesRoot root) { return root == ClassesRoot::machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+WideString path_of(const WideString& key) { return u"Software\\Classes\\" + key; }
+
+// The empty name stands for the default value, which the calls take as null.
+const wchar_t* value_name(const WideString& name) { return name.empty() ? nullptr : wide_ptr(name); }
+
+ErrorCode absent_is_success(LSTATUS status) {
+    return status == ERROR_FILE_NOT_FOUND ? error_code::success : static_cast<ErrorCode>(status);
+}
+
+RegistryKey open_for_reading(ClassesRoot root, const WideString& key) {
+    HKEY handle = nullptr;
+    if (root == ClassesRoot::merged) {
+        if (RegistryKey user = open_for_reading(ClassesRoot::user, key)) return user;
+        return open_for_reading(ClassesRoot::machine, key);
+    }
+    if (RegOpenKeyExW(hive_of(root), wide_ptr(path_of(key)), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) {
+        return RegistryKey();
+    }
+    return RegistryKey(handle);
+}
+
+}  // namespace
+
+std::optional<WideString> Win32ClassesRegistry::read_string(ClassesRoot root, const WideString& key,
+                                                            const WideString& name) {
+    RegistryKey handle = open_for_reading(root, key);
+    if (!handle) return std::nullopt;
+    wchar_t value[MAX_PATH + 1] = L"";  // one more for a terminator the stored value may lack
+    DWORD type = 0;
+    DWORD size = MAX_PATH * sizeof(wchar_t);
+    if (RegQueryValueExW(handle.get(), value_name(name), nullptr, &type, reinterpret_cast<BYTE*>(value), &size) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+    value[size / sizeof(wchar_t)] = L'\0';
+    return from_wide(value);
+}
+
+ErrorCode Win32ClassesRegistry::write_string(ClassesRoot root, const WideString& key, const WideString& name,
+                                             const WideString& text) {
+    HKEY handle = nullptr;
+    const LSTATUS created =
+        RegCreateKeyExW(hive_of(root), wide_ptr(path_of(key)), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr);
+    if (created != ERROR_SUCCESS) return static_cast<ErrorCode>(created);
+    RegistryKey owner(handle);
+    return static_cast<ErrorCode>(RegSetValueExW(handle, value_name(name), 0, REG_SZ,
+                                                 reinterpret_cast<const BYTE*>(text.c_str()),
+                                                 static_cast<DWORD>((text.size() + 1) * sizeof(char16_t))));
+}
+
+ErrorCode Win32ClassesRegistry::delete_value(ClassesRoot root, const WideString& key, const WideString& name) {
+    HKEY handle = nullptr;
+    const LSTATUS opened = RegOpenKeyExW(hive_of(root), wide_ptr(path_of(key)), 0, KEY_SET_VALUE, &handle);
+    if (opened != ERROR_SUCCESS) return absent_is_success(opened);
+    RegistryKey owner(handle);
+    return absent_is_success(RegDeleteValueW(handle, value_name(name)));
+}
+
+ErrorCode Win32ClassesRegistry::delete_tree(ClassesRoot root, const WideString& key) {
+    return absent_is_success(RegDeleteTreeW(hive_of(root), wide_ptr(path_of(key))));
+}
+
+void Win32ClassesRegistry::notify_associations_changed() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+}  // namespace lumaret::win32
