@@ -61,7 +61,7 @@ public:
     bool is_minimised() override { return false; }
     Size main_client_size() override { return {1024, 800}; }
     Size system_scroll_bar_sizes() override { return {17, 17}; }
-    void set_status_parts(const int (&)[6]) override {}
+    void set_status_parts(const int (&)[status_part_count]) override {}
     int status_text_width(int) override { return 0; }
     int status_bar_height() override { return 32; }
     void place_edit_window(const Rect&) override {}

@@ -34,27 +34,29 @@ std::optional<ActionCode> action_of_command(std::uint16_t id) {
         case command::view_white_space: return toggle_white_space;
         case command::increase_indent: return increase_indent;
         case command::decrease_indent: return decrease_indent;
-        case 1050: return tab;
-        case 1051: return shift_tab;
-        case 1074: return line_end;
-        case 1075: return shift_line_end;
-        case 1076: return document_end;
-        case 1077: return shift_document_end;
-        case 1078: return line_start;
-        case 1079: return shift_line_start;
-        case 1080: return document_start;
-        case 1081: return shift_document_start;
-        case 1082: return backspace;
-        case 1083: return delete_word_left;
-        case 1084: return new_line;
-        case 1085: return open_line_above;
-        case 1086: return open_line_below;
-        case 1087: return toggle_insert_mode;
-        case 1088: return insert_time_and_date;
+        case command::tab: return tab;
+        case command::shift_tab: return shift_tab;
+        case command::line_end: return line_end;
+        case command::shift_line_end: return shift_line_end;
+        case command::document_end: return document_end;
+        case command::shift_document_end: return shift_document_end;
+        case command::line_start: return line_start;
+        case command::shift_line_start: return shift_line_start;
+        case command::document_start: return document_start;
+        case command::shift_document_start: return shift_document_start;
+        case command::backspace: return backspace;
+        case command::delete_word_left: return delete_word_left;
+        case command::new_line: return new_line;
+        case command::open_line_above: return open_line_above;
+        case command::open_line_below: return open_line_below;
+        case command::toggle_insert_mode: return toggle_insert_mode;
+        case command::insert_time_and_date: return insert_time_and_date;
         default: break;
     }
     // The arrow and page keys map in order onto the moves from Left to Shift+caret to bottom of view.
-    if (id >= 1052 && id <= 1073) return static_cast<ActionCode>(static_cast<std::int32_t>(left) + (id - 1052));
+    if (id >= command::left && id <= command::shift_view_bottom) {
+        return static_cast<ActionCode>(static_cast<std::int32_t>(left) + (id - command::left));
+    }
     return std::nullopt;
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "editing/action_code.h"
+#include "app/action_code.h"
 #include "platform/types.h"
 
 namespace lumaret {
@@ -22,6 +22,18 @@ inline constexpr std::uint16_t new_file = 1000, open = 1001, save = 1002, save_d
                                increment_integer = 1022, decrement_integer = 1023, view_white_space = 1024,
                                increase_indent = 1025, decrease_indent = 1026, edit_hex = 1027, edit_utf8 = 1028,
                                edit_utf16 = 1029, record_macro = 1030, play_macro = 1031, options = 1032, about = 1033;
+// The edit window's keys, which no menu item shows. From left to
+// shift_view_bottom they run in the order of their actions.
+inline constexpr std::uint16_t tab = 1050, shift_tab = 1051, left = 1052, shift_left = 1053, word_left = 1054,
+                               shift_word_left = 1055, right = 1056, shift_right = 1057, word_right = 1058,
+                               shift_word_right = 1059, up = 1060, shift_up = 1061, scroll_up = 1062, down = 1063,
+                               shift_down = 1064, scroll_down = 1065, page_up = 1066, shift_page_up = 1067,
+                               view_top = 1068, shift_view_top = 1069, page_down = 1070, shift_page_down = 1071,
+                               view_bottom = 1072, shift_view_bottom = 1073, line_end = 1074, shift_line_end = 1075,
+                               document_end = 1076, shift_document_end = 1077, line_start = 1078,
+                               shift_line_start = 1079, document_start = 1080, shift_document_start = 1081,
+                               backspace = 1082, delete_word_left = 1083, new_line = 1084, open_line_above = 1085,
+                               open_line_below = 1086, toggle_insert_mode = 1087, insert_time_and_date = 1088;
 }  // namespace command
 
 // The action a command performs by itself, with no payload; nothing for the

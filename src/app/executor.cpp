@@ -155,6 +155,35 @@ void toggle_white_space(Editor& editor) {
     editor.platform.window.invalidate_all();
 }
 
+// Within a line TAB inserts itself; over several lines it indents them, and
+// Shift+TAB outdents them.
+void tab_key(Editor& editor, bool shift) {
+    const EditorState& s = editor.state;
+    if (s.sel_start_line == s.sel_end_line) {
+        const std::uint8_t tab = byte_tab;
+        insert_payload(editor, &tab, 1);
+    } else {
+        change_line_indent(editor, shift);
+    }
+}
+
+// The actions of the find window and its keys; nothing for the others.
+void perform_search(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
+    switch (action) {
+        case ActionCode::replace: replace_command(editor, false); break;
+        case ActionCode::replace_all: replace_command(editor, true); break;
+        case ActionCode::find_previous: find_command(editor, -1); break;
+        case ActionCode::find_next: find_command(editor, 1); break;
+        case ActionCode::set_find_text: set_find_text(editor, data, length); break;
+        case ActionCode::set_replace_text: set_replace_text(editor, data, length); break;
+        case ActionCode::match_case_on: set_match_case(editor, true); break;
+        case ActionCode::match_case_off: set_match_case(editor, false); break;
+        case ActionCode::whole_word_on: set_match_whole_word(editor, true); break;
+        case ActionCode::whole_word_off: set_match_whole_word(editor, false); break;
+        default: break;
+    }
+}
+
 std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
     EditorState& s = editor.state;
     switch (action) {
@@ -179,15 +208,8 @@ std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data
         case ActionCode::make_lowercase: make_case(editor, CaseChange::lower); break;
         case ActionCode::increment_integer: step_selected_integer(editor, IntegerStep::increment); break;
         case ActionCode::decrement_integer: step_selected_integer(editor, IntegerStep::decrement); break;
-        case ActionCode::tab:
-        case ActionCode::shift_tab:
-            if (s.sel_start_line == s.sel_end_line) {
-                const std::uint8_t tab = byte_tab;
-                insert_payload(editor, &tab, 1);
-            } else {
-                change_line_indent(editor, action == ActionCode::shift_tab);
-            }
-            break;
+        case ActionCode::tab: tab_key(editor, false); break;
+        case ActionCode::shift_tab: tab_key(editor, true); break;
         case ActionCode::increase_indent: change_line_indent(editor, false); break;
         case ActionCode::decrease_indent: change_line_indent(editor, true); break;
         case ActionCode::word_left: move_by_word(editor, WordDirection::left, false); break;
@@ -196,16 +218,6 @@ std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data
         case ActionCode::shift_word_right: move_by_word(editor, WordDirection::right, true); break;
         case ActionCode::delete_word_left: delete_word_left(editor); break;
         case ActionCode::insert_time_and_date: insert_time_and_date(editor); break;
-        case ActionCode::replace: replace_command(editor, false); break;
-        case ActionCode::replace_all: replace_command(editor, true); break;
-        case ActionCode::find_previous: find_command(editor, -1); break;
-        case ActionCode::find_next: find_command(editor, 1); break;
-        case ActionCode::set_find_text: set_find_text(editor, data, length); break;
-        case ActionCode::set_replace_text: set_replace_text(editor, data, length); break;
-        case ActionCode::match_case_on: set_match_case(editor, true); break;
-        case ActionCode::match_case_off: set_match_case(editor, false); break;
-        case ActionCode::whole_word_on: set_match_whole_word(editor, true); break;
-        case ActionCode::whole_word_off: set_match_whole_word(editor, false); break;
         case ActionCode::type_text: type_text(editor, data, length); break;
         case ActionCode::backspace: backspace(editor); break;
         case ActionCode::new_line: insert_new_line(editor, false, false); break;
@@ -214,7 +226,11 @@ std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data
         case ActionCode::toggle_insert_mode: set_insert_mode(editor, editor.settings.insert_mode ? 0 : 1); break;
         case ActionCode::insert_bytes: insert_payload(editor, data, length); break;
         default:
-            if (action >= ActionCode::left && action <= ActionCode::shift_line_start) move_caret_action(editor, action);
+            if (action >= ActionCode::left && action <= ActionCode::shift_line_start) {
+                move_caret_action(editor, action);
+            } else {
+                perform_search(editor, action, data, length);
+            }
             break;
     }
     return 0;
@@ -234,7 +250,7 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
 }
 
 void play_macro(Editor& editor) {
-    if (editor.state.macro_recording || editor.macro.steps.empty()) return;
+    if (!can_play_macro(editor)) return;
     // Under Wine each step spent 7 ms in the window's system calls, most of
     // it in the two scroll-bar redraws of a layout (2.3 ms each): 15 s for
     // 2000 Delete Lines. The steps read the bars they would have read; the

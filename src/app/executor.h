@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editing/action_code.h"
+#include "app/action_code.h"
 
 namespace lumaret {
 

@@ -4,6 +4,7 @@
 
 #include "app/editor.h"
 #include "app/executor.h"
+#include "find/find_window_model.h"
 
 namespace lumaret {
 namespace {
@@ -25,6 +26,16 @@ bool update_find_text(Editor& editor, const WideString& text) {
 
 void update_replace_text(Editor& editor, const WideString& text) {
     send_text(editor, ActionCode::set_replace_text, text);
+}
+
+ActionCode find_button_action(bool shift_held) {
+    return shift_held ? ActionCode::find_previous : ActionCode::find_next;
+}
+
+std::optional<ActionCode> option_action(int control_id, bool checked) {
+    if (control_id == find_control::match_case) return checked ? ActionCode::match_case_on : ActionCode::match_case_off;
+    if (control_id == find_control::whole_word) return checked ? ActionCode::whole_word_on : ActionCode::whole_word_off;
+    return std::nullopt;
 }
 
 }  // namespace lumaret

@@ -19,7 +19,7 @@ LoadProgress::LoadProgress(Editor& editor)
 
 LoadProgress::~LoadProgress() {
     editor_.state.loading = false;
-    if (shown_) editor_.platform.window.set_status_text(0, recording_status_text(editor_));
+    if (shown_) editor_.platform.window.set_status_text(status_message, recording_status_text(editor_));
 }
 
 // The clock is read at every piece, as it costs next to nothing; the message
@@ -31,7 +31,7 @@ bool LoadProgress::keep_loading(std::uint64_t bytes_read, std::uint64_t file_siz
     WindowPort& window = editor_.platform.window;
     if (window.cancel_requested_while_busy()) return false;
     const std::uint64_t percent = file_size == 0 ? 100 : bytes_read * 100 / file_size;
-    window.show_busy_status(0, u"Loading... " + decimal_text(static_cast<std::int32_t>(percent)) + u"%");
+    window.show_busy_status(status_message, u"Loading... " + decimal_text(static_cast<std::int32_t>(percent)) + u"%");
     shown_ = true;
     return true;
 }

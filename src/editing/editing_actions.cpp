@@ -135,7 +135,7 @@ void set_insert_mode(EditSession& editor, std::int32_t mode) {
         }
         window.start_caret_timer();
     }
-    window.set_status_text(5, mode ? u"INS" : u"OVR");
+    update_status_insert_mode(editor);
     fit_status_parts(editor);
 }
 

@@ -21,7 +21,7 @@ void toggle_macro_recording(EditSession& editor) {
     EditorState& s = editor.state;
     if (!s.macro_recording) editor.macro.steps.clear();
     s.macro_recording = !s.macro_recording;
-    editor.platform.window.set_status_text(0, recording_status_text(editor));
+    editor.platform.window.set_status_text(status_message, recording_status_text(editor));
 }
 
 const char16_t* recording_status_text(const EditSession& editor) {

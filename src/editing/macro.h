@@ -25,7 +25,7 @@ void record_macro_step(EditSession& editor, std::int32_t code, const std::uint8_
 // Starts a recording, which discards the macro, or stops one, which keeps
 // what was recorded; the status bar says "Recording..." meanwhile.
 void toggle_macro_recording(EditSession& editor);
-// What part 0 of the status bar shows while nothing else borrows it.
+// What the status bar's message part shows while nothing else borrows it.
 const char16_t* recording_status_text(const EditSession& editor);
 // Whether Play Macro has something to do.
 bool can_play_macro(const EditSession& editor);

@@ -166,6 +166,4 @@ void note_saved_state(EditSession& editor) {
     }
 }
 
-void clear_history(EditSession& editor) { free_history(editor.platform.heap, editor.state.history); }
-
 }  // namespace lumaret

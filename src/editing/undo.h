@@ -58,7 +58,5 @@ void undo_one_record_at_a_time(EditSession& editor);
 void redo_one_record_at_a_time(EditSession& editor);
 // Marks the current point of the history as the saved state.
 void note_saved_state(EditSession& editor);
-// Frees both lists.
-void clear_history(EditSession& editor);
 
 }  // namespace lumaret

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editing/edit_session.h"
-#include "find/search_state.h"
+#include "find/search_texts.h"
 #include "settings/history.h"
 
 namespace lumaret {

@@ -107,14 +107,4 @@ std::vector<WideString> history_items(FindSession& editor, const HistoryList& hi
     return items;
 }
 
-ActionCode find_button_action(bool shift_held) {
-    return shift_held ? ActionCode::find_previous : ActionCode::find_next;
-}
-
-std::optional<ActionCode> option_action(int control_id, bool checked) {
-    if (control_id == find_control::match_case) return checked ? ActionCode::match_case_on : ActionCode::match_case_off;
-    if (control_id == find_control::whole_word) return checked ? ActionCode::whole_word_on : ActionCode::whole_word_off;
-    return std::nullopt;
-}
-
 }  // namespace lumaret

@@ -1,6 +1,6 @@
 // The find and replace window's decisions, apart from the window: its layout
-// in each mode, where it opens, what its find field starts with, what its
-// history lists show and which action each of its controls sends.
+// in each mode, where it opens, what its find field starts with and what its
+// history lists show.
 #pragma once
 
 #include <array>
@@ -10,7 +10,6 @@
 
 #include "common/dpi_scale.h"
 #include "document/words.h"
-#include "editing/action_code.h"
 #include "platform/types.h"
 #include "settings/history.h"
 
@@ -67,11 +66,5 @@ WideString find_prefill_text(FindSession& editor);
 
 // A history list's texts converted from font_cp, the newest first.
 std::vector<WideString> history_items(FindSession& editor, const HistoryList& history);
-
-// Find Next searches backwards while Shift is held.
-ActionCode find_button_action(bool shift_held);
-// The action of a clicked option check box by its new state; nothing for
-// other controls.
-std::optional<ActionCode> option_action(int control_id, bool checked);
 
 }  // namespace lumaret

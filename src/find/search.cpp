@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -211,6 +212,58 @@ bool has_find_text(const FindSession& editor) {
     return find.has_value() && !find->empty();
 }
 
+void remember_replace_text(FindSession& editor) {
+    if (const auto& text = editor.search_texts.replace_string) {
+        add_replace_history(editor.histories, {reinterpret_cast<const char*>(text->data()), text->size()});
+        editor.platform.window.refill_replace_list();
+    }
+}
+
+// Where the selection starts when it holds exactly one match: on one line, as
+// long as the find text, matching there and, when asked, as a whole word.
+std::optional<BytePos> selected_match(const FindSession& editor) {
+    const EditorState& s = editor.state;
+    const auto find_length = static_cast<std::int64_t>(editor.search_texts.find_string->size());
+    if (!has_selection(editor) || s.sel_start_line != s.sel_end_line || selection_byte_count(editor) != find_length) {
+        return std::nullopt;
+    }
+    const BytePos start{offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
+    if (!match_at(editor, start)) return std::nullopt;
+    if (editor.search_texts.match_whole_word &&
+        !is_whole_word(editor, start.line, start.offset, static_cast<std::int32_t>(find_length))) {
+        return std::nullopt;
+    }
+    return start;
+}
+
+// A replace that begins at a selected match starts the search there.
+void adopt_match(SearchState& search, BytePos match) {
+    if (!search.has_origin()) {
+        search.search_origin_offset = match.offset;
+        search.search_origin_line = match.line;
+        search.search_direction = 1;
+    }
+    if (!search.has_last_match()) {
+        search.last_match_offset = match.offset;
+        search.last_match_line = match.line;
+        search.match_count = 1;
+    }
+}
+
+// Replaces the selected match, and while `try_at_once` holds every later one
+// in one pass; how many were replaced, 0 when the insert failed.
+std::int32_t replace_selected(FindSession& editor, const std::vector<std::uint8_t>& replacement, bool& try_at_once) {
+    if (try_at_once) {
+        const OnePassResult at_once = replace_remaining_at_once(editor, replacement);
+        try_at_once = at_once.try_later;
+        if (at_once.replaced != 0) return at_once.replaced;
+    }
+    const bool inserted =
+        insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
+                     {.record_undo = true, .select_inserted = true, .notify = false, .keep_search_origin = true});
+    return inserted ? 1 : 0;
+}
+
 }  // namespace
 
 std::int32_t find_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
@@ -290,13 +343,9 @@ void find_command(FindSession& editor, std::int32_t direction) {
 void replace_command(FindSession& editor, bool all) {
     EditorState& s = editor.state;
     if (!has_find_text(editor)) return;
-    if (const auto& text = editor.search_texts.replace_string) {
-        add_replace_history(editor.histories, {reinterpret_cast<const char*>(text->data()), text->size()});
-        editor.platform.window.refill_replace_list();
-    }
+    remember_replace_text(editor);
     const std::vector<std::uint8_t> replacement =
         editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
-    const auto find_length = static_cast<std::int64_t>(editor.search_texts.find_string->size());
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
     UndoGroup group(s.history);
@@ -307,42 +356,12 @@ void replace_command(FindSession& editor, bool all) {
     bool try_at_once = all;
     for (;;) {
         bool replaced_any = false;
-        if (has_selection(editor) && s.sel_start_line == s.sel_end_line &&
-            selection_byte_count(editor) == find_length) {
-            const std::int32_t start = offset_of_column(editor, s.sel_start_col, s.sel_start_line);
-            const std::int32_t line = s.sel_start_line;
-            if (match_at(editor, {start, line}) &&
-                (!editor.search_texts.match_whole_word ||
-                 is_whole_word(editor, line, start, static_cast<std::int32_t>(find_length)))) {
-                if (!s.search.has_origin()) {
-                    s.search.search_origin_offset = start;
-                    s.search.search_origin_line = line;
-                    s.search.search_direction = 1;
-                }
-                if (!s.search.has_last_match()) {
-                    s.search.last_match_offset = start;
-                    s.search.last_match_line = line;
-                    s.search.match_count = 1;
-                }
-                std::int32_t replaced = 0;
-                if (try_at_once) {
-                    const OnePassResult at_once = replace_remaining_at_once(editor, replacement);
-                    replaced = at_once.replaced;
-                    try_at_once = at_once.try_later;
-                }
-                if (replaced == 0) {
-                    if (!insert_bytes(editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
-                                      {.record_undo = true,
-                                       .select_inserted = true,
-                                       .notify = false,
-                                       .keep_search_origin = true})) {
-                        break;
-                    }
-                    replaced = 1;
-                }
-                count += replaced;
-                replaced_any = true;
-            }
+        if (const std::optional<BytePos> match = selected_match(editor)) {
+            adopt_match(s.search, *match);
+            const std::int32_t replaced = replace_selected(editor, replacement, try_at_once);
+            if (replaced == 0) break;
+            count += replaced;
+            replaced_any = true;
         }
         // A match the selection cannot hold (one that takes in a line's
         // terminator) is not replaced; replace all then moves on from it

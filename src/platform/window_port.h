@@ -17,6 +17,17 @@ struct ScrollBarState {
     int track_pos = 0;
 };
 
+// The status bar's parts, left to right; the one after the character offset
+// stays empty.
+enum StatusPart : int {
+    status_message = 0,  // macro recording, load progress
+    status_line = 1,
+    status_column = 2,
+    status_character = 3,
+    status_insert_mode = 5,  // "INS" or "OVR"
+};
+inline constexpr int status_part_count = 6;
+
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
@@ -38,7 +49,7 @@ public:
     virtual Size system_scroll_bar_sizes() = 0;
     // Sets the status bar's six parts by their right edges, then has the bar
     // fit itself to the main window again.
-    virtual void set_status_parts(const int (&right_edges)[6]) = 0;
+    virtual void set_status_parts(const int (&right_edges)[status_part_count]) = 0;
     // The width part `part` needs to show its current text whole: the text
     // in the bar's font and the margins the bar draws it with; 0 when empty.
     virtual int status_text_width(int part) = 0;

@@ -125,7 +125,7 @@ void DeferredWindow::scroll_pixels(int dx, int dy) {
     }
 }
 
-void DeferredWindow::set_status_parts(const int (&right_edges)[6]) {
+void DeferredWindow::set_status_parts(const int (&right_edges)[status_part_count]) {
     if (!holding_) window_.set_status_parts(right_edges);
 }
 

@@ -36,7 +36,7 @@ public:
     bool is_minimised() override { return window_.is_minimised(); }
     Size main_client_size() override { return window_.main_client_size(); }
     Size system_scroll_bar_sizes() override { return window_.system_scroll_bar_sizes(); }
-    void set_status_parts(const int (&right_edges)[6]) override;
+    void set_status_parts(const int (&right_edges)[status_part_count]) override;
     int status_text_width(int part) override;
     int status_bar_height() override { return window_.status_bar_height(); }
     void place_edit_window(const Rect& area) override;

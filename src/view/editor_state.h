@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "document/document.h"
-#include "view/search_origin.h"
+#include "view/search_state.h"
 
 namespace lumaret {
 

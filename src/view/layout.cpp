@@ -18,7 +18,7 @@ StatusPartEdges wanted_status_edges(DocumentView& editor) {
     WindowPort& window = editor.platform.window;
     const int right = window.main_client_size().width - window.system_scroll_bar_sizes().width;
     StatusPartEdges needed{};
-    for (int part = 1; part < status_part_count; ++part) needed[part] = window.status_text_width(part);
+    for (int part = status_message + 1; part < status_part_count; ++part) needed[part] = window.status_text_width(part);
     return status_part_edges(right, editor.font.dpi, needed);
 }
 
@@ -101,10 +101,14 @@ void recount_line_widths(DocumentView& editor) {
 
 void update_status_position(DocumentView& editor) {
     WindowPort& window = editor.platform.window;
-    window.set_status_text(1, u"Ln " + decimal_text(editor.state.caret_line + 1));
-    window.set_status_text(2, u"Col " + decimal_text(caret_char_column(editor) + 1));
-    window.set_status_text(3, u"Ch " + decimal_text(caret_offset(editor) + 1));
+    window.set_status_text(status_line, u"Ln " + decimal_text(editor.state.caret_line + 1));
+    window.set_status_text(status_column, u"Col " + decimal_text(caret_char_column(editor) + 1));
+    window.set_status_text(status_character, u"Ch " + decimal_text(caret_offset(editor) + 1));
     fit_status_parts(editor);
+}
+
+void update_status_insert_mode(DocumentView& editor) {
+    editor.platform.window.set_status_text(status_insert_mode, editor.settings.insert_mode != 0 ? u"INS" : u"OVR");
 }
 
 void apply_tab_size(DocumentView& editor, std::uint32_t field) {

@@ -20,6 +20,10 @@ void fit_status_parts(DocumentView& editor);
 // Shows the caret's line, column and byte in the status bar.
 void update_status_position(DocumentView& editor);
 
+// Shows "INS" or "OVR" in the status bar, as the settings' mode is; the
+// caller fits the parts.
+void update_status_insert_mode(DocumentView& editor);
+
 // Stores a tab size as the Options dialog's field gives it; when it changed
 // the lines are measured again, which also empties the selection and
 // repaints the view.

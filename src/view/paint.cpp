@@ -82,6 +82,74 @@ private:
     int scale_;
 };
 
+struct Row {
+    std::int32_t line;
+    int y;
+    std::int64_t first_x;  // where column 0 lies
+};
+
+// A TAB's cells from `x` on, up to the next tab stop, with its mark in the
+// first when white space is shown; returns the x after them.
+std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rect& update, const Row& row,
+                       std::int64_t x, std::int32_t& column) {
+    const int width = editor.font.cell_width;
+    const bool marks = editor.settings.view_white_space != 0;
+    const auto stop = static_cast<std::int32_t>(next_tab_stop(column, editor.settings.tab_size));
+    for (std::int32_t cell = 0, cells_of_tab = stop - column; cell < cells_of_tab; ++cell) {
+        if (x >= update.right) break;
+        if (x + width >= update.left) {
+            if (marks && cell == 0) {
+                cells.draw_tab_mark(static_cast<int>(x), row.y, column, row.line);
+            } else {
+                cells.fill_cell(static_cast<int>(x), row.y, column, row.line);
+            }
+        }
+        x += width;
+        ++column;
+    }
+    return x;
+}
+
+// One line's cells that fall within the update area, the cell of its line
+// break when it has one, and the background right of them.
+void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, const Rect& update, const Row& row) {
+    const EditorState& s = editor.state;
+    const bool marks = editor.settings.view_white_space != 0;
+    const int width = editor.font.cell_width;
+    std::int64_t x = row.first_x;
+    std::int32_t column = 0;
+    const Line& text = *s.lines()[row.line];
+    const std::int32_t length = text_length(text);
+    for (std::int32_t i = 0; i < length; ++i) {
+        const std::uint8_t byte = text.data[i];
+        if (byte == byte_tab) {
+            if (x < update.right) x = paint_tab(editor, cells, update, row, x, column);
+            continue;
+        }
+        if (x >= update.right) break;
+        if (x + width >= update.left) {
+            const int cell_x = static_cast<int>(x);
+            if (byte != byte_space) {
+                cells.draw_glyph(cell_x, row.y, column, row.line, byte);
+            } else if (marks) {
+                cells.draw_space_mark(cell_x, row.y, column, row.line);
+            } else {
+                cells.fill_cell(cell_x, row.y, column, row.line);
+            }
+        }
+        x += width;
+        ++column;
+    }
+    if (row.line != s.lines().count() - 1 && x < update.right && x + width >= update.left) {
+        cells.fill_cell(static_cast<int>(x), row.y, column, row.line);
+        x += width;
+    }
+    if (x < update.right) {
+        const int rest = static_cast<int>(std::max<std::int64_t>(x, update.left));
+        canvas.fill_rect({rest, row.y, update.right, row.y + editor.font.cell_height}, editor.settings.background);
+    }
+}
+
 }  // namespace
 
 bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line) {
@@ -97,64 +165,18 @@ Rgb mark_colour(Rgb background, Rgb ink) {
 void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& update) {
     const EditorState& s = editor.state;
     const Rgb background = editor.settings.background;
-    const bool marks = editor.settings.view_white_space != 0;
-    const int width = editor.font.cell_width;
-    const int height = editor.font.cell_height;
     CellPainter cells(editor, canvas);
 
     canvas.fill_rect({0, update.top, editor.font.text_area_left, update.bottom}, background);
     // On a line wider than 2^31 pixels the columns left of the view lie
     // further out than an int reaches, so x is 64 bits; the cells drawn lie
     // within a cell of the update area, where it fits an int again.
-    const std::int64_t first_x = editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * width;
+    const std::int64_t first_x =
+        editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * editor.font.cell_width;
     std::int32_t line = get_vscroll_pos(editor);
     int y = 0;
-    for (; y < update.bottom && line < s.lines().count(); y += height, ++line) {
-        std::int64_t x = first_x;
-        std::int32_t column = 0;
-        const Line& text = *s.lines()[line];
-        const std::int32_t length = text_length(text);
-        for (std::int32_t i = 0; i < length; ++i) {
-            const std::uint8_t byte = text.data[i];
-            if (byte == byte_tab) {
-                if (x >= update.right) continue;
-                const auto stop = static_cast<std::int32_t>(next_tab_stop(column, editor.settings.tab_size));
-                for (std::int32_t cell = 0, cells_of_tab = stop - column; cell < cells_of_tab; ++cell) {
-                    if (x >= update.right) break;
-                    if (x + width >= update.left) {
-                        if (marks && cell == 0) {
-                            cells.draw_tab_mark(static_cast<int>(x), y, column, line);
-                        } else {
-                            cells.fill_cell(static_cast<int>(x), y, column, line);
-                        }
-                    }
-                    x += width;
-                    ++column;
-                }
-                continue;
-            }
-            if (x >= update.right) break;
-            if (x + width >= update.left) {
-                const int cell_x = static_cast<int>(x);
-                if (byte != byte_space) {
-                    cells.draw_glyph(cell_x, y, column, line, byte);
-                } else if (marks) {
-                    cells.draw_space_mark(cell_x, y, column, line);
-                } else {
-                    cells.fill_cell(cell_x, y, column, line);
-                }
-            }
-            x += width;
-            ++column;
-        }
-        if (line != s.lines().count() - 1 && x < update.right && x + width >= update.left) {
-            cells.fill_cell(static_cast<int>(x), y, column, line);
-            x += width;
-        }
-        if (x < update.right) {
-            const int rest = static_cast<int>(std::max<std::int64_t>(x, update.left));
-            canvas.fill_rect({rest, y, update.right, y + height}, background);
-        }
+    for (; y < update.bottom && line < s.lines().count(); y += editor.font.cell_height, ++line) {
+        paint_row(editor, cells, canvas, update, {line, y, first_x});
     }
     if (y < update.bottom) canvas.fill_rect({update.left, y, update.right, update.bottom}, background);
     if (s.caret_visible && s.edit_has_focus) canvas.invert_rect(get_caret_rect(editor));

@@ -4,9 +4,10 @@
 
 #include <array>
 
+#include "platform/window_port.h"
+
 namespace lumaret {
 
-inline constexpr int status_part_count = 6;
 using StatusPartEdges = std::array<int, status_part_count>;
 
 // The parts' right edges when the last one ends at `right`. At 96 DPI the

@@ -136,6 +136,22 @@ void on_drop_files(MainWindowContext& context, HDROP drop) {
     if (have_file && confirm_discard_changes(context.editor)) load_file(context.editor, from_wide(path));
 }
 
+// The settings keep the window's place and size as they are while it is
+// neither minimised nor maximised.
+void remember_position(HWND window, Settings& settings) {
+    RECT rect;
+    if (!normal_state(window) || !GetWindowRect(window, &rect)) return;
+    settings.x = rect.left;
+    settings.y = rect.top;
+}
+
+void remember_size(HWND window, Settings& settings) {
+    RECT rect;
+    if (!normal_state(window) || !GetWindowRect(window, &rect)) return;
+    settings.wide = rect.right - rect.left;
+    settings.high = rect.bottom - rect.top;
+}
+
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
@@ -155,22 +171,10 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     Settings& settings = context->editor.settings;
     switch (message) {
         case WM_CREATE: on_create(window, *context); break;
-        case WM_MOVE:
-            if (normal_state(window)) {
-                RECT rect;
-                GetWindowRect(window, &rect);
-                settings.x = rect.left;
-                settings.y = rect.top;
-            }
-            break;
+        case WM_MOVE: remember_position(window, settings); break;
         case WM_SIZE:
             layout_main_window(context->editor);
-            if (normal_state(window)) {
-                RECT rect;
-                GetWindowRect(window, &rect);
-                settings.wide = rect.right - rect.left;
-                settings.high = rect.bottom - rect.top;
-            }
+            remember_size(window, settings);
             break;
         case WM_SETFOCUS: SetFocus(context->windows.edit_window); break;
         case WM_PAINT: {
@@ -266,7 +270,7 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     menu.release();
     Editor& editor = context.editor;
     layout_main_window(editor);
-    editor.platform.window.set_status_text(5, editor.settings.insert_mode ? u"INS" : u"OVR");
+    update_status_insert_mode(editor);
     update_title(editor);
     update_status_position(editor);
     editor.state.caret_visible = true;

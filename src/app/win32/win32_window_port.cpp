@@ -64,9 +64,9 @@ Size Win32WindowPort::system_scroll_bar_sizes() {
     return {system_metric_for_dpi(dpi_, SM_CXVSCROLL, dpi), system_metric_for_dpi(dpi_, SM_CYHSCROLL, dpi)};
 }
 
-void Win32WindowPort::set_status_parts(const int (&right_edges)[6]) {
+void Win32WindowPort::set_status_parts(const int (&right_edges)[status_part_count]) {
     if (windows_.status_bar == nullptr) return;
-    SendMessageW(windows_.status_bar, SB_SETPARTS, 6, reinterpret_cast<LPARAM>(right_edges));
+    SendMessageW(windows_.status_bar, SB_SETPARTS, status_part_count, reinterpret_cast<LPARAM>(right_edges));
     SendMessageW(windows_.status_bar, WM_SIZE, 0, 0);
 }
 

@@ -25,7 +25,7 @@ public:
     bool is_minimised() override;
     Size main_client_size() override;
     Size system_scroll_bar_sizes() override;
-    void set_status_parts(const int (&right_edges)[6]) override;
+    void set_status_parts(const int (&right_edges)[status_part_count]) override;
     int status_text_width(int part) override;
     int status_bar_height() override;
     void place_edit_window(const Rect& area) override;

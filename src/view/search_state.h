@@ -1,4 +1,4 @@
-// Where the current search began.
+// The search in progress: where it began and where it last matched.
 #pragma once
 
 #include <cstdint>

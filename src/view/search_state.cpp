@@ -1,4 +1,4 @@
-#include "view/search_origin.h"
+#include "view/search_state.h"
 
 #include "view/document_view.h"
 
