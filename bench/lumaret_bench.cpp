@@ -71,17 +71,17 @@ void median_of(const char* name, int repeats, Editor& editor, ActionCode code, c
 // redoing them all.
 void edit(Editor& editor) {
     constexpr int repeats = 1000;
-    move_caret(editor, 0, editor.state.lines().count() / 2,
+    move_caret(editor, 0, editor.document.lines().count() / 2,
                {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     median_of("type", repeats, editor, ActionCode::type_text, "x");
     median_of("enter", repeats, editor, ActionCode::new_line);
     median_of("delete_line", repeats, editor, ActionCode::delete_line);
     timed("undo_all", [&] {
-        while (!editor.state.history.undo_list.empty()) run(editor, ActionCode::undo);
+        while (!editor.document.history.undo_list.empty()) run(editor, ActionCode::undo);
         return true;
     });
     timed("redo_all", [&] {
-        while (!editor.state.history.redo_list.empty()) run(editor, ActionCode::redo);
+        while (!editor.document.history.redo_list.empty()) run(editor, ActionCode::redo);
         return true;
     });
 }
@@ -135,13 +135,13 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
         if (!load(editor, bench, argv[2])) return 1;
-        editor.state.file_path = path_from(argv[3]);
+        editor.document.file_path = path_from(argv[3]);
         return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "find") == 0 && argc == 4) {
         if (!load(editor, bench, argv[2])) return 1;
         run(editor, ActionCode::set_find_text, argv[3]);
-        return timed("find", [&] { return find_next(editor, 1, false, true); }) ? 0 : 1;
+        return timed("find", [&] { return find_next(editor, editor.search_texts, 1, false, true); }) ? 0 : 1;
     }
     const bool whole_word = std::strcmp(argv[1], "replace-all-word") == 0;
     if ((std::strcmp(argv[1], "replace-all") == 0 || whole_word) && argc == 5) {

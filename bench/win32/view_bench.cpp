@@ -154,7 +154,7 @@ void keys_then_save(Application& app, const char* name, const Chords& chords, Do
         for (const auto& [key, held] : chords) send_keys({key}, held);
         send_keys({'S'}, {VK_CONTROL});
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        while (app.editor().state.modified || !done(app.editor().state)) {
+        while (app.editor().document.modified || !done(app.editor())) {
             MSG message;
             if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
                 app.handle_loop_message(message);
@@ -181,7 +181,7 @@ int press_keys(std::size_t lines) {
     SetFocus(app.windows().edit_window);
     pump();
     const auto starts_with = [](char byte) {
-        return [byte](const lumaret::EditorState& s) { return s.lines()[0]->data[0] == byte; };
+        return [byte](const lumaret::DocumentView& s) { return s.document.lines()[0]->data[0] == byte; };
     };
     keys_then_save(app, "indent", {{'A', {VK_CONTROL}}, {VK_TAB, {}}}, starts_with('\t'));
     keys_then_save(app, "outdent", {{VK_TAB, {VK_SHIFT}}}, starts_with('l'));
@@ -190,12 +190,12 @@ int press_keys(std::size_t lines) {
     keys_then_save(app, "uppercase", {{'A', {VK_CONTROL}}, {'U', {VK_CONTROL, VK_SHIFT}}}, starts_with('L'));
     // Recording a macro of many Delete Lines at the top, then playing it once.
     const std::int32_t deletes = static_cast<std::int32_t>(lines / 4);
-    const std::int32_t count = app.editor().state.lines().count();
+    const std::int32_t count = app.editor().document.lines().count();
     Chords record{{VK_HOME, {VK_CONTROL}}, {'R', {VK_CONTROL, VK_SHIFT}}};
     for (std::int32_t i = 0; i < deletes; ++i) record.push_back({'Y', {VK_CONTROL}});
     record.push_back({'R', {VK_CONTROL, VK_SHIFT}});
     const auto lines_left = [](std::int32_t left) {
-        return [left](const lumaret::EditorState& s) { return s.lines().count() == left; };
+        return [left](const lumaret::DocumentView& s) { return s.document.lines().count() == left; };
     };
     keys_then_save(app, "record_delete_lines", record, lines_left(count - deletes));
     keys_then_save(app, "play_delete_lines", {{'P', {VK_CONTROL, VK_SHIFT}}}, lines_left(count - 2 * deletes));

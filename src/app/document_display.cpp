@@ -7,7 +7,7 @@
 
 namespace lumaret {
 
-DocumentDisplay::DocumentDisplay(Editor& editor) : DocumentObserver(editor.state), editor_(editor) {}
+DocumentDisplay::DocumentDisplay(Editor& editor) : DocumentObserver(editor.document), editor_(editor) {}
 
 // The display repaints from the notices that follow the change.
 void DocumentDisplay::text_changing(const Document&, const TextChange&) {}

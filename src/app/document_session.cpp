@@ -10,12 +10,12 @@
 namespace lumaret {
 
 void reset_document(Editor& editor) {
-    EditorState& s = editor.state;
-    s.clear();
-    s.caret_col = s.caret_line = 0;
-    s.caret_visible = true;
-    s.sel_start_col = s.sel_start_line = s.sel_end_col = s.sel_end_line = 0;
-    s.sel_anchor_col = s.sel_anchor_line = 0;
+    DocumentView& s = editor;
+    s.document.clear();
+    s.selection.caret.col = s.selection.caret.line = 0;
+    s.flags.caret_visible = true;
+    s.selection.start.col = s.selection.start.line = s.selection.end.col = s.selection.end.line = 0;
+    s.selection.anchor.col = s.selection.anchor.line = 0;
     s.search = SearchState{};
     editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
     editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
@@ -23,7 +23,7 @@ void reset_document(Editor& editor) {
 
 void install_document(Editor& editor, DocumentParts& parts) {
     reset_document(editor);
-    editor.state.install(parts);
+    editor.document.install(parts);
 }
 
 void show_new_document(Editor& editor) {
@@ -46,34 +46,36 @@ bool build_empty_document(Editor& editor) {
 void new_document(Editor& editor, bool ask_to_save) {
     if (ask_to_save && !confirm_discard_changes(editor)) return;
     if (!build_empty_document(editor)) return;
-    editor.state.file_path.reset();
-    editor.state.file_stamp.reset();
+    editor.document.file_path.reset();
+    editor.document.file_stamp.reset();
     show_new_document(editor);
 }
 
 void release_document(Editor& editor) { reset_document(editor); }
 
 bool confirm_discard_changes(Editor& editor) {
-    const EditorState& s = editor.state;
-    if (!s.modified) return true;
-    const WideString text = limit_text(u"The text in the " + s.file_path.value_or(u"Untitled") +
+    const DocumentView& s = editor;
+    if (!s.document.modified) return true;
+    const WideString text = limit_text(u"The text in the " + s.document.file_path.value_or(u"Untitled") +
                                        u" file has changed.\n\nDo you want to save the changes?");
     const MessageChoice choice = editor.platform.messages.show_message(
         text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question, MessageOwner::main_window);
     switch (choice) {
-        case MessageChoice::yes: return s.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
+        case MessageChoice::yes:
+            return s.document.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
         case MessageChoice::no: return true;
         default: return false;
     }
 }
 
 void update_title(Editor& editor) {
-    const EditorState& s = editor.state;
-    WideString title = s.file_path.value_or(u"Untitled");
-    if (s.modified) title += u"*";
+    const DocumentView& s = editor;
+    WideString title = s.document.file_path.value_or(u"Untitled");
+    if (s.document.modified) title += u"*";
     title += u" - Lumaret";
     editor.platform.window.set_title(limit_text(std::move(title)));
-    editor.platform.window.set_edit_window_text(s.file_path ? last_path_component(*s.file_path) : u"Untitled");
+    editor.platform.window.set_edit_window_text(s.document.file_path ? last_path_component(*s.document.file_path)
+                                                                     : u"Untitled");
 }
 
 }  // namespace lumaret

@@ -4,6 +4,13 @@
 
 namespace lumaret {
 
+Editor::Editor(const Platform& system)
+    : window_updates(system.window, system.messages),
+      platform{system.heap,  system.files,     window_updates,   window_updates,
+               system.clock, system.clipboard, system.code_pages},
+      document(system.heap),
+      clip_ring(system.heap) {}
+
 Editor::~Editor() { release_document(*this); }
 
 }  // namespace lumaret

@@ -1,17 +1,41 @@
-// The one object that owns the program's state: each layer's part of it and
-// the display that shows the document's changes.
+// The one object that owns the program's state, part by part, and the
+// display that shows the document's changes.
 #pragma once
 
 #include "app/document_display.h"
-#include "find/find_session.h"
+#include "editing/clip_ring.h"
+#include "editing/macro.h"
+#include "find/search_texts.h"
+#include "settings/history.h"
+#include "view/document_view.h"
 
 namespace lumaret {
 
-class Editor : public FindSession {
+class Editor {
 public:
-    explicit Editor(const Platform& system) : FindSession(system) {}
+    explicit Editor(const Platform& system);
     ~Editor();
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
 
+    // The layers below the app take the parts they share as one view.
+    operator DocumentView&() { return view; }
+    operator const DocumentView&() const { return view; }
+
+    DeferredWindow window_updates;
+    Platform platform;
+    Settings settings;
+    Document document;
+    Selection selection;
+    ViewFlags flags;
+    SearchState search;
+    FontMetrics font;
+    StatusPartEdges status_edges{};
+    Macro macro;
+    ClipRing clip_ring;
+    SearchTexts search_texts;
+    Histories histories;
+    DocumentView view{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
     DocumentDisplay display{*this};
 };
 

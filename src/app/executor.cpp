@@ -37,8 +37,8 @@ WideString path_from_payload(const std::uint8_t* data, std::int32_t length) {
 }
 
 std::int32_t save_as(Editor& editor, const std::uint8_t* data, std::int32_t length, bool direct) {
-    editor.state.file_path = path_from_payload(data, length);
-    editor.state.file_stamp.reset();
+    editor.document.file_path = path_from_payload(data, length);
+    editor.document.file_stamp.reset();
     update_title(editor);
     return (direct ? save_file_direct(editor) : save_file(editor)) ? 1 : 0;
 }
@@ -55,41 +55,43 @@ void move_to_byte(Editor& editor, BytePos to, bool extend) {
 }
 
 void left(Editor& editor, bool extend) {
-    const EditorState& s = editor.state;
-    if (!extend && has_selection(editor)) return move_to(editor, s.sel_start_col, s.sel_start_line, false);
+    const DocumentView& s = editor;
+    if (!extend && has_selection(editor)) return move_to(editor, s.selection.start.col, s.selection.start.line, false);
     const std::int32_t offset = caret_offset(editor);
-    if (offset == 0 && s.caret_line == 0) return move_to(editor, s.caret_col, s.caret_line, extend);
-    if (offset > 0) return move_to_byte(editor, {offset - 1, s.caret_line}, extend);
-    move_to_byte(editor, {line_text_length(editor, s.caret_line - 1), s.caret_line - 1}, extend);
+    if (offset == 0 && s.selection.caret.line == 0)
+        return move_to(editor, s.selection.caret.col, s.selection.caret.line, extend);
+    if (offset > 0) return move_to_byte(editor, {offset - 1, s.selection.caret.line}, extend);
+    move_to_byte(editor, {line_text_length(editor, s.selection.caret.line - 1), s.selection.caret.line - 1}, extend);
 }
 
 void right(Editor& editor, bool extend) {
-    const EditorState& s = editor.state;
-    if (!extend && has_selection(editor)) return move_to(editor, s.sel_end_col, s.sel_end_line, false);
+    const DocumentView& s = editor;
+    if (!extend && has_selection(editor)) return move_to(editor, s.selection.end.col, s.selection.end.line, false);
     BytePos next;
-    if (!next_char_position(editor, {caret_offset(editor), s.caret_line}, next)) {
-        return move_to(editor, s.caret_col, s.caret_line, extend);
+    if (!next_char_position(editor, {caret_offset(editor), s.selection.caret.line}, next)) {
+        return move_to(editor, s.selection.caret.col, s.selection.caret.line, extend);
     }
     move_to_byte(editor, next, extend);
 }
 
 void vertical(Editor& editor, std::int32_t step, bool extend) {
-    const EditorState& s = editor.state;
+    const DocumentView& s = editor;
     if (!extend && has_selection(editor)) {
-        return move_to(editor, s.caret_col, (step < 0 ? s.sel_start_line : s.sel_end_line) + step, false);
+        return move_to(editor, s.selection.caret.col, (step < 0 ? s.selection.start.line : s.selection.end.line) + step,
+                       false);
     }
-    move_to(editor, s.caret_col, s.caret_line + step, extend);
+    move_to(editor, s.selection.caret.col, s.selection.caret.line + step, extend);
 }
 
 void scroll_line(Editor& editor, std::int32_t step) {
-    const EditorState& s = editor.state;
+    const DocumentView& s = editor;
     set_vscroll_pos(editor, get_vscroll_pos(editor) + step);
     const int top = get_vscroll_pos(editor);
     if (step < 0) {
         const int bottom = top + get_vscroll_page(editor) - 1;
-        if (s.caret_line > bottom) move_to(editor, s.caret_col, bottom, false);
-    } else if (s.caret_line < top) {
-        move_to(editor, s.caret_col, top, false);
+        if (s.selection.caret.line > bottom) move_to(editor, s.selection.caret.col, bottom, false);
+    } else if (s.selection.caret.line < top) {
+        move_to(editor, s.selection.caret.col, top, false);
     }
 }
 
@@ -97,12 +99,12 @@ void page(Editor& editor, std::int32_t direction, bool extend) {
     const int top = get_vscroll_pos(editor);
     const int lines = get_vscroll_page(editor);
     // Upward moves leave the status and blink alone until the next move.
-    move_to(editor, editor.state.caret_col, editor.state.caret_line + direction * lines, extend, direction > 0);
+    move_to(editor, editor.selection.caret.col, editor.selection.caret.line + direction * lines, extend, direction > 0);
     set_vscroll_pos(editor, top + direction * lines);
 }
 
 void move_caret_action(Editor& editor, ActionCode code) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     switch (code) {
         case ActionCode::left:
         case ActionCode::shift_left: return left(editor, code == ActionCode::shift_left);
@@ -120,25 +122,27 @@ void move_caret_action(Editor& editor, ActionCode code) {
         case ActionCode::shift_page_down: return page(editor, 1, code == ActionCode::shift_page_down);
         case ActionCode::view_top:
         case ActionCode::shift_view_top:
-            return move_to(editor, s.caret_col, get_vscroll_pos(editor), code == ActionCode::shift_view_top, false);
+            return move_to(editor, s.selection.caret.col, get_vscroll_pos(editor), code == ActionCode::shift_view_top,
+                           false);
         case ActionCode::view_bottom:
         case ActionCode::shift_view_bottom:
-            return move_to(editor, s.caret_col, get_vscroll_pos(editor) + std::max(get_vscroll_page(editor) - 1, 1),
+            return move_to(editor, s.selection.caret.col,
+                           get_vscroll_pos(editor) + std::max(get_vscroll_page(editor) - 1, 1),
                            code == ActionCode::shift_view_bottom);
         case ActionCode::document_end:
         case ActionCode::shift_document_end: {
-            const std::int32_t last = s.lines().count() - 1;
+            const std::int32_t last = s.document.lines().count() - 1;
             return move_to_byte(editor, {line_text_length(editor, last), last}, code == ActionCode::shift_document_end);
         }
         case ActionCode::line_end:
         case ActionCode::shift_line_end:
-            return move_to_byte(editor, {line_text_length(editor, s.caret_line), s.caret_line},
+            return move_to_byte(editor, {line_text_length(editor, s.selection.caret.line), s.selection.caret.line},
                                 code == ActionCode::shift_line_end);
         case ActionCode::document_start:
         case ActionCode::shift_document_start: return move_to(editor, 0, 0, code == ActionCode::shift_document_start);
         case ActionCode::line_start:
         case ActionCode::shift_line_start:
-            return move_to(editor, 0, s.caret_line, code == ActionCode::shift_line_start);
+            return move_to(editor, 0, s.selection.caret.line, code == ActionCode::shift_line_start);
         default: return;
     }
 }
@@ -147,7 +151,7 @@ void go_to_line(Editor& editor, const std::uint8_t* data, std::int32_t length) {
     if (data == nullptr || length < 4) return;
     std::int32_t line = 0;
     std::memcpy(&line, data, sizeof line);
-    move_to(editor, 0, std::clamp(line, 0, editor.state.lines().count() - 1), false);
+    move_to(editor, 0, std::clamp(line, 0, editor.document.lines().count() - 1), false);
 }
 
 void toggle_white_space(Editor& editor) {
@@ -158,8 +162,8 @@ void toggle_white_space(Editor& editor) {
 // Within a line TAB inserts itself; over several lines it indents them, and
 // Shift+TAB outdents them.
 void tab_key(Editor& editor, bool shift) {
-    const EditorState& s = editor.state;
-    if (s.sel_start_line == s.sel_end_line) {
+    const DocumentView& s = editor;
+    if (s.selection.start.line == s.selection.end.line) {
         const std::uint8_t tab = byte_tab;
         insert_payload(editor, &tab, 1);
     } else {
@@ -170,35 +174,35 @@ void tab_key(Editor& editor, bool shift) {
 // The actions of the find window and its keys; nothing for the others.
 void perform_search(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
     switch (action) {
-        case ActionCode::replace: replace_command(editor, false); break;
-        case ActionCode::replace_all: replace_command(editor, true); break;
-        case ActionCode::find_previous: find_command(editor, -1); break;
-        case ActionCode::find_next: find_command(editor, 1); break;
-        case ActionCode::set_find_text: set_find_text(editor, data, length); break;
-        case ActionCode::set_replace_text: set_replace_text(editor, data, length); break;
-        case ActionCode::match_case_on: set_match_case(editor, true); break;
-        case ActionCode::match_case_off: set_match_case(editor, false); break;
-        case ActionCode::whole_word_on: set_match_whole_word(editor, true); break;
-        case ActionCode::whole_word_off: set_match_whole_word(editor, false); break;
+        case ActionCode::replace: replace_command(editor, editor.search_texts, editor.histories, false); break;
+        case ActionCode::replace_all: replace_command(editor, editor.search_texts, editor.histories, true); break;
+        case ActionCode::find_previous: find_command(editor, editor.search_texts, editor.histories, -1); break;
+        case ActionCode::find_next: find_command(editor, editor.search_texts, editor.histories, 1); break;
+        case ActionCode::set_find_text: set_find_text(editor, editor.search_texts, data, length); break;
+        case ActionCode::set_replace_text: set_replace_text(editor, editor.search_texts, data, length); break;
+        case ActionCode::match_case_on: set_match_case(editor, editor.search_texts, true); break;
+        case ActionCode::match_case_off: set_match_case(editor, editor.search_texts, false); break;
+        case ActionCode::whole_word_on: set_match_whole_word(editor, editor.search_texts, true); break;
+        case ActionCode::whole_word_off: set_match_whole_word(editor, editor.search_texts, false); break;
         default: break;
     }
 }
 
 std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     switch (action) {
         case ActionCode::new_document: new_document(editor, true); break;
         case ActionCode::open_path: load_file(editor, path_from_payload(data, length)); break;
-        case ActionCode::save: return s.file_path && save_file(editor) ? 1 : 0;
-        case ActionCode::save_direct: return s.file_path && save_file_direct(editor) ? 1 : 0;
+        case ActionCode::save: return s.document.file_path && save_file(editor) ? 1 : 0;
+        case ActionCode::save_direct: return s.document.file_path && save_file_direct(editor) ? 1 : 0;
         case ActionCode::save_as_path: return save_as(editor, data, length, false);
         case ActionCode::save_direct_as_path: return save_as(editor, data, length, true);
         case ActionCode::undo: undo(editor); break;
         case ActionCode::redo: redo(editor); break;
-        case ActionCode::cut: cut(editor); break;
-        case ActionCode::copy: copy_to_clipboard(editor); break;
+        case ActionCode::cut: cut(editor, editor.clip_ring); break;
+        case ActionCode::copy: copy_to_clipboard(editor, editor.clip_ring); break;
         case ActionCode::paste: paste_from_clipboard(editor, false); break;
-        case ActionCode::cycle_clipboard_ring: cycle_clipboard_ring(editor); break;
+        case ActionCode::cycle_clipboard_ring: cycle_clipboard_ring(editor, editor.clip_ring); break;
         case ActionCode::delete_forward: delete_forward(editor); break;
         case ActionCode::select_all: select_all(editor); break;
         case ActionCode::go_to_line: go_to_line(editor, data, length); break;
@@ -239,7 +243,7 @@ std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data
 }  // namespace
 
 std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length) {
-    if (editor.state.macro_recording) record_macro_step(editor, code, data, length);
+    if (editor.flags.macro_recording) record_macro_step(editor, editor.macro, code, data, length);
     if (code < 0 || code >= action_code_count) return 0;
     const std::int32_t result = perform(editor, static_cast<ActionCode>(code), data, length);
     // Some actions move the caret without a refresh (a deleted selection
@@ -250,7 +254,7 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
 }
 
 void play_macro(Editor& editor) {
-    if (!can_play_macro(editor)) return;
+    if (!can_play_macro(editor, editor.macro)) return;
     // Under Wine each step spent 7 ms in the window's system calls, most of
     // it in the two scroll-bar redraws of a layout (2.3 ms each): 15 s for
     // 2000 Delete Lines. The steps read the bars they would have read; the

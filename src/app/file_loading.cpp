@@ -39,8 +39,8 @@ ReadOutcome read_and_install(Editor& editor, const WideString& path) {
     files.close(opened.handle);
     if (outcome.failure == LoadFailure::none) {
         install_document(editor, parts);
-        editor.state.file_path = path;
-        editor.state.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
+        editor.document.file_path = path;
+        editor.document.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
     }
     return outcome;
 }
@@ -54,16 +54,16 @@ struct ReaderPlace {
 };
 
 ReaderPlace reader_place(const Editor& editor) {
-    const EditorState& s = editor.state;
-    const std::int32_t last = s.lines().count() - 1;
-    const bool at_end = s.caret_line == last && caret_offset(editor) >= line_text_length(editor, last);
-    return {s.caret_col, s.caret_line, get_vscroll_pos(editor), at_end};
+    const DocumentView& s = editor;
+    const std::int32_t last = s.document.lines().count() - 1;
+    const bool at_end = s.selection.caret.line == last && caret_offset(editor) >= line_text_length(editor, last);
+    return {s.selection.caret.col, s.selection.caret.line, get_vscroll_pos(editor), at_end};
 }
 
 // A reader at the end follows the file as it grows; anyone else keeps the
 // line and column, clamped to what the file holds now.
 void restore_reader_place(Editor& editor, const ReaderPlace& place) {
-    const std::int32_t last = editor.state.lines().count() - 1;
+    const std::int32_t last = editor.document.lines().count() - 1;
     const CaretMove move{true, true, true};
     if (place.at_end) {
         move_caret_to_byte(editor, line_text_length(editor, last), last, move);
@@ -90,8 +90,8 @@ void load_file(Editor& editor, const WideString& path) {
 }
 
 void reload_file(Editor& editor) {
-    if (!editor.state.file_path) return;
-    const WideString path = *editor.state.file_path;
+    if (!editor.document.file_path) return;
+    const WideString path = *editor.document.file_path;
     const ReaderPlace place = reader_place(editor);
     const ReadOutcome outcome = read_and_install(editor, path);
     switch (outcome.failure) {

@@ -14,11 +14,11 @@ constexpr std::uint64_t update_ms = 100;
 
 LoadProgress::LoadProgress(Editor& editor)
     : editor_(editor), next_look_(editor.platform.clock.milliseconds() + quiet_ms) {
-    editor.state.loading = true;
+    editor.flags.loading = true;
 }
 
 LoadProgress::~LoadProgress() {
-    editor_.state.loading = false;
+    editor_.flags.loading = false;
     if (shown_) editor_.platform.window.set_status_text(status_message, recording_status_text(editor_));
 }
 

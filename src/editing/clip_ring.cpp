@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "view/memory.h"
 
 namespace lumaret {
@@ -18,7 +18,7 @@ void insert_before(ClipRing& ring, ClipRingEntry* entry, ClipRingEntry* before) 
     ++ring.count;
 }
 
-ClipRingEntry* new_entry(EditSession& editor, const std::uint8_t* bytes, std::int32_t length) {
+ClipRingEntry* new_entry(DocumentView& editor, const std::uint8_t* bytes, std::int32_t length) {
     void* block = allocate_or_report(editor, sizeof(ClipRingEntry));
     if (block == nullptr) return nullptr;
     auto* copy = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(length) + 1));
@@ -41,8 +41,7 @@ void ClipRing::clear() {
     }
 }
 
-void add_to_ring(EditSession& editor, const std::uint8_t* bytes, std::int64_t size) {
-    ClipRing& ring = editor.clip_ring;
+void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes, std::int64_t size) {
     const std::int32_t keep = editor.settings.clipboard_ring_size;
     const void* nul = size > 0 ? std::memchr(bytes, 0, static_cast<std::size_t>(size)) : nullptr;
     const std::int64_t length = nul != nullptr ? static_cast<const std::uint8_t*>(nul) - bytes : size;

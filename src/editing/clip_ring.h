@@ -9,7 +9,7 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
 
 // One copied text, cut at its first NUL: the clipboard keeps all the bytes,
 // the ring only what a NUL-terminated string can hold.
@@ -41,7 +41,7 @@ public:
 // entry, dropping the oldest ones beyond the setting `clipboard_ring_size`. A
 // size below 1 keeps no entry at all. Nothing changes after the out-of-memory
 // box.
-void add_to_ring(EditSession& editor, const std::uint8_t* bytes, std::int64_t size);
+void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes, std::int64_t size);
 // Takes an entry out of the ring without freeing it.
 void unlink_ring_entry(ClipRing& ring, ClipRingEntry* entry);
 // Frees an entry that is no longer in the ring.

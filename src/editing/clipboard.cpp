@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editing/clip_ring.h"
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/editor_positions.h"
@@ -23,7 +23,7 @@ InsertOptions paste_options(bool select_inserted) {
     return {.record_undo = true, .select_inserted = select_inserted, .notify = true, .keep_search_origin = false};
 }
 
-ByteBlock heap_copy(EditSession& editor, const std::uint8_t* bytes, std::int64_t size) {
+ByteBlock heap_copy(DocumentView& editor, const std::uint8_t* bytes, std::int64_t size) {
     auto* block = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(size) + 1));
     if (block == nullptr) return {};
     if (size > 0) std::memcpy(block, bytes, static_cast<std::size_t>(size));
@@ -33,9 +33,9 @@ ByteBlock heap_copy(EditSession& editor, const std::uint8_t* bytes, std::int64_t
 
 // What copy and cut take: the selected bytes, or with no selection the
 // whole caret line with its terminator. Null data after the out-of-memory box.
-ByteBlock take_text(EditSession& editor) {
+ByteBlock take_text(DocumentView& editor) {
     if (!has_selection(editor)) {
-        const Line& line = *editor.state.lines()[editor.state.caret_line];
+        const Line& line = *editor.document.lines()[editor.selection.caret.line];
         return heap_copy(editor, line.data, line.length);
     }
     // A selection lying wholly past the end of a line holds no bytes.
@@ -43,7 +43,7 @@ ByteBlock take_text(EditSession& editor) {
     return copy_selection(editor);
 }
 
-void put_on_clipboard(EditSession& editor, const ByteBlock& text) {
+void put_on_clipboard(DocumentView& editor, ClipRing& ring, const ByteBlock& text) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
     if (!session.is_open()) return;
@@ -54,12 +54,12 @@ void put_on_clipboard(EditSession& editor, const ByteBlock& text) {
     if (text.size <= max_count - static_cast<std::int64_t>(header_size)) {
         clipboard.set_private_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
     }
-    add_to_ring(editor, text.data, text.size);
+    add_to_ring(editor, ring, text.data, text.size);
 }
 
 // Replaces the selection by the bytes; empty bytes with no selection would
 // only leave an empty undo record and a false `modified`.
-void insert_pasted(EditSession& editor, const std::uint8_t* bytes, std::int64_t count, bool select_inserted) {
+void insert_pasted(DocumentView& editor, const std::uint8_t* bytes, std::int64_t count, bool select_inserted) {
     if (count > max_count || (count == 0 && !has_selection(editor))) return;
     insert_bytes(editor, bytes, static_cast<std::int32_t>(count), paste_options(select_inserted));
 }
@@ -83,14 +83,14 @@ std::optional<std::span<const std::uint8_t>> private_block_bytes(std::span<const
     return block.subspan(header_size, static_cast<std::size_t>(count));
 }
 
-void copy_to_clipboard(EditSession& editor) {
+void copy_to_clipboard(DocumentView& editor, ClipRing& ring) {
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
-    put_on_clipboard(editor, text);
+    put_on_clipboard(editor, ring, text);
     editor.platform.heap.release(text.data);
 }
 
-void paste_from_clipboard(EditSession& editor, bool select_inserted) {
+void paste_from_clipboard(DocumentView& editor, bool select_inserted) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
     if (!session.is_open()) return;
@@ -113,30 +113,29 @@ void paste_from_clipboard(EditSession& editor, bool select_inserted) {
     }
 }
 
-void cut(EditSession& editor) {
-    EditorState& s = editor.state;
+void cut(DocumentView& editor, ClipRing& ring) {
+    DocumentView& s = editor;
     const bool whole_line = !has_selection(editor);
     // The text is taken before anything changes, so that running out of
     // memory leaves the document, caret and history as they were.
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
-    UndoGroup group(s.history);
+    UndoGroup group(s.document.history);
     bool ready = true;
     if (whole_line && text.size > 0) {
         // Undo of the cut then puts the caret back where it was, not at the
         // start of the line.
         ready = push_undo_record(editor, 0, UndoCapture::nothing);
-        if (ready) set_selection(editor, 0, s.caret_line, 0, s.caret_line + 1);
+        if (ready) set_selection(editor, 0, s.selection.caret.line, 0, s.selection.caret.line + 1);
     }
-    if (ready) put_on_clipboard(editor, text);
+    if (ready) put_on_clipboard(editor, ring, text);
     editor.platform.heap.release(text.data);
     if (ready && has_selection(editor)) insert_bytes(editor, nullptr, 0, paste_options(false));
 }
 
-void cycle_clipboard_ring(EditSession& editor) {
-    ClipRing& ring = editor.clip_ring;
+void cycle_clipboard_ring(DocumentView& editor, ClipRing& ring) {
     if (ring.last == nullptr) return paste_from_clipboard(editor, true);
-    RecordList& undo_list = editor.state.history.undo_list;
+    RecordList& undo_list = editor.document.history.undo_list;
     UndoRecord* const previous = undo_list.last();
     bool replaces_last_step = false;
     if (has_selection(editor)) {
@@ -154,7 +153,7 @@ void cycle_clipboard_ring(EditSession& editor) {
     if (entry.length == 0 && !has_selection(editor)) return;
     // The group joins the last step only once the paste is made, so that a
     // failed step leaves no record grouped with whatever edit comes next.
-    UndoGroup group(editor.state.history);
+    UndoGroup group(editor.document.history);
     if (!insert_bytes(editor, entry.bytes, entry.length, paste_options(true))) return;
     UndoRecord* const made = undo_list.last();
     if (made == previous || made == nullptr) return;

@@ -12,22 +12,23 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
+struct ClipRing;
 
 // Copies the selection, or with none the caret line with its terminator, and
 // adds it to the ring. Does nothing while another program holds the
 // clipboard.
-void copy_to_clipboard(EditSession& editor);
+void copy_to_clipboard(DocumentView& editor, ClipRing& ring);
 // Inserts the clipboard's text in place of the selection; pasting never adds
 // to the ring.
-void paste_from_clipboard(EditSession& editor, bool select_inserted);
+void paste_from_clipboard(DocumentView& editor, bool select_inserted);
 // Copies, then deletes what was copied; with no selection that is the caret
 // line. It deletes even when the clipboard cannot be opened: undo has the text.
-void cut(EditSession& editor);
+void cut(DocumentView& editor, ClipRing& ring);
 // Pastes the newest ring entry and leaves it selected; when the selection is
 // what the previous step pasted, the ring turns first so that an older entry
 // replaces it, and the steps undo as one.
-void cycle_clipboard_ring(EditSession& editor);
+void cycle_clipboard_ring(DocumentView& editor, ClipRing& ring);
 
 // The private block: a 32-bit little-endian signed byte count, then the bytes.
 std::vector<std::uint8_t> make_private_block(const std::uint8_t* bytes, std::int32_t count);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret.h"
@@ -20,16 +20,16 @@ constexpr InsertOptions plain_edit{
 
 // Deletes from the caret to `target` after a grouping record, so undo puts
 // back the user's own caret.
-void delete_to(EditSession& editor, BytePos target) {
-    UndoGroup group(editor.state.history);
+void delete_to(DocumentView& editor, BytePos target) {
+    UndoGroup group(editor.document.history);
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
-    set_selection(editor, caret_char_column(editor), editor.state.caret_line,
+    set_selection(editor, caret_char_column(editor), editor.selection.caret.line,
                   column_of_offset(editor, target.offset, target.line), target.line);
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 
-std::int32_t leading_tabs(const EditSession& editor, std::int32_t line) {
-    const Line& l = *editor.state.lines()[line];
+std::int32_t leading_tabs(const DocumentView& editor, std::int32_t line) {
+    const Line& l = *editor.document.lines()[line];
     std::int32_t count = 0;
     while (count < l.length && l.data[count] == byte_tab) ++count;
     return count;
@@ -37,24 +37,24 @@ std::int32_t leading_tabs(const EditSession& editor, std::int32_t line) {
 
 }  // namespace
 
-void type_text(EditSession& editor, const std::uint8_t* bytes, std::int32_t count) {
-    EditorState& s = editor.state;
+void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count) {
+    DocumentView& s = editor;
     const bool had_selection = has_selection(editor);
-    UndoGroup group(s.history);
+    UndoGroup group(s.document.history);
     if (!editor.settings.insert_mode && !had_selection) {
         if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
         const std::int32_t offset = caret_offset(editor);
-        set_selection(editor, caret_char_column(editor), s.caret_line,
-                      column_of_offset(editor, offset + 1, s.caret_line), s.caret_line);
+        set_selection(editor, caret_char_column(editor), s.selection.caret.line,
+                      column_of_offset(editor, offset + 1, s.selection.caret.line), s.selection.caret.line);
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
-    UndoHistory& history = s.history;
+    UndoHistory& history = s.document.history;
     UndoRecord* record = history.undo_list.last();
     record->typing = true;
-    const TextPos caret{caret_char_column(editor), s.caret_line};
+    const TextPos caret{caret_char_column(editor), s.selection.caret.line};
     // The last typed position is stale once an undo took its line away.
     if (!had_selection && record->prev != nullptr && record->prev->typing &&
-        history.last_typing_line < s.lines().count() &&
+        history.last_typing_line < s.document.lines().count() &&
         caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
         group.join_previous_step();
     }
@@ -62,33 +62,34 @@ void type_text(EditSession& editor, const std::uint8_t* bytes, std::int32_t coun
     history.last_typing_line = caret.line;
 }
 
-void delete_forward(EditSession& editor) {
+void delete_forward(DocumentView& editor) {
     if (has_selection(editor)) {
         insert_bytes(editor, nullptr, 0, plain_edit);
         return;
     }
     BytePos next;
-    if (!next_char_position(editor, {caret_offset(editor), editor.state.caret_line}, next)) return;
+    if (!next_char_position(editor, {caret_offset(editor), editor.selection.caret.line}, next)) return;
     delete_to(editor, next);
 }
 
-void backspace(EditSession& editor) {
+void backspace(DocumentView& editor) {
     if (has_selection(editor)) {
         insert_bytes(editor, nullptr, 0, plain_edit);
         return;
     }
     const std::int32_t offset = caret_offset(editor);
-    const std::int32_t line = editor.state.caret_line;
+    const std::int32_t line = editor.selection.caret.line;
     if (offset == 0 && line == 0) return;
     delete_to(editor, offset > 0 ? BytePos{offset - 1, line} : BytePos{line_text_length(editor, line - 1), line - 1});
 }
 
-void insert_new_line(EditSession& editor, bool open_line, bool below) {
-    EditorState& s = editor.state;
-    UndoGroup group(s.history);
+void insert_new_line(DocumentView& editor, bool open_line, bool below) {
+    DocumentView& s = editor;
+    UndoGroup group(s.document.history);
     bool above_first_line = false;
     if (open_line) {
-        const std::int32_t target = !has_selection(editor) ? s.caret_line : (below ? s.sel_end_line : s.sel_start_line);
+        const std::int32_t target =
+            !has_selection(editor) ? s.selection.caret.line : (below ? s.selection.end.line : s.selection.start.line);
         if (!push_undo_record(editor, 0, UndoCapture::nothing)) return;
         clear_selection(editor);
         const std::int32_t line = below ? target : target - 1;
@@ -100,7 +101,7 @@ void insert_new_line(EditSession& editor, bool open_line, bool below) {
             move_caret(editor, line_width(editor, line), line, quiet);
         }
     }
-    const std::int32_t tabs = leading_tabs(editor, s.caret_line);
+    const std::int32_t tabs = leading_tabs(editor, s.selection.caret.line);
     auto* payload = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(tabs) + 2));
     if (payload == nullptr) return;
     // Above the first line the indentation goes before the new break, so the
@@ -117,20 +118,20 @@ void insert_new_line(EditSession& editor, bool open_line, bool below) {
     }
 }
 
-void insert_payload(EditSession& editor, const std::uint8_t* bytes, std::int32_t count) {
+void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count) {
     insert_bytes(editor, bytes, count, plain_edit);
 }
 
-void set_insert_mode(EditSession& editor, std::int32_t mode) {
-    EditorState& s = editor.state;
+void set_insert_mode(DocumentView& editor, std::int32_t mode) {
+    DocumentView& s = editor;
     WindowPort& window = editor.platform.window;
     if (mode == editor.settings.insert_mode) return;
     window.invalidate(get_caret_rect(editor));
     editor.settings.insert_mode = mode;
     window.invalidate(get_caret_rect(editor));
-    if (s.edit_has_focus) {
-        if (!s.caret_visible) {
-            s.caret_visible = true;
+    if (s.flags.edit_has_focus) {
+        if (!s.flags.caret_visible) {
+            s.flags.caret_visible = true;
             window.invalidate(get_caret_rect(editor));
         }
         window.start_caret_timer();

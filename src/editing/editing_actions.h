@@ -7,22 +7,22 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
 
 // Types a character's bytes: replaces the selection, or in overwrite mode
 // the character under the caret (never a line break). Consecutive single-byte
 // characters at the advancing caret undo as one.
-void type_text(EditSession& editor, const std::uint8_t* bytes, std::int32_t count);
+void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count);
 // Deletes the selection, or the character (or whole line break) after the caret.
-void delete_forward(EditSession& editor);
+void delete_forward(DocumentView& editor);
 // Deletes the selection, or the byte (or whole line break) before the caret.
-void backspace(EditSession& editor);
+void backspace(DocumentView& editor);
 // Enter (open_line false), or a new line above or below the caret's line.
 // The new line break is CR LF followed by the caret line's leading TABs.
-void insert_new_line(EditSession& editor, bool open_line, bool below);
+void insert_new_line(DocumentView& editor, bool open_line, bool below);
 // Inserts bytes in place of the selection.
-void insert_payload(EditSession& editor, const std::uint8_t* bytes, std::int32_t count);
+void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count);
 // 1 insert, 0 overwrite; shows "INS" or "OVR".
-void set_insert_mode(EditSession& editor, std::int32_t mode);
+void set_insert_mode(DocumentView& editor, std::int32_t mode);
 
 }  // namespace lumaret

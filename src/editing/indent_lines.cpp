@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "view/caret_motion.h"
@@ -21,8 +21,8 @@ struct Taken {
     std::vector<RewrittenLine> lines;
     std::vector<UndoRecord*> records;
 
-    void release(EditSession& editor) {
-        editor.state.release_lines(lines);
+    void release(DocumentView& editor) {
+        editor.document.release_lines(lines);
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
@@ -30,7 +30,7 @@ struct Taken {
 
 // The record insert_bytes makes for one line: the caret and anchor at the
 // line's start, nothing selected but the leading TAB an outdent removes.
-bool take_record(EditSession& editor, std::int32_t index, bool outdent, bool tab, Taken& taken) {
+bool take_record(DocumentView& editor, std::int32_t index, bool outdent, bool tab, Taken& taken) {
     Heap& heap = editor.platform.heap;
     auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
     if (record == nullptr) return false;
@@ -50,19 +50,19 @@ bool take_record(EditSession& editor, std::int32_t index, bool outdent, bool tab
 
 }  // namespace
 
-bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t last, bool outdent,
+bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t last, bool outdent,
                           bool grouping_record) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     const std::int32_t tab_size = editor.settings.tab_size;
     Taken taken;
     taken.lines.reserve(static_cast<std::size_t>(last - first + 1));
     taken.records.reserve(static_cast<std::size_t>(last - first + 1));
     std::int64_t widest = 0;
     for (std::int32_t index = first; index <= last; ++index) {
-        const Line& old = *s.lines()[index];
+        const Line& old = *s.document.lines()[index];
         const bool tab = outdent && starts_with_tab(old);
         const std::int32_t kept = tab ? 1 : 0;
-        Line* line = editor.state.take_line(std::int64_t{old.length} + (outdent ? -kept : 1));
+        Line* line = editor.document.take_line(std::int64_t{old.length} + (outdent ? -kept : 1));
         if (line != nullptr) taken.lines.push_back({index, line});
         if (line == nullptr || !take_record(editor, index, outdent, tab, taken)) {
             taken.release(editor);
@@ -74,7 +74,7 @@ bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t 
         std::copy(old.data + kept, old.data + old.length, out);
         widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
     }
-    UndoGroup group(s.history);
+    UndoGroup group(s.document.history);
     if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {
         taken.release(editor);
         return false;
@@ -84,8 +84,8 @@ bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t 
     clear_selection(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     hide_caret_for_edit(editor);
-    editor.state.rewrite_lines(taken.lines);
-    editor.state.lines_rewritten(widest);
+    editor.document.rewrite_lines(taken.lines);
+    editor.document.lines_rewritten(widest);
     const std::int32_t end = outdent ? 0 : column_of_offset(editor, 1, last);
     move_caret(editor, end, last, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
     return true;

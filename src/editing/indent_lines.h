@@ -7,7 +7,7 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
 
 // Adds (or, outdenting, removes) one leading TAB on lines first to last and
 // leaves the document, the undo records, the search state and the view as
@@ -16,7 +16,7 @@ class EditSession;
 // leaves alone, after a grouping record that keeps the caret and selection
 // when `grouping_record` is set. The caret ends after the last line's edit
 // with nothing selected. False after the out-of-memory box, nothing changed.
-bool indent_lines_at_once(EditSession& editor, std::int32_t first, std::int32_t last, bool outdent,
+bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t last, bool outdent,
                           bool grouping_record);
 
 }  // namespace lumaret

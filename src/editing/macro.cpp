@@ -2,32 +2,35 @@
 
 #include <new>
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "view/memory.h"
 
 namespace lumaret {
 
-void record_macro_step(EditSession& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length) {
+void record_macro_step(DocumentView& editor, Macro& macro, std::int32_t code, const std::uint8_t* data,
+                       std::int32_t length) {
     try {
         MacroStep step{code, {}};
         if (data != nullptr && length > 0) step.data.assign(data, data + length);
-        editor.macro.steps.push_back(std::move(step));
+        macro.steps.push_back(std::move(step));
     } catch (const std::bad_alloc&) {
         report_out_of_memory(editor);
     }
 }
 
-void toggle_macro_recording(EditSession& editor) {
-    EditorState& s = editor.state;
-    if (!s.macro_recording) editor.macro.steps.clear();
+void toggle_macro_recording(DocumentView& editor, Macro& macro) {
+    ViewFlags& s = editor.flags;
+    if (!s.macro_recording) macro.steps.clear();
     s.macro_recording = !s.macro_recording;
     editor.platform.window.set_status_text(status_message, recording_status_text(editor));
 }
 
-const char16_t* recording_status_text(const EditSession& editor) {
-    return editor.state.macro_recording ? u"Recording..." : u"";
+const char16_t* recording_status_text(const DocumentView& editor) {
+    return editor.flags.macro_recording ? u"Recording..." : u"";
 }
 
-bool can_play_macro(const EditSession& editor) { return !editor.state.macro_recording && !editor.macro.steps.empty(); }
+bool can_play_macro(const DocumentView& editor, const Macro& macro) {
+    return !editor.flags.macro_recording && !macro.steps.empty();
+}
 
 }  // namespace lumaret

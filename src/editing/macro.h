@@ -8,7 +8,7 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
 
 struct MacroStep {
     std::int32_t code;
@@ -21,13 +21,14 @@ struct Macro {
 
 // Appends a call to the macro being recorded, whatever its code, with a copy
 // of the payload so that the caller may reuse its buffer.
-void record_macro_step(EditSession& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length);
+void record_macro_step(DocumentView& editor, Macro& macro, std::int32_t code, const std::uint8_t* data,
+                       std::int32_t length);
 // Starts a recording, which discards the macro, or stops one, which keeps
 // what was recorded; the status bar says "Recording..." meanwhile.
-void toggle_macro_recording(EditSession& editor);
+void toggle_macro_recording(DocumentView& editor, Macro& macro);
 // What the status bar's message part shows while nothing else borrows it.
-const char16_t* recording_status_text(const EditSession& editor);
+const char16_t* recording_status_text(const DocumentView& editor);
 // Whether Play Macro has something to do.
-bool can_play_macro(const EditSession& editor);
+bool can_play_macro(const DocumentView& editor, const Macro& macro);
 
 }  // namespace lumaret

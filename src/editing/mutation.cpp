@@ -1,6 +1,6 @@
 #include "editing/mutation.h"
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/undo.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
@@ -12,11 +12,11 @@ namespace lumaret {
 namespace {
 
 // The selected bytes, or none.
-bool selected_range(const EditSession& editor, BytePos& from, BytePos& to) {
-    const EditorState& s = editor.state;
+bool selected_range(const DocumentView& editor, BytePos& from, BytePos& to) {
+    const DocumentView& s = editor;
     if (!has_selection(editor)) return false;
-    from = {offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
-    to = {offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line};
+    from = {offset_of_column(editor, s.selection.start.col, s.selection.start.line), s.selection.start.line};
+    to = {offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line};
     return true;
 }
 
@@ -39,14 +39,14 @@ void move_origin_for_removal(SearchState& search, BytePos from, BytePos to) {
 // search origin moves with the text or is forgotten, and the caret goes to
 // where the bytes are removed with nothing selected. A start column inside a
 // tab snaps to the tab, so what follows is inserted where the tab was.
-void prepare_caret_for_removal(EditSession& editor, BytePos from, BytePos to, bool keep_search_origin) {
-    EditorState& s = editor.state;
+void prepare_caret_for_removal(DocumentView& editor, BytePos from, BytePos to, bool keep_search_origin) {
+    DocumentView& s = editor;
     if (keep_search_origin && s.search.has_origin()) move_origin_for_removal(s.search, from, to);
     hide_caret_for_edit(editor);
     place_caret(editor, column_of_offset(editor, from.offset, from.line), from.line);
     if (!keep_search_origin) forget_search_origin(editor);
-    s.sel_anchor_col = s.caret_col;
-    s.sel_anchor_line = s.caret_line;
+    s.selection.anchor.col = s.selection.caret.col;
+    s.selection.anchor.line = s.selection.caret.line;
     clear_selection(editor);
 }
 
@@ -62,35 +62,35 @@ void move_origin_for_insert(SearchState& search, BytePos at, BytePos end) {
 
 }  // namespace
 
-void hide_caret_for_edit(EditSession& editor) {
-    if (!editor.state.caret_visible) return;
-    editor.state.caret_visible = false;
+void hide_caret_for_edit(DocumentView& editor) {
+    if (!editor.flags.caret_visible) return;
+    editor.flags.caret_visible = false;
     editor.platform.window.invalidate(get_caret_rect(editor));
 }
 
-bool next_char_position(const EditSession& editor, BytePos from, BytePos& next) {
+bool next_char_position(const DocumentView& editor, BytePos from, BytePos& next) {
     if (from.offset < line_text_length(editor, from.line)) {
         next = {from.offset + 1, from.line};
         return true;
     }
-    if (from.line + 1 < editor.state.lines().count()) {
+    if (from.line + 1 < editor.document.lines().count()) {
         next = {0, from.line + 1};
         return true;
     }
     return false;
 }
 
-bool delete_selection(EditSession& editor, bool keep_search_origin) {
+bool delete_selection(DocumentView& editor, bool keep_search_origin) {
     BytePos from;
     BytePos to;
     if (!selected_range(editor, from, to)) return true;
     Document::Replacement removal;
-    if (!editor.state.prepare_remove(from, to, removal)) {
+    if (!editor.document.prepare_remove(from, to, removal)) {
         report_out_of_memory(editor);
         return false;
     }
     prepare_caret_for_removal(editor, from, to, keep_search_origin);
-    editor.state.replace(removal, editor.settings.tab_size);
+    editor.document.replace(removal, editor.settings.tab_size);
     return true;
 }
 
@@ -99,11 +99,11 @@ namespace {
 // Puts bytes in place of those from `from` to `to`; the caret ends right
 // after them. A selection removed (`removes`) moves the caret to its start
 // first, even one that covers no whole byte, such as part of a tab.
-bool splice(EditSession& editor, BytePos from, BytePos to, bool removes, const std::uint8_t* bytes, std::int32_t count,
+bool splice(DocumentView& editor, BytePos from, BytePos to, bool removes, const std::uint8_t* bytes, std::int32_t count,
             InsertOptions options) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     Document::Replacement replacement;
-    if (!s.prepare_replace(from, to, bytes, count, replacement)) {
+    if (!s.document.prepare_replace(from, to, bytes, count, replacement)) {
         report_out_of_memory(editor);
         return false;
     }
@@ -114,30 +114,31 @@ bool splice(EditSession& editor, BytePos from, BytePos to, bool removes, const s
                                                                         : from.offset < s.search.search_origin_offset);
     if (removes) prepare_caret_for_removal(editor, from, to, options.keep_search_origin);
     hide_caret_for_edit(editor);
-    s.sel_anchor_col = s.caret_col;
-    s.sel_anchor_line = from.line;
-    const BytePos end = s.replace(replacement, editor.settings.tab_size);
+    s.selection.anchor.col = s.selection.caret.col;
+    s.selection.anchor.line = from.line;
+    const BytePos end = s.document.replace(replacement, editor.settings.tab_size);
     if (origin_moves) move_origin_for_insert(s.search, from, end);
     move_caret(editor, column_of_offset(editor, end.offset, end.line), end.line,
                {.reset_anchor = !options.select_inserted,
                 .forget_search_origin = !options.keep_search_origin,
                 .notify = options.notify});
-    s.set_modified(true);
+    s.document.set_modified(true);
     return true;
 }
 
 }  // namespace
 
-bool insert_bytes(EditSession& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
-    const EditorState& s = editor.state;
+bool insert_bytes(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
+    const DocumentView& s = editor;
     BytePos from;
     BytePos to;
     const bool removes = selected_range(editor, from, to);
-    if (!removes) from = to = {offset_of_column(editor, s.caret_col, s.caret_line), s.caret_line};
+    if (!removes)
+        from = to = {offset_of_column(editor, s.selection.caret.col, s.selection.caret.line), s.selection.caret.line};
     return splice(editor, from, to, removes, bytes, count, options);
 }
 
-bool replace_bytes(EditSession& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count) {
+bool replace_bytes(DocumentView& editor, BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count) {
     return splice(editor, from, to, !(from == to), bytes, count,
                   {.record_undo = false, .select_inserted = false, .notify = false, .keep_search_origin = false});
 }

@@ -1,7 +1,7 @@
 #include "editing/transforms.h"
 
 #include "common/utf8.h"
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/indent_lines.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
@@ -19,14 +19,14 @@ constexpr InsertOptions plain_edit{
 // Time and date texts are cut where a fixed buffer of this size would end.
 constexpr std::size_t max_formatted_bytes = 1040;
 
-bool starts_with_tab(const EditSession& editor, std::int32_t line) {
-    const Line& l = *editor.state.lines()[line];
+bool starts_with_tab(const DocumentView& editor, std::int32_t line) {
+    const Line& l = *editor.document.lines()[line];
     return l.length > 0 && l.data[0] == byte_tab;
 }
 
 }  // namespace
 
-void make_case(EditSession& editor, CaseChange change) {
+void make_case(DocumentView& editor, CaseChange change) {
     const ByteBlock text = copy_selection(editor);
     if (text.data == nullptr) return;
     change_case(text.data, text.size, change);
@@ -34,7 +34,7 @@ void make_case(EditSession& editor, CaseChange change) {
     editor.platform.heap.release(text.data);
 }
 
-void step_selected_integer(EditSession& editor, IntegerStep step) {
+void step_selected_integer(DocumentView& editor, IntegerStep step) {
     const ByteBlock text = copy_selection(editor);
     if (text.data == nullptr) return;
     const DecimalBytes result = stepped_integer_text(text.data, text.size, step);
@@ -42,16 +42,16 @@ void step_selected_integer(EditSession& editor, IntegerStep step) {
     insert_bytes(editor, result.bytes.data(), result.size, keep_selected);
 }
 
-void change_line_indent(EditSession& editor, bool outdent) {
-    EditorState& s = editor.state;
+void change_line_indent(DocumentView& editor, bool outdent) {
+    DocumentView& s = editor;
     const bool selection = has_selection(editor);
-    const std::int32_t first = selection ? s.sel_start_line : s.caret_line;
-    std::int32_t last = selection ? s.sel_end_line : s.caret_line;
-    if (selection && s.sel_end_col == 0 && last > first) --last;
-    const std::int32_t caret_line = s.caret_line;
-    const std::int32_t anchor_line = s.sel_anchor_line;
-    std::int32_t caret = offset_of_column(editor, s.caret_col, caret_line);
-    std::int32_t anchor = offset_of_column(editor, s.sel_anchor_col, anchor_line);
+    const std::int32_t first = selection ? s.selection.start.line : s.selection.caret.line;
+    std::int32_t last = selection ? s.selection.end.line : s.selection.caret.line;
+    if (selection && s.selection.end.col == 0 && last > first) --last;
+    const std::int32_t caret_line = s.selection.caret.line;
+    const std::int32_t anchor_line = s.selection.anchor.line;
+    std::int32_t caret = offset_of_column(editor, s.selection.caret.col, caret_line);
+    std::int32_t anchor = offset_of_column(editor, s.selection.anchor.col, anchor_line);
 
     const auto loses_tab = [&](std::int32_t line) {
         return line >= first && line <= last && starts_with_tab(editor, line);
@@ -73,17 +73,19 @@ void change_line_indent(EditSession& editor, bool outdent) {
                {.reset_anchor = false, .forget_search_origin = true, .notify = true});
 }
 
-void delete_line(EditSession& editor) {
-    EditorState& s = editor.state;
-    if (!has_selection(editor) && s.caret_line == s.lines().count() - 1 && s.lines()[s.caret_line]->length == 0) return;
-    UndoGroup group(s.history);
+void delete_line(DocumentView& editor) {
+    DocumentView& s = editor;
+    if (!has_selection(editor) && s.selection.caret.line == s.document.lines().count() - 1 &&
+        s.document.lines()[s.selection.caret.line]->length == 0)
+        return;
+    UndoGroup group(s.document.history);
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     if (!delete_selection(editor, false)) return;
-    set_selection(editor, 0, s.caret_line, 0, s.caret_line + 1);
+    set_selection(editor, 0, s.selection.caret.line, 0, s.selection.caret.line + 1);
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 
-void insert_time_and_date(EditSession& editor) {
+void insert_time_and_date(DocumentView& editor) {
     const std::optional<TimeAndDate> now = editor.platform.clock.local_time_and_date();
     if (!now) return;
     std::string time = wide_to_utf8(now->time);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo_batch.h"
 #include "view/caret_motion.h"
@@ -15,12 +15,12 @@
 namespace lumaret {
 namespace {
 
-RecordedSelection current_selection(const EditorState& s) {
-    return {{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
+RecordedSelection current_selection(const DocumentView& s) {
+    return {{s.selection.anchor.col, s.selection.anchor.line}, s.selection.caret, s.selection.start, s.selection.end};
 }
 
 // A record of `made` on the heap; null after the out-of-memory box.
-UndoRecord* new_record(EditSession& editor, const UndoRecord& made) {
+UndoRecord* new_record(DocumentView& editor, const UndoRecord& made) {
     void* memory = allocate_or_report(editor, sizeof(UndoRecord));
     if (memory == nullptr) return nullptr;
     return new (memory) UndoRecord(made);
@@ -31,8 +31,8 @@ UndoRecord* new_record(EditSession& editor, const UndoRecord& made) {
 // bytes go back where the inserted ones begin, so one replace swaps them; it
 // changes nothing when memory runs out, where a delete followed by an insert
 // could lose the bytes the delete took.
-UndoRecord* reverse(EditSession& editor, const UndoRecord& record) {
-    UndoRecord* mirror = new_record(editor, UndoRecord::mirror_of(record, current_selection(editor.state)));
+UndoRecord* reverse(DocumentView& editor, const UndoRecord& record) {
+    UndoRecord* mirror = new_record(editor, UndoRecord::mirror_of(record, current_selection(editor)));
     if (mirror == nullptr) return nullptr;
     const BytePos end = advance_bytes(editor, record.insert_pos, record.inserted_length);
     if (!(end == record.insert_pos)) {
@@ -51,16 +51,15 @@ UndoRecord* reverse(EditSession& editor, const UndoRecord& record) {
     return mirror;
 }
 
-void finish_step(EditSession& editor) {
+void finish_step(DocumentView& editor) {
     ensure_caret_visible(editor);
     update_status_position(editor);
 }
 
 }  // namespace
 
-bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCapture capture) {
-    UndoRecord* record =
-        new_record(editor, UndoRecord::insertion({}, inserted_length, current_selection(editor.state)));
+bool push_undo_record(DocumentView& editor, std::int32_t inserted_length, UndoCapture capture) {
+    UndoRecord* record = new_record(editor, UndoRecord::insertion({}, inserted_length, current_selection(editor)));
     if (record == nullptr) return false;
     if (capture == UndoCapture::selection && has_selection(editor)) {
         const ByteBlock removed = copy_selection(editor);
@@ -72,10 +71,10 @@ bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCap
         record->removed_length = static_cast<std::int32_t>(removed.size);
         // A selection may start inside a tab, which it then takes in whole;
         // the bytes go back where that tab begins.
-        const TextPos start = editor.state.sel_start();
+        const TextPos start = editor.selection.start;
         record->restore_pos = record->insert_pos = {offset_of_column(editor, start.col, start.line), start.line};
     } else {
-        record->restore_pos = record->insert_pos = {caret_offset(editor), editor.state.caret_line};
+        record->restore_pos = record->insert_pos = {caret_offset(editor), editor.selection.caret.line};
     }
     append_undo_record(editor, record);
     return true;
@@ -90,9 +89,9 @@ void UndoGroup::close() {
     if (join_previous_ && before_ != nullptr) before_->group_with_next = true;
 }
 
-void append_undo_record(EditSession& editor, UndoRecord* record) {
-    editor.state.history.undo_list.push(record);
-    editor.state.history.redo_list.free_all(editor.platform.heap);
+void append_undo_record(DocumentView& editor, UndoRecord* record) {
+    editor.document.history.undo_list.push(record);
+    editor.document.history.redo_list.free_all(editor.platform.heap);
 }
 
 namespace {
@@ -100,17 +99,18 @@ namespace {
 // Reverses the newest record of `from`, moving its mirror to `to`; an undo
 // also puts back the caret and selection the record found. False, nothing
 // changed, when memory ran out.
-bool reverse_newest(EditSession& editor, RecordList& from, RecordList& to, bool undoing) {
+bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool undoing) {
     UndoRecord* record = from.last();
     UndoRecord* mirror = reverse(editor, *record);
     if (mirror == nullptr) return false;
     to.push(mirror);
     if (undoing) {
-        EditorState& s = editor.state;
-        place_caret(editor, record->caret_before.col, std::clamp(record->caret_before.line, 0, s.lines().count() - 1));
+        DocumentView& s = editor;
+        place_caret(editor, record->caret_before.col,
+                    std::clamp(record->caret_before.line, 0, s.document.lines().count() - 1));
         forget_search_origin(editor);
-        s.sel_anchor_col = record->anchor_before.col;
-        s.sel_anchor_line = record->anchor_before.line;
+        s.selection.anchor.col = record->anchor_before.col;
+        s.selection.anchor.line = record->anchor_before.line;
         set_selection(editor, record->sel_start_before.col, record->sel_start_before.line, record->sel_end_before.col,
                       record->sel_end_before.line);
     }
@@ -120,8 +120,8 @@ bool reverse_newest(EditSession& editor, RecordList& from, RecordList& to, bool 
 
 // Undoes (undoing) or redoes the newest group; whole_groups lets a large
 // group go in one pass per line.
-void step(EditSession& editor, bool undoing, bool whole_groups) {
-    UndoHistory& history = editor.state.history;
+void step(DocumentView& editor, bool undoing, bool whole_groups) {
+    UndoHistory& history = editor.document.history;
     RecordList& from = undoing ? history.undo_list : history.redo_list;
     RecordList& to = undoing ? history.redo_list : history.undo_list;
     if (from.empty()) {
@@ -140,18 +140,18 @@ void step(EditSession& editor, bool undoing, bool whole_groups) {
     // which is saved unless a save marked a record since.
     const UndoRecord* newest = history.undo_list.last();
     const bool at_saved_state = newest != nullptr ? newest->saved_mark : undoing && !history.saved_mark_present;
-    if (at_saved_state) editor.state.set_modified(false);
+    if (at_saved_state) editor.document.set_modified(false);
 }
 
 }  // namespace
 
-void undo(EditSession& editor) { step(editor, true, true); }
-void redo(EditSession& editor) { step(editor, false, true); }
-void undo_one_record_at_a_time(EditSession& editor) { step(editor, true, false); }
-void redo_one_record_at_a_time(EditSession& editor) { step(editor, false, false); }
+void undo(DocumentView& editor) { step(editor, true, true); }
+void redo(DocumentView& editor) { step(editor, false, true); }
+void undo_one_record_at_a_time(DocumentView& editor) { step(editor, true, false); }
+void redo_one_record_at_a_time(DocumentView& editor) { step(editor, false, false); }
 
-void note_saved_state(EditSession& editor) {
-    UndoHistory& history = editor.state.history;
+void note_saved_state(DocumentView& editor) {
+    UndoHistory& history = editor.document.history;
     if (history.saved_mark_present) {
         for (RecordList* list : {&history.undo_list, &history.redo_list}) {
             for (UndoRecord* record = list->first(); record != nullptr; record = record->next)

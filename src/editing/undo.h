@@ -10,7 +10,7 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
 
 // Whether a record holds the selected bytes the coming edit removes.
 enum class UndoCapture { nothing, selection };
@@ -20,7 +20,7 @@ enum class UndoCapture { nothing, selection };
 // A record with no inserted bytes that captures nothing is a grouping record:
 // undoing it only puts back the caret and selection. False after the
 // out-of-memory box, nothing changed.
-bool push_undo_record(EditSession& editor, std::int32_t inserted_length, UndoCapture capture);
+bool push_undo_record(DocumentView& editor, std::int32_t inserted_length, UndoCapture capture);
 
 // Brackets the records of one step: the records appended while the group is
 // open undo and redo together. Closing ties each to the next and leaves the
@@ -46,17 +46,17 @@ private:
 
 // Appends a record the caller took from the heap and filled (its bytes too)
 // and discards the redo list, as push_undo_record does.
-void append_undo_record(EditSession& editor, UndoRecord* record);
+void append_undo_record(DocumentView& editor, UndoRecord* record);
 
 // Undoes the newest group of edits; beeps when there is none.
-void undo(EditSession& editor);
+void undo(DocumentView& editor);
 // Redoes the group undone last; silent when there is none.
-void redo(EditSession& editor);
+void redo(DocumentView& editor);
 // The same, always one record at a time: what the one-pass way for large
 // groups must agree with.
-void undo_one_record_at_a_time(EditSession& editor);
-void redo_one_record_at_a_time(EditSession& editor);
+void undo_one_record_at_a_time(DocumentView& editor);
+void redo_one_record_at_a_time(DocumentView& editor);
 // Marks the current point of the history as the saved state.
-void note_saved_state(EditSession& editor);
+void note_saved_state(DocumentView& editor);
 
 }  // namespace lumaret

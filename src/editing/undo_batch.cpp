@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/gap_text.h"
 #include "editing/mutation.h"
 #include "view/caret_motion.h"
@@ -29,9 +29,9 @@ struct Taken {
     std::vector<UndoRecord*> mirrors;
     std::vector<RewrittenLine> lines;
 
-    void release(EditSession& editor) {
+    void release(DocumentView& editor) {
         for (UndoRecord* mirror : mirrors) free_record(editor.platform.heap, mirror);
-        editor.state.release_lines(lines);
+        editor.document.release_lines(lines);
     }
 };
 
@@ -86,7 +86,7 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
 // A group being reversed in the gap texts of its lines, with the selection
 // as reversing its records one at a time would leave it so far.
 struct Pass {
-    EditSession& editor;
+    DocumentView& editor;
     bool undoing;
     TouchedLines texts;
     RecordedSelection state;
@@ -99,7 +99,7 @@ struct Pass {
     }
 
     TextPos clamp(TextPos p) {
-        p.line = std::clamp(p.line, 0, editor.state.lines().count() - 1);
+        p.line = std::clamp(p.line, 0, editor.document.lines().count() - 1);
         p.col = p.col <= 0 ? 0 : std::min(p.col, width(p.line));
         return p;
     }
@@ -108,9 +108,9 @@ struct Pass {
 // Whether the pass can reverse the record, finding the gap text of its line;
 // that stays null for a record that changes no bytes on a line not yet touched.
 bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
-    const EditorState& s = pass.editor.state;
+    const DocumentView& s = pass.editor;
     const BytePos at = record.insert_pos;
-    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.lines().count() ||
+    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.document.lines().count() ||
         !without_line_breaks(record.removed_bytes, record.removed_length)) {
         return false;
     }
@@ -119,12 +119,12 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const bool changes = record.inserted_length != 0 || record.removed_length != 0;
     text = pass.texts.find(at.line);
     if (text == nullptr && changes) {
-        const Line& line = *s.lines()[at.line];
+        const Line& line = *s.document.lines()[at.line];
         // A CR in the text could join the terminator.
         if (!without_line_breaks(line.data, text_length(line))) return false;
         text = &pass.texts.add(at.line, line, pass.editor.settings.tab_size);
     }
-    const std::int64_t length = text != nullptr ? text->length() : s.lines()[at.line]->length;
+    const std::int64_t length = text != nullptr ? text->length() : s.document.lines()[at.line]->length;
     const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(pass.editor, at.line);
     const std::int64_t end = std::int64_t{at.offset} + record.inserted_length;
     return at.offset >= 0 && record.inserted_length >= 0 && end <= text_end &&
@@ -134,7 +134,7 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
 // Takes the record that reverses this one and reverses it in the line's text;
 // sets the column the change leaves the caret at. False when memory ran out.
 bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::int64_t& gap_column) {
-    EditSession& editor = pass.editor;
+    DocumentView& editor = pass.editor;
     Heap& heap = editor.platform.heap;
     const BytePos at = record.insert_pos;
     auto* mirror = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
@@ -166,7 +166,7 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
 // Where the caret and selection stand once the record is reversed: an undo
 // restores them as they were before it, a redo leaves the caret at the change.
 void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_column) {
-    const std::int32_t line_count = pass.editor.state.lines().count();
+    const std::int32_t line_count = pass.editor.document.lines().count();
     RecordedSelection& state = pass.state;
     if (!pass.undoing) {
         state.caret = state.anchor = {static_cast<std::int32_t>(gap_column), record.insert_pos.line};
@@ -185,7 +185,7 @@ void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_colum
 bool take_lines(Pass& pass) {
     pass.taken.lines.reserve(pass.texts.all().size());
     for (auto& [index, text] : pass.texts.all()) {
-        Line* slot = pass.editor.state.take_line(text.length());
+        Line* slot = pass.editor.document.take_line(text.length());
         if (slot == nullptr) return false;
         pass.taken.lines.push_back({index, slot});
         if (text.length() > 0) text.copy_to(slot->own_buffer);
@@ -196,8 +196,8 @@ bool take_lines(Pass& pass) {
 // Nothing can fail from here on: the mirrors go on the other list in place of
 // the group, the lines in, and the caret and selection where the pass left them.
 void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from, RecordList& to) {
-    EditSession& editor = pass.editor;
-    EditorState& s = editor.state;
+    DocumentView& editor = pass.editor;
+    DocumentView& s = editor;
     hide_caret_for_edit(editor);
     for (std::size_t i = 0; i < group.size(); ++i) {
         UndoRecord* mirror = pass.taken.mirrors[i];
@@ -205,27 +205,28 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
         to.push(mirror);
         free_record(editor.platform.heap, from.pop());
     }
-    editor.state.rewrite_lines(pass.taken.lines);
+    editor.document.rewrite_lines(pass.taken.lines);
     const RecordedSelection& state = pass.state;
     place_caret(editor, state.caret.col, state.caret.line);
     forget_search_origin(editor);
-    s.sel_anchor_col = state.anchor.col;
-    s.sel_anchor_line = state.anchor.line;
+    s.selection.anchor.col = state.anchor.col;
+    s.selection.anchor.line = state.anchor.line;
     set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
-    editor.state.lines_rewritten(pass.widest);
+    editor.document.lines_rewritten(pass.widest);
 }
 
 }  // namespace
 
-bool reverse_group_at_once(EditSession& editor, bool undoing) {
-    EditorState& s = editor.state;
-    RecordList& from = undoing ? s.history.undo_list : s.history.redo_list;
-    RecordList& to = undoing ? s.history.redo_list : s.history.undo_list;
+bool reverse_group_at_once(DocumentView& editor, bool undoing) {
+    DocumentView& s = editor;
+    RecordList& from = undoing ? s.document.history.undo_list : s.document.history.redo_list;
+    RecordList& to = undoing ? s.document.history.redo_list : s.document.history.undo_list;
     const std::vector<UndoRecord*> group = newest_group(from);
     // Single edits gain nothing from the pass.
     if (group.size() < 2) return false;
 
-    const RecordedSelection before{{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()};
+    const RecordedSelection before{
+        {s.selection.anchor.col, s.selection.anchor.line}, s.selection.caret, s.selection.start, s.selection.end};
     Pass pass{editor, undoing, {}, before, 0, {}};
     for (const UndoRecord* record : group) {
         GapText* text = nullptr;

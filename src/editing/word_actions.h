@@ -3,13 +3,13 @@
 
 namespace lumaret {
 
-class EditSession;
+struct DocumentView;
 
 enum class WordDirection { left, right };
 
 // Moves the caret one word, collapsing or extending the selection.
-void move_by_word(EditSession& editor, WordDirection direction, bool extend);
+void move_by_word(DocumentView& editor, WordDirection direction, bool extend);
 // Deletes the selection, then the word left of where it began; one undo step.
-void delete_word_left(EditSession& editor);
+void delete_word_left(DocumentView& editor);
 
 }  // namespace lumaret

@@ -1,30 +1,32 @@
 #include "find/find_window_model.h"
 
-#include "find/find_session.h"
+#include "find/search_texts.h"
+#include "view/document_view.h"
 #include "view/editor_positions.h"
 #include "view/selection.h"
 
 namespace lumaret {
 namespace {
 
-std::vector<std::uint8_t> bytes_of_line(const FindSession& editor, std::int32_t line, std::int32_t start,
+std::vector<std::uint8_t> bytes_of_line(const DocumentView& editor, std::int32_t line, std::int32_t start,
                                         std::int32_t end) {
-    const Line& l = *editor.state.lines()[line];
+    const Line& l = *editor.document.lines()[line];
     return {l.data + start, l.data + end};
 }
 
 // The bytes the find field starts with, before conversion.
-std::vector<std::uint8_t> prefill_bytes(const FindSession& editor) {
-    const EditorState& s = editor.state;
+std::vector<std::uint8_t> prefill_bytes(const DocumentView& editor, const SearchTexts& texts) {
+    const DocumentView& s = editor;
     if (has_selection(editor)) {
-        if (s.sel_start_line == s.sel_end_line && s.sel_start_col != s.sel_end_col) {
-            return bytes_of_line(editor, s.sel_start_line, offset_of_column(editor, s.sel_start_col, s.sel_start_line),
-                                 offset_of_column(editor, s.sel_end_col, s.sel_end_line));
+        if (s.selection.start.line == s.selection.end.line && s.selection.start.col != s.selection.end.col) {
+            return bytes_of_line(editor, s.selection.start.line,
+                                 offset_of_column(editor, s.selection.start.col, s.selection.start.line),
+                                 offset_of_column(editor, s.selection.end.col, s.selection.end.line));
         }
-    } else if (const auto word = word_at(editor, caret_offset(editor), s.caret_line)) {
-        return bytes_of_line(editor, s.caret_line, word->start, word->end);
+    } else if (const auto word = word_at(editor, caret_offset(editor), s.selection.caret.line)) {
+        return bytes_of_line(editor, s.selection.caret.line, word->start, word->end);
     }
-    return editor.search_texts.find_string.value_or(std::vector<std::uint8_t>{});
+    return texts.find_string.value_or(std::vector<std::uint8_t>{});
 }
 
 }  // namespace
@@ -80,8 +82,10 @@ FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, co
     return {static_cast<int>(left), static_cast<int>(top)};
 }
 
-std::optional<WordRange> word_at(const FindSession& editor, std::int32_t offset, std::int32_t line) {
-    const auto is_word = [&](std::int32_t at) { return char_class(editor.state.lines(), at, line) == CharClass::word; };
+std::optional<WordRange> word_at(const DocumentView& editor, std::int32_t offset, std::int32_t line) {
+    const auto is_word = [&](std::int32_t at) {
+        return char_class(editor.document.lines(), at, line) == CharClass::word;
+    };
     std::int32_t anchor = offset;
     if (!is_word(anchor)) {
         if (offset <= 0 || !is_word(offset - 1)) return std::nullopt;
@@ -93,12 +97,12 @@ std::optional<WordRange> word_at(const FindSession& editor, std::int32_t offset,
     return range;
 }
 
-WideString find_prefill_text(FindSession& editor) {
-    const std::vector<std::uint8_t> bytes = prefill_bytes(editor);
+WideString find_prefill_text(DocumentView& editor, SearchTexts& texts) {
+    const std::vector<std::uint8_t> bytes = prefill_bytes(editor, texts);
     return editor.platform.code_pages.to_wide(bytes.data(), bytes.size(), editor.settings.font_cp);
 }
 
-std::vector<WideString> history_items(FindSession& editor, const HistoryList& history) {
+std::vector<WideString> history_items(DocumentView& editor, const HistoryList& history) {
     std::vector<WideString> items;
     for (auto entry = history.rbegin(); entry != history.rend(); ++entry) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry->text.data());

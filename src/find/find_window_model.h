@@ -15,7 +15,8 @@
 
 namespace lumaret {
 
-class FindSession;
+struct DocumentView;
+struct SearchTexts;
 
 namespace find_control {
 inline constexpr int find_next = 1, cancel = 2, find_label = 1034, find_combo = 1035, match_case = 1036,
@@ -57,14 +58,14 @@ FindWindowPosition fit_into_work_area(FindWindowPosition position, Size size, co
 
 // The run of word bytes at `offset` of a line, or else the one ending just
 // before it; never past the line's text.
-std::optional<WordRange> word_at(const FindSession& editor, std::int32_t offset, std::int32_t line);
+std::optional<WordRange> word_at(const DocumentView& editor, std::int32_t offset, std::int32_t line);
 
 // What the find field starts with when the window opens from the edit window:
 // the selection when it lies on one line, else the word at the caret when
 // nothing is selected, else the current find text, converted from font_cp.
-WideString find_prefill_text(FindSession& editor);
+WideString find_prefill_text(DocumentView& editor, SearchTexts& texts);
 
 // A history list's texts converted from font_cp, the newest first.
-std::vector<WideString> history_items(FindSession& editor, const HistoryList& history);
+std::vector<WideString> history_items(DocumentView& editor, const HistoryList& history);
 
 }  // namespace lumaret

@@ -5,7 +5,8 @@
 
 #include "editing/mutation.h"
 #include "editing/undo.h"
-#include "find/find_session.h"
+#include "find/search_texts.h"
+#include "view/document_view.h"
 #include "find/replace_all_plan.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
@@ -60,22 +61,23 @@ struct Reservation {
     std::vector<Run> runs;  // one for each of `lines`
     std::vector<UndoRecord*> records;
 
-    void release(FindSession& editor) {
-        editor.state.release_lines(lines);
+    void release(DocumentView& editor) {
+        editor.document.release_lines(lines);
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
 };
 
-bool reserve(FindSession& editor, const std::vector<Occurrence>& sorted, std::int64_t growth, Reservation& taken) {
+bool reserve(DocumentView& editor, SearchTexts& texts, const std::vector<Occurrence>& sorted, std::int64_t growth,
+             Reservation& taken) {
     Heap& heap = editor.platform.heap;
-    const auto find_length = editor.search_texts.find_string->size();
+    const auto find_length = texts.find_string->size();
     for (std::size_t i = 0; i < sorted.size();) {
         std::size_t j = i;
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
         const std::int64_t length =
-            editor.state.lines()[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
-        Line* slot = editor.state.take_line(length);
+            editor.document.lines()[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
+        Line* slot = editor.document.take_line(length);
         if (slot == nullptr) return false;
         taken.lines.push_back({sorted[i].line, slot});
         taken.runs.push_back({i, j - i});
@@ -145,16 +147,18 @@ struct Walk {
 // The record the loop pushes for the occurrence it finds at `now`, spanning
 // columns `start` to `end`: the first keeps the selection as it was, each
 // later one holds the occurrence the search selected.
-void fill_record(const FindSession& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
+void fill_record(const DocumentView& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
                  TextPos end, bool first, const Texts& texts) {
-    const EditorState& s = editor.state;
+    const DocumentView& s = editor;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto inserted = static_cast<std::int32_t>(texts.replacement.size());
     std::uint8_t* const removed = record.removed_bytes;
     if (first) {
-        const BytePos at{offset_of_column(editor, s.sel_start().col, s.sel_start().line), s.sel_start().line};
-        record = UndoRecord::insertion(at, inserted,
-                                       {{s.sel_anchor_col, s.sel_anchor_line}, s.caret(), s.sel_start(), s.sel_end()});
+        const BytePos at{offset_of_column(editor, s.selection.start.col, s.selection.start.line),
+                         s.selection.start.line};
+        record = UndoRecord::insertion(
+            at, inserted,
+            {{s.selection.anchor.col, s.selection.anchor.line}, s.selection.caret, s.selection.start, s.selection.end});
     } else {
         record = UndoRecord::insertion(now, inserted, {start, end, start, end});
     }
@@ -166,9 +170,9 @@ void fill_record(const FindSession& editor, UndoRecord& record, const std::uint8
 
 // Fills the records from the lines as the loop would see them, so before any
 // line changes, and finds the columns each replacement reaches.
-Walk walk_in_order(const FindSession& editor, const std::vector<Occurrence>& order, const Texts& texts,
+Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& order, const Texts& texts,
                    const std::vector<UndoRecord*>& records) {
-    const EditorState& s = editor.state;
+    const DocumentView& s = editor;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto replace_length = static_cast<std::int64_t>(texts.replacement.size());
     const std::int64_t growth = replace_length - find_length;
@@ -180,7 +184,7 @@ Walk walk_in_order(const FindSession& editor, const std::vector<Occurrence>& ord
     std::int32_t shifted = 0;       // replacements before this one in its run
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Occurrence at = order[k];
-        const std::uint8_t* data = s.lines()[at.line]->data;
+        const std::uint8_t* data = s.document.lines()[at.line]->data;
         // A run is a stretch of occurrences on one line in increasing order;
         // after wrapping, the origin's line starts a second run before the first.
         std::int64_t start_column;
@@ -209,12 +213,12 @@ Walk walk_in_order(const FindSession& editor, const std::vector<Occurrence>& ord
 
 // Writes each taken line from the one it replaces; returns the widest any of
 // them gets on the loop's way.
-std::int64_t write_lines(const FindSession& editor, const std::vector<Occurrence>& sorted, const Walk& walk,
+std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrence>& sorted, const Walk& walk,
                          std::size_t first_run, const Texts& texts, const Reservation& taken) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
     for (std::size_t n = 0; n < taken.lines.size(); ++n) {
-        const Line& old = *editor.state.lines()[taken.lines[n].index];
+        const Line& old = *editor.document.lines()[taken.lines[n].index];
         const Run run = taken.runs[n];
         std::uint8_t* out = taken.lines[n].slot->data;
         std::int32_t copied = 0;
@@ -232,14 +236,14 @@ std::int64_t write_lines(const FindSession& editor, const std::vector<Occurrence
 
 // Nothing can fail from here on: the records and lines go in, and the caret,
 // the selection and the search end where the loop leaves them.
-void commit(FindSession& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
+void commit(DocumentView& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
             const Texts& texts, Reservation& taken) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     const std::int64_t growth =
         static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
     hide_caret_for_edit(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
-    editor.state.rewrite_lines(taken.lines);
+    editor.document.rewrite_lines(taken.lines);
     const Occurrence last = order.back();
     s.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
     // The selected occurrence was already counted; each later one was found.
@@ -249,31 +253,33 @@ void commit(FindSession& editor, const std::vector<Occurrence>& order, const Wal
         s.search.match_count += static_cast<std::int32_t>(order.size() - 1);
     }
     place_caret(editor, static_cast<std::int32_t>(walk.last_start_column), last.line);
-    s.sel_anchor_col = s.caret_col;
-    s.sel_anchor_line = s.caret_line;
+    s.selection.anchor.col = s.selection.caret.col;
+    s.selection.anchor.line = s.selection.caret.line;
     move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
                {.reset_anchor = false, .forget_search_origin = false, .notify = false});
-    editor.state.lines_rewritten(widest);
+    editor.document.lines_rewritten(widest);
 }
 
 }  // namespace
 
-OnePassResult replace_remaining_at_once(FindSession& editor, const std::vector<std::uint8_t>& replacement) {
-    EditorState& s = editor.state;
-    const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
+OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts,
+                                        const std::vector<std::uint8_t>& replacement) {
+    DocumentView& s = editor;
+    const std::vector<std::uint8_t>& find = *texts.find_string;
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
-        contains(replacement, byte_lf) || !s.search.has_origin() || s.search.search_origin_line >= s.lines().count()) {
+        contains(replacement, byte_lf) || !s.search.has_origin() ||
+        s.search.search_origin_line >= s.document.lines().count()) {
         return {0, false};
     }
     // A search that ran backwards starts afresh from the replacement, which
     // the loop does for this occurrence.
     if (s.search.search_direction != 1) return {0, true};
     ReplacePlan plan;
-    if (!plan_replacements(editor, replacement, plan)) return {0, true};
+    if (!plan_replacements(editor, texts, replacement, plan)) return {0, true};
     const std::vector<Occurrence>& order = plan.order;
     if (order.size() > static_cast<std::size_t>(max_length)) return {0, false};
-    const Texts texts{find, replacement, editor.settings.tab_size};
+    const Texts pass_texts{find, replacement, editor.settings.tab_size};
     const std::int64_t growth = static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size());
 
     std::vector<Occurrence> sorted = order;
@@ -281,14 +287,14 @@ OnePassResult replace_remaining_at_once(FindSession& editor, const std::vector<s
         return a.line != b.line ? a.line < b.line : a.offset < b.offset;
     });
     Reservation taken;
-    if (!reserve(editor, sorted, growth, taken)) {
+    if (!reserve(editor, texts, sorted, growth, taken)) {
         taken.release(editor);
         return {0, false};
     }
-    const Walk walk = walk_in_order(editor, order, texts, taken.records);
-    const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, texts, taken);
-    UndoGroup group(s.history);
-    commit(editor, order, walk, widest, texts, taken);
+    const Walk walk = walk_in_order(editor, order, pass_texts, taken.records);
+    const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, pass_texts, taken);
+    UndoGroup group(s.document.history);
+    commit(editor, order, walk, widest, pass_texts, taken);
     return {static_cast<std::int32_t>(order.size()), true};
 }
 

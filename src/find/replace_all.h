@@ -9,7 +9,8 @@
 
 namespace lumaret {
 
-class FindSession;
+struct DocumentView;
+struct SearchTexts;
 
 struct OnePassResult {
     std::int32_t replaced = 0;  // 0: nothing changed; replace this occurrence one at a time
@@ -22,6 +23,7 @@ struct OnePassResult {
 // removal would take in the origin, which the loop moves in its own way.
 // Leaves the document, the undo records, the caret, the selection and the
 // search state as that loop does right after its last replacement.
-OnePassResult replace_remaining_at_once(FindSession& editor, const std::vector<std::uint8_t>& replacement);
+OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts,
+                                        const std::vector<std::uint8_t>& replacement);
 
 }  // namespace lumaret

@@ -1,7 +1,8 @@
 #include "find/replace_all_plan.h"
 
 #include "document/words.h"
-#include "find/find_session.h"
+#include "find/search_texts.h"
+#include "view/document_view.h"
 #include "find/search.h"
 #include "view/editor_positions.h"
 
@@ -21,18 +22,20 @@ bool is_word(int byte) { return byte != no_byte && is_word_byte(static_cast<std:
 // touches the one replaced just before it.
 class Planner {
 public:
-    Planner(const FindSession& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan)
+    Planner(const DocumentView& editor, const SearchTexts& texts, const std::vector<std::uint8_t>& replacement,
+            ReplacePlan& plan)
         : editor_(editor),
+          texts_(texts),
           replacement_(replacement),
           plan_(plan),
-          find_length_(static_cast<std::int32_t>(editor.search_texts.find_string->size())),
-          whole_word_(editor.search_texts.match_whole_word),
-          origin_{editor.state.search.search_origin_offset, editor.state.search.search_origin_line} {}
+          find_length_(static_cast<std::int32_t>(texts.find_string->size())),
+          whole_word_(texts.match_whole_word),
+          origin_{editor.search.search_origin_offset, editor.search.search_origin_line} {}
 
     bool run() {
-        const EditorState& s = editor_.state;
-        std::int32_t index = s.sel_start_line;
-        const std::int32_t first = offset_of_column(editor_, s.sel_start_col, index);
+        const DocumentView& s = editor_;
+        std::int32_t index = s.selection.start.line;
+        const std::int32_t first = offset_of_column(editor_, s.selection.start.col, index);
         if (index == origin_.line && first < origin_.offset && origin_.offset <= first + find_length_) return false;
         take(index, first, first == 0 ? no_byte : line(index).data[first - 1]);
         std::int32_t from = first + find_length_;
@@ -41,7 +44,7 @@ public:
         // way of its own; the loop replaces that one, so the plan ends before it.
         while (index != origin_.line || origin_.offset < from) {
             take_line(index, from, line(index).length + 1);
-            if (index == s.lines().count() - 1) {
+            if (index == s.document.lines().count() - 1) {
                 if (!wrapped) plan_.first_run = plan_.order.size();
                 wrapped = true;
                 index = 0;
@@ -63,7 +66,7 @@ private:
         int byte_before = no_byte;  // the byte before that occurrence when it was replaced
     };
 
-    const Line& line(std::int32_t index) const { return *editor_.state.lines()[index]; }
+    const Line& line(std::int32_t index) const { return *editor_.document.lines()[index]; }
 
     int byte_before(const Line& l, std::int32_t at) const {
         if (at == trail_.end) return replacement_.empty() ? trail_.byte_before : replacement_.back();
@@ -78,8 +81,8 @@ private:
     // Takes the occurrences that start in [from, to) of a line.
     void take_line(std::int32_t index, std::int32_t from, std::int32_t to) {
         const Line& l = line(index);
-        for (std::int32_t at = find_bytes_in_line(editor_, index, from, to); at >= 0;
-             at = find_bytes_in_line(editor_, index, from, to)) {
+        for (std::int32_t at = find_bytes_in_line(editor_, texts_, index, from, to); at >= 0;
+             at = find_bytes_in_line(editor_, texts_, index, from, to)) {
             const int before = byte_before(l, at);
             const int after = at + find_length_ < l.length ? l.data[at + find_length_] : no_byte;
             if (whole_word_ && (is_word(before) || is_word(after))) {
@@ -91,7 +94,8 @@ private:
         }
     }
 
-    const FindSession& editor_;
+    const DocumentView& editor_;
+    const SearchTexts& texts_;
     const std::vector<std::uint8_t>& replacement_;
     ReplacePlan& plan_;
     const std::int32_t find_length_;
@@ -102,9 +106,10 @@ private:
 
 }  // namespace
 
-bool plan_replacements(const FindSession& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan) {
+bool plan_replacements(const DocumentView& editor, const SearchTexts& texts,
+                       const std::vector<std::uint8_t>& replacement, ReplacePlan& plan) {
     plan = ReplacePlan{};
-    if (Planner(editor, replacement, plan).run()) return true;
+    if (Planner(editor, texts, replacement, plan).run()) return true;
     plan = ReplacePlan{};
     return false;
 }

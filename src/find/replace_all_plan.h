@@ -8,7 +8,8 @@
 
 namespace lumaret {
 
-class FindSession;
+struct DocumentView;
+struct SearchTexts;
 
 struct Occurrence {
     std::int32_t line;
@@ -25,6 +26,7 @@ struct ReplacePlan {
 // to the end of the document, then from the top up to the search origin, and
 // not the first one whose removal would take in the origin. False, with
 // nothing planned, when the selected one's removal would.
-bool plan_replacements(const FindSession& editor, const std::vector<std::uint8_t>& replacement, ReplacePlan& plan);
+bool plan_replacements(const DocumentView& editor, const SearchTexts& texts,
+                       const std::vector<std::uint8_t>& replacement, ReplacePlan& plan);
 
 }  // namespace lumaret

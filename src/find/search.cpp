@@ -11,7 +11,8 @@
 #include "document/words.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
-#include "find/find_session.h"
+#include "find/search_texts.h"
+#include "view/document_view.h"
 #include "find/replace_all.h"
 #include "settings/history.h"
 #include "view/caret_motion.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::uint8_t fold(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte; }
 
-const Line& line_at(const FindSession& editor, std::int32_t line) { return *editor.state.lines()[line]; }
+const Line& line_at(const DocumentView& editor, std::int32_t line) { return *editor.document.lines()[line]; }
 
 bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find, bool match_case) {
     if (match_case) return std::memcmp(text, find.data(), find.size()) == 0;
@@ -35,8 +36,7 @@ bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find
 
 // Whether the find bytes start at offset `start` of a line, whole word
 // included when asked.
-bool matches_from(const FindSession& editor, std::int32_t line, std::int64_t start) {
-    const SearchTexts& texts = editor.search_texts;
+bool matches_from(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int64_t start) {
     const std::vector<std::uint8_t>& find = *texts.find_string;
     const Line& l = line_at(editor, line);
     const auto length = static_cast<std::int64_t>(find.size());
@@ -64,8 +64,8 @@ struct FilterByte {
 // last bytes stand (either case when folding), or `limit`. Only offsets whose
 // whole match fits the line are candidates, so `limit` is at most the line's
 // length less the find length plus one.
-std::int32_t next_candidate(const FindSession& editor, const Line& line, std::int32_t from, std::int32_t limit) {
-    const SearchTexts& texts = editor.search_texts;
+std::int32_t next_candidate(const DocumentView& editor, const SearchTexts& texts, const Line& line, std::int32_t from,
+                            std::int32_t limit) {
     const std::vector<std::uint8_t>& find = *texts.find_string;
     const FilterByte first(find.front(), texts.match_case);
     const FilterByte last(find.back(), texts.match_case);
@@ -92,15 +92,15 @@ std::int32_t next_candidate(const FindSession& editor, const Line& line, std::in
     return limit;
 }
 
-std::int32_t first_match(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to,
-                         bool whole_word) {
+std::int32_t first_match(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int32_t from,
+                         std::int32_t to, bool whole_word) {
     const Line& l = line_at(editor, line);
-    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
+    const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
     const std::int32_t limit = std::min(to, l.length - find_length + 1);
     for (std::int32_t at = from; at < limit; ++at) {
-        at = next_candidate(editor, l, at, limit);
+        at = next_candidate(editor, texts, l, at, limit);
         if (at >= limit) break;
-        if (bytes_match(l.data + at, *editor.search_texts.find_string, editor.search_texts.match_case) &&
+        if (bytes_match(l.data + at, *texts.find_string, texts.match_case) &&
             (!whole_word || is_whole_word(editor, line, at, find_length))) {
             return at;
         }
@@ -108,14 +108,14 @@ std::int32_t first_match(const FindSession& editor, std::int32_t line, std::int3
     return -1;
 }
 
-void select_match(FindSession& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
+void select_match(DocumentView& editor, std::int32_t line, std::int32_t start, std::int32_t end, bool after_replace) {
     move_caret_to_byte(editor, start, line, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
     move_caret_to_byte(editor, end, line,
                        {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
 }
 
-void report_wrap(FindSession& editor, bool silent) {
-    SearchState& search = editor.state.search;
+void report_wrap(DocumentView& editor, SearchTexts& texts, bool silent) {
+    SearchState& search = editor.search;
     MessageBoxPort& messages = editor.platform.messages;
     const std::intptr_t focus = messages.focused_window();
     if (!silent) {
@@ -123,7 +123,7 @@ void report_wrap(FindSession& editor, bool silent) {
         if (search.match_count != 0) {
             text = u"Find reached the starting point of the search.";
         } else {
-            const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
+            const std::vector<std::uint8_t>& find = *texts.find_string;
             text = limit_text(u"The following text was not found:\n\n" +
                               editor.platform.code_pages.to_wide(find.data(), find.size(), editor.settings.font_cp) +
                               u"\n");
@@ -137,25 +137,27 @@ void report_wrap(FindSession& editor, bool silent) {
     search.match_count = 0;
 }
 
-void note_match(FindSession& editor, std::int32_t line, std::int32_t offset) {
-    SearchState& search = editor.state.search;
+void note_match(DocumentView& editor, std::int32_t line, std::int32_t offset) {
+    SearchState& search = editor.search;
     search.match_count = search.has_last_match() ? search.match_count + 1 : 1;
     search.last_match_offset = offset;
     search.last_match_line = line;
 }
 
 // The start of a search: the caret, or the selection's end (forwards) or start.
-BytePos selection_start_point(const FindSession& editor, std::int32_t direction) {
-    const EditorState& s = editor.state;
-    if (!has_selection(editor)) return {caret_offset(editor), s.caret_line};
-    if (direction > 0) return {offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line};
-    return {offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
+BytePos selection_start_point(const DocumentView& editor, std::int32_t direction) {
+    const DocumentView& s = editor;
+    if (!has_selection(editor)) return {caret_offset(editor), s.selection.caret.line};
+    if (direction > 0)
+        return {offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line};
+    return {offset_of_column(editor, s.selection.start.col, s.selection.start.line), s.selection.start.line};
 }
 
-bool search_forwards(FindSession& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
-    const SearchState& search = editor.state.search;
-    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
-    const std::int32_t last_line = editor.state.lines().count() - 1;
+bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, bool after_replace,
+                     bool silent) {
+    const SearchState& search = editor.search;
+    const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
+    const std::int32_t last_line = editor.document.lines().count() - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
     // A walk that starts on the origin itself tests it first; in every other
     // case, and after wrapping round, reaching the origin ends the walk.
@@ -165,32 +167,33 @@ bool search_forwards(FindSession& editor, BytePos p, bool test_first, bool after
         const bool origin_here = search.search_origin_line == line && search.search_origin_offset >= from &&
                                  !(first_pass && test_first && from == search.search_origin_offset);
         const std::int32_t to = origin_here ? search.search_origin_offset : line_at(editor, line).length + 1;
-        const std::int32_t at = find_in_line(editor, line, from, to);
+        const std::int32_t at = find_in_line(editor, texts, line, from, to);
         if (at >= 0) {
             note_match(editor, line, at);
             select_match(editor, line, at, at + find_length, after_replace);
             return true;
         }
         if (origin_here) {
-            report_wrap(editor, silent);
+            report_wrap(editor, texts, silent);
             return false;
         }
         line = line == last_line ? 0 : line + 1;
         from = 0;
         if (search.search_origin_line == line && search.search_origin_offset == 0) {
-            report_wrap(editor, silent);
+            report_wrap(editor, texts, silent);
             return false;
         }
     }
 }
 
-bool search_backwards(FindSession& editor, BytePos p, bool test_first, bool after_replace, bool silent) {
-    const SearchState& search = editor.state.search;
-    const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
-    const std::int32_t last_line = editor.state.lines().count() - 1;
+bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, bool after_replace,
+                      bool silent) {
+    const SearchState& search = editor.search;
+    const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
+    const std::int32_t last_line = editor.document.lines().count() - 1;
     bool test = test_first;
     for (;;) {
-        if (test && matches_from(editor, p.line, std::int64_t{p.offset} - find_length)) {
+        if (test && matches_from(editor, texts, p.line, std::int64_t{p.offset} - find_length)) {
             note_match(editor, p.line, p.offset);
             select_match(editor, p.line, p.offset - find_length, p.offset, after_replace);
             return true;
@@ -201,35 +204,37 @@ bool search_backwards(FindSession& editor, BytePos p, bool test_first, bool afte
             p.offset = line_at(editor, p.line).length;
         }
         if (p.offset == search.search_origin_offset && p.line == search.search_origin_line) {
-            report_wrap(editor, silent);
+            report_wrap(editor, texts, silent);
             return false;
         }
     }
 }
 
-bool has_find_text(const FindSession& editor) {
-    const auto& find = editor.search_texts.find_string;
+bool has_find_text(const DocumentView& editor, const SearchTexts& texts) {
+    const auto& find = texts.find_string;
     return find.has_value() && !find->empty();
 }
 
-void remember_replace_text(FindSession& editor) {
-    if (const auto& text = editor.search_texts.replace_string) {
-        add_replace_history(editor.histories, {reinterpret_cast<const char*>(text->data()), text->size()});
+void remember_replace_text(DocumentView& editor, SearchTexts& texts, Histories& histories) {
+    if (const auto& text = texts.replace_string) {
+        add_replace_history(histories, {reinterpret_cast<const char*>(text->data()), text->size()});
         editor.platform.window.refill_replace_list();
     }
 }
 
 // Where the selection starts when it holds exactly one match: on one line, as
 // long as the find text, matching there and, when asked, as a whole word.
-std::optional<BytePos> selected_match(const FindSession& editor) {
-    const EditorState& s = editor.state;
-    const auto find_length = static_cast<std::int64_t>(editor.search_texts.find_string->size());
-    if (!has_selection(editor) || s.sel_start_line != s.sel_end_line || selection_byte_count(editor) != find_length) {
+std::optional<BytePos> selected_match(const DocumentView& editor, const SearchTexts& texts) {
+    const DocumentView& s = editor;
+    const auto find_length = static_cast<std::int64_t>(texts.find_string->size());
+    if (!has_selection(editor) || s.selection.start.line != s.selection.end.line ||
+        selection_byte_count(editor) != find_length) {
         return std::nullopt;
     }
-    const BytePos start{offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
-    if (!match_at(editor, start)) return std::nullopt;
-    if (editor.search_texts.match_whole_word &&
+    const BytePos start{offset_of_column(editor, s.selection.start.col, s.selection.start.line),
+                        s.selection.start.line};
+    if (!match_at(editor, texts, start)) return std::nullopt;
+    if (texts.match_whole_word &&
         !is_whole_word(editor, start.line, start.offset, static_cast<std::int32_t>(find_length))) {
         return std::nullopt;
     }
@@ -252,9 +257,10 @@ void adopt_match(SearchState& search, BytePos match) {
 
 // Replaces the selected match, and while `try_at_once` holds every later one
 // in one pass; how many were replaced, 0 when the insert failed.
-std::int32_t replace_selected(FindSession& editor, const std::vector<std::uint8_t>& replacement, bool& try_at_once) {
+std::int32_t replace_selected(DocumentView& editor, SearchTexts& texts, const std::vector<std::uint8_t>& replacement,
+                              bool& try_at_once) {
     if (try_at_once) {
-        const OnePassResult at_once = replace_remaining_at_once(editor, replacement);
+        const OnePassResult at_once = replace_remaining_at_once(editor, texts, replacement);
         try_at_once = at_once.try_later;
         if (at_once.replaced != 0) return at_once.replaced;
     }
@@ -266,16 +272,17 @@ std::int32_t replace_selected(FindSession& editor, const std::vector<std::uint8_
 
 }  // namespace
 
-std::int32_t find_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
-    return first_match(editor, line, from, to, editor.search_texts.match_whole_word);
+std::int32_t find_in_line(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int32_t from,
+                          std::int32_t to) {
+    return first_match(editor, texts, line, from, to, texts.match_whole_word);
 }
 
-std::int32_t find_bytes_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to) {
-    return first_match(editor, line, from, to, false);
+std::int32_t find_bytes_in_line(const DocumentView& editor, const SearchTexts& texts, std::int32_t line,
+                                std::int32_t from, std::int32_t to) {
+    return first_match(editor, texts, line, from, to, false);
 }
 
-bool match_at(const FindSession& editor, BytePos at) {
-    const SearchTexts& texts = editor.search_texts;
+bool match_at(const DocumentView& editor, const SearchTexts& texts, BytePos at) {
     if (!texts.find_string) return false;
     const Line& l = line_at(editor, at.line);
     const auto length = static_cast<std::int64_t>(texts.find_string->size());
@@ -283,17 +290,17 @@ bool match_at(const FindSession& editor, BytePos at) {
            bytes_match(l.data + at.offset, *texts.find_string, texts.match_case);
 }
 
-bool is_whole_word(const FindSession& editor, std::int32_t line, std::int32_t start, std::int32_t length) {
+bool is_whole_word(const DocumentView& editor, std::int32_t line, std::int32_t start, std::int32_t length) {
     const Line& l = line_at(editor, line);
     if (start > 0 && is_word_byte(l.data[start - 1])) return false;
     const std::int64_t end = std::int64_t{start} + length;
     return end >= l.length || !is_word_byte(l.data[end]);
 }
 
-bool find_next(FindSession& editor, std::int32_t direction, bool after_replace, bool silent) {
+bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, bool after_replace, bool silent) {
     // An empty find text would match everywhere and never advance.
-    if (!has_find_text(editor)) return false;
-    SearchState& search = editor.state.search;
+    if (!has_find_text(editor, texts)) return false;
+    SearchState& search = editor.search;
     BytePos start;
     bool skip = false;
     if (search.search_direction != 0 && search.search_direction != direction) {
@@ -317,38 +324,39 @@ bool find_next(FindSession& editor, std::int32_t direction, bool after_replace, 
         // Continue right after (or before) the text the replace put in; that
         // position has not been tested yet. The replacement may have held
         // line breaks, so its end can lie on a later line than the match.
-        const EditorState& s = editor.state;
-        start = direction > 0 ? BytePos{offset_of_column(editor, s.sel_end_col, s.sel_end_line), s.sel_end_line}
-                              : BytePos{offset_of_column(editor, s.sel_start_col, s.sel_start_line), s.sel_start_line};
+        const DocumentView& s = editor;
+        start = direction > 0
+                    ? BytePos{offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line}
+                    : BytePos{offset_of_column(editor, s.selection.start.col, s.selection.start.line),
+                              s.selection.start.line};
         if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
-            report_wrap(editor, silent);
+            report_wrap(editor, texts, silent);
             return false;
         }
         test_first = true;
     } else if (skip && after_replace) {
         test_first = true;
     }
-    return direction > 0 ? search_forwards(editor, start, test_first, after_replace, silent)
-                         : search_backwards(editor, start, test_first, after_replace, silent);
+    return direction > 0 ? search_forwards(editor, texts, start, test_first, after_replace, silent)
+                         : search_backwards(editor, texts, start, test_first, after_replace, silent);
 }
 
-void find_command(FindSession& editor, std::int32_t direction) {
-    if (!has_find_text(editor)) return;
-    const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
-    add_find_history(editor.histories, {reinterpret_cast<const char*>(find.data()), find.size()});
+void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, std::int32_t direction) {
+    if (!has_find_text(editor, texts)) return;
+    const std::vector<std::uint8_t>& find = *texts.find_string;
+    add_find_history(histories, {reinterpret_cast<const char*>(find.data()), find.size()});
     editor.platform.window.refill_find_list();
-    find_next(editor, direction, false, false);
+    find_next(editor, texts, direction, false, false);
 }
 
-void replace_command(FindSession& editor, bool all) {
-    EditorState& s = editor.state;
-    if (!has_find_text(editor)) return;
-    remember_replace_text(editor);
-    const std::vector<std::uint8_t> replacement =
-        editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
+void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, bool all) {
+    DocumentView& s = editor;
+    if (!has_find_text(editor, texts)) return;
+    remember_replace_text(editor, texts, histories);
+    const std::vector<std::uint8_t> replacement = texts.replace_string.value_or(std::vector<std::uint8_t>{});
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
-    UndoGroup group(s.history);
+    UndoGroup group(s.document.history);
     // The one-pass way leaves to the loop only occurrences that move the
     // search in their own way, and goes on after them; once it fails for good
     // (a line grown too long, say), planning again at every occurrence would
@@ -356,9 +364,9 @@ void replace_command(FindSession& editor, bool all) {
     bool try_at_once = all;
     for (;;) {
         bool replaced_any = false;
-        if (const std::optional<BytePos> match = selected_match(editor)) {
+        if (const std::optional<BytePos> match = selected_match(editor, texts)) {
             adopt_match(s.search, *match);
-            const std::int32_t replaced = replace_selected(editor, replacement, try_at_once);
+            const std::int32_t replaced = replace_selected(editor, texts, replacement, try_at_once);
             if (replaced == 0) break;
             count += replaced;
             replaced_any = true;
@@ -366,7 +374,7 @@ void replace_command(FindSession& editor, bool all) {
         // A match the selection cannot hold (one that takes in a line's
         // terminator) is not replaced; replace all then moves on from it
         // rather than finding it again for ever.
-        const bool found = find_next(editor, 1, !all || replaced_any, all && count > 0);
+        const bool found = find_next(editor, texts, 1, !all || replaced_any, all && count > 0);
         if (!found) {
             s.search.search_origin_offset = -1;
             break;
@@ -380,30 +388,30 @@ void replace_command(FindSession& editor, bool all) {
     }
 }
 
-void set_find_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length) {
-    editor.search_texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+void set_find_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length) {
+    texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
     forget_search_origin(editor);
 }
 
-void set_replace_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length) {
-    editor.search_texts.replace_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length) {
+    texts.replace_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
     forget_search_origin(editor);
 }
 
-void set_match_case(FindSession& editor, bool on) {
-    editor.search_texts.match_case = on;
+void set_match_case(DocumentView& editor, SearchTexts& texts, bool on) {
+    texts.match_case = on;
     forget_search_origin(editor);
 }
 
-void seed_find_text(FindSession& editor) {
-    const auto& history = editor.histories.find_history;
+void seed_find_text(DocumentView& editor, SearchTexts& texts, Histories& histories) {
+    const auto& history = histories.find_history;
     if (history.empty()) return;
     const std::string& newest = history.back().text;
-    editor.search_texts.find_string = std::vector<std::uint8_t>(newest.begin(), newest.end());
+    texts.find_string = std::vector<std::uint8_t>(newest.begin(), newest.end());
 }
 
-void set_match_whole_word(FindSession& editor, bool on) {
-    editor.search_texts.match_whole_word = on;
+void set_match_whole_word(DocumentView& editor, SearchTexts& texts, bool on) {
+    texts.match_whole_word = on;
     forget_search_origin(editor);
 }
 

@@ -9,32 +9,36 @@
 
 namespace lumaret {
 
-class FindSession;
+struct DocumentView;
+struct SearchTexts;
+struct Histories;
 
 // Searches from the current position (+1 forwards, -1 backwards) and selects
 // the match. after_replace continues right after the text a replace put in;
 // silent suppresses the messages when the search gets back to its origin.
-bool find_next(FindSession& editor, std::int32_t direction, bool after_replace, bool silent);
+bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, bool after_replace, bool silent);
 
 // The first offset in [from, to) of a line where the find text matches
 // forwards (whole word included when asked), or -1.
-std::int32_t find_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to);
+std::int32_t find_in_line(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int32_t from,
+                          std::int32_t to);
 // The same by the bytes alone, whole word or not.
-std::int32_t find_bytes_in_line(const FindSession& editor, std::int32_t line, std::int32_t from, std::int32_t to);
+std::int32_t find_bytes_in_line(const DocumentView& editor, const SearchTexts& texts, std::int32_t line,
+                                std::int32_t from, std::int32_t to);
 // Whether the find bytes stand at `at` (forwards) by the match-case rule.
-bool match_at(const FindSession& editor, BytePos at);
+bool match_at(const DocumentView& editor, const SearchTexts& texts, BytePos at);
 // Whether the bytes around [start, start + length) of a line are not word bytes.
-bool is_whole_word(const FindSession& editor, std::int32_t line, std::int32_t start, std::int32_t length);
+bool is_whole_word(const DocumentView& editor, std::int32_t line, std::int32_t start, std::int32_t length);
 
 // The commands: Find Next/Previous, Replace/Replace All, and the settings
 // the find window sends; each setting forgets the search origin.
-void find_command(FindSession& editor, std::int32_t direction);
-void replace_command(FindSession& editor, bool all);
-void set_find_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length);
-void set_replace_text(FindSession& editor, const std::uint8_t* bytes, std::int32_t length);
-void set_match_case(FindSession& editor, bool on);
-void set_match_whole_word(FindSession& editor, bool on);
+void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, std::int32_t direction);
+void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, bool all);
+void set_find_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length);
+void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length);
+void set_match_case(DocumentView& editor, SearchTexts& texts, bool on);
+void set_match_whole_word(DocumentView& editor, SearchTexts& texts, bool on);
 // At start-up the find text is the newest find-history entry, if any.
-void seed_find_text(FindSession& editor);
+void seed_find_text(DocumentView& editor, SearchTexts& texts, Histories& histories);
 
 }  // namespace lumaret

@@ -5,7 +5,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // The caret's rectangle in client pixels: a one-pixel bar in insert mode, the
 // character's cells (one cell past the end of the text) in overwrite mode. A

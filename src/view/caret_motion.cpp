@@ -12,10 +12,10 @@
 namespace lumaret {
 
 void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     const Rect old_rect = get_caret_rect(editor);
-    s.caret_col = col;
-    s.caret_line = line;
+    s.selection.caret.col = col;
+    s.selection.caret.line = line;
     const Rect new_rect = get_caret_rect(editor);
     if (old_rect.left != new_rect.left || old_rect.top != new_rect.top) {
         editor.platform.window.invalidate(old_rect);
@@ -24,10 +24,11 @@ void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
 }
 
 void ensure_caret_visible(DocumentView& editor) {
-    const EditorState& s = editor.state;
-    if (s.caret_line < get_vscroll_pos(editor)) set_vscroll_pos(editor, s.caret_line);
+    const DocumentView& s = editor;
+    if (s.selection.caret.line < get_vscroll_pos(editor)) set_vscroll_pos(editor, s.selection.caret.line);
     const int vpage = get_vscroll_page(editor);
-    if (get_vscroll_pos(editor) + vpage < s.caret_line + 1) set_vscroll_pos(editor, s.caret_line - vpage + 1);
+    if (get_vscroll_pos(editor) + vpage < s.selection.caret.line + 1)
+        set_vscroll_pos(editor, s.selection.caret.line - vpage + 1);
     const std::int32_t column = caret_char_column(editor);
     if (column < get_hscroll_pos(editor)) set_hscroll_pos(editor, column);
     const int hpage = get_hscroll_page(editor);
@@ -35,15 +36,15 @@ void ensure_caret_visible(DocumentView& editor) {
 }
 
 void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how) {
-    EditorState& s = editor.state;
-    line = std::clamp(line, 0, s.lines().count() - 1);
-    if (col != s.caret_col || line != s.caret_line) {
+    DocumentView& s = editor;
+    line = std::clamp(line, 0, s.document.lines().count() - 1);
+    if (col != s.selection.caret.col || line != s.selection.caret.line) {
         place_caret(editor, col, line);
         if (how.notify) {
             update_status_position(editor);
-            if (s.edit_has_focus) {
-                if (!s.caret_visible) {
-                    s.caret_visible = true;
+            if (s.flags.edit_has_focus) {
+                if (!s.flags.caret_visible) {
+                    s.flags.caret_visible = true;
                     editor.platform.window.invalidate(get_caret_rect(editor));
                 }
                 editor.platform.window.start_caret_timer();
@@ -53,16 +54,17 @@ void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, Caret
     if (how.notify) ensure_caret_visible(editor);
     if (how.forget_search_origin) forget_search_origin(editor);
     if (how.reset_anchor) {
-        s.sel_anchor_col = s.caret_col;
-        s.sel_anchor_line = s.caret_line;
+        s.selection.anchor.col = s.selection.caret.col;
+        s.selection.anchor.line = s.selection.caret.line;
         clear_selection(editor);
     } else {
-        set_selection(editor, s.sel_anchor_col, s.sel_anchor_line, s.caret_col, s.caret_line);
+        set_selection(editor, s.selection.anchor.col, s.selection.anchor.line, s.selection.caret.col,
+                      s.selection.caret.line);
     }
 }
 
 void move_caret_to_byte(DocumentView& editor, std::int32_t offset, std::int32_t line, CaretMove how) {
-    line = std::clamp(line, 0, editor.state.lines().count() - 1);
+    line = std::clamp(line, 0, editor.document.lines().count() - 1);
     move_caret(editor, column_of_offset(editor, offset, line), line, how);
 }
 

@@ -5,7 +5,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 struct CaretMove {
     bool reset_anchor;          // collapse the selection at the caret; else select from the anchor

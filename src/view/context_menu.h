@@ -7,7 +7,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 struct ContextMenuItem {
     std::int32_t command;  // the main window's menu command; 0 for a separator

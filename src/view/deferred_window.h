@@ -12,7 +12,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 class DeferredWindow : public WindowPort, public MessageBoxPort {
 public:

@@ -1,37 +1,34 @@
-// The editor as the view sees it: the ports, the settings, the document with
-// its caret and selection, and how the window shows them. The layers above
-// extend it with their own state, so each one's code can reach only what it
-// and the layers below it own.
+// The parts of the editor that the view's code and the layers between it and
+// the app work on, lent by reference by their owner, so that each layer's
+// code reaches only what it and the layers below it know.
 #pragma once
 
+#include "document/document.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "view/deferred_window.h"
-#include "view/editor_state.h"
 #include "view/geometry.h"
+#include "view/search_state.h"
 #include "view/status_parts.h"
+#include "view/text_selection.h"
+#include "view/view_flags.h"
 
 namespace lumaret {
 
-class DocumentView {
-public:
-    explicit DocumentView(const Platform& system)
-        : window_updates(system.window, system.messages),
-          platform{system.heap,  system.files,     window_updates,   window_updates,
-                   system.clock, system.clipboard, system.code_pages},
-          state(system.heap) {}
-    DocumentView(const DocumentView&) = delete;
-    DocumentView& operator=(const DocumentView&) = delete;
-
+struct DocumentView {
     // The core's way to the window and its message boxes, which can hold
     // the window's updates back for a run of actions (a macro) and give them
     // to the window once.
-    DeferredWindow window_updates;
-    Platform platform;
-    Settings settings;
-    EditorState state;
-    FontMetrics font;
-    StatusPartEdges status_edges{};  // as last given to the status bar
+    DeferredWindow& window_updates;
+    Platform& platform;
+    Settings& settings;
+    Document& document;
+    Selection& selection;
+    ViewFlags& flags;
+    // Where the current search began.
+    SearchState& search;
+    FontMetrics& font;
+    StatusPartEdges& status_edges;  // as last given to the status bar
 };
 
 }  // namespace lumaret

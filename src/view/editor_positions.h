@@ -8,7 +8,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 std::int32_t line_text_length(const DocumentView& editor, std::int32_t line);
 std::int32_t column_of_offset(const DocumentView& editor, std::int32_t offset, std::int32_t line);

@@ -46,8 +46,8 @@ TextArea text_area_with_bars(const DocumentView& editor) {
     if (window.has_scroll_bar(ScrollAxis::vertical)) area.width += bars.width;
     if (window.has_scroll_bar(ScrollAxis::horizontal)) area.height += bars.height;
 
-    const std::int64_t text_height = std::int64_t{editor.font.cell_height} * editor.state.lines().count();
-    const std::int64_t text_width = std::int64_t{editor.font.cell_width} * editor.state.column_extent;
+    const std::int64_t text_height = std::int64_t{editor.font.cell_height} * editor.document.lines().count();
+    const std::int64_t text_width = std::int64_t{editor.font.cell_width} * editor.document.column_extent;
     if (text_height > area.height || text_width > area.width) {
         const bool need_vertical = text_height > area.height;
         if (need_vertical) area.width -= bars.width;
@@ -72,9 +72,9 @@ void layout_main_window(DocumentView& editor) {
     const int old_vpos = get_vscroll_pos(editor);
     const int old_hpos = get_hscroll_pos(editor);
     // A text area smaller than one cell gives a page of 0, which the bars read as 1.
-    window.set_scroll_range(ScrollAxis::vertical, editor.state.lines().count() - 1,
+    window.set_scroll_range(ScrollAxis::vertical, editor.document.lines().count() - 1,
                             std::max(area.height / editor.font.cell_height, 0));
-    window.set_scroll_range(ScrollAxis::horizontal, editor.state.column_extent - 1,
+    window.set_scroll_range(ScrollAxis::horizontal, editor.document.column_extent - 1,
                             std::max(area.width / editor.font.cell_width, 0));
     const int dx = cell_pixel(std::int64_t{old_hpos} - get_hscroll_pos(editor), editor.font.cell_width, 0);
     const int dy = cell_pixel(std::int64_t{old_vpos} - get_vscroll_pos(editor), editor.font.cell_height, 0);
@@ -88,10 +88,11 @@ void fit_status_parts(DocumentView& editor) {
 }
 
 void recount_line_widths(DocumentView& editor) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     std::int32_t extent = 0;
-    for (std::int32_t line = 0; line < s.lines().count(); ++line) extent = std::max(extent, line_width(editor, line) + 2);
-    s.column_extent = extent;
+    for (std::int32_t line = 0; line < s.document.lines().count(); ++line)
+        extent = std::max(extent, line_width(editor, line) + 2);
+    s.document.column_extent = extent;
     clear_selection(editor);
     layout_main_window(editor);
     editor.platform.window.invalidate_all();
@@ -101,7 +102,7 @@ void recount_line_widths(DocumentView& editor) {
 
 void update_status_position(DocumentView& editor) {
     WindowPort& window = editor.platform.window;
-    window.set_status_text(status_line, u"Ln " + decimal_text(editor.state.caret_line + 1));
+    window.set_status_text(status_line, u"Ln " + decimal_text(editor.selection.caret.line + 1));
     window.set_status_text(status_column, u"Col " + decimal_text(caret_char_column(editor) + 1));
     window.set_status_text(status_character, u"Ch " + decimal_text(caret_offset(editor) + 1));
     fit_status_parts(editor);

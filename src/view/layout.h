@@ -6,7 +6,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // Sizes the status bar's parts and the edit window to the main window, then
 // shows the scroll bars the text needs with their ranges and pages. Called on

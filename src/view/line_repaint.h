@@ -5,7 +5,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // Repaints a line from a column to the right edge.
 void repaint_line_from(DocumentView& editor, std::int32_t line, std::int32_t column);

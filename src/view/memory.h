@@ -7,7 +7,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 void* allocate_or_report(DocumentView& editor, std::size_t bytes);
 void report_out_of_memory(DocumentView& editor);

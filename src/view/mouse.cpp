@@ -29,7 +29,7 @@ TextPos hit_test(const DocumentView& editor, int x, int y) {
     const int hpos = get_hscroll_pos(editor);
     const std::int32_t cx = (x - editor.font.text_area_left) / cell_width;
     const std::int32_t ry = y / editor.font.cell_height;
-    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.state.lines().count() - 1);
+    const std::int32_t line = std::clamp(ry + get_vscroll_pos(editor), 0, editor.document.lines().count() - 1);
     const std::int32_t width = line_width(editor, line);
     const std::int32_t target = std::clamp(cx + hpos, 0, width);
 
@@ -42,7 +42,7 @@ TextPos hit_test(const DocumentView& editor, int x, int y) {
     return {column, line};
 }
 
-bool clicks_ignored(const DocumentView& editor) { return editor.state.macro_recording; }
+bool clicks_ignored(const DocumentView& editor) { return editor.flags.macro_recording; }
 
 void left_click(DocumentView& editor, PixelPoint point, bool extend_selection) {
     const TextPos at = hit_test(editor, point.x, point.y);
@@ -52,7 +52,7 @@ void left_click(DocumentView& editor, PixelPoint point, bool extend_selection) {
 DragWord double_click(DocumentView& editor, PixelPoint point) {
     const TextPos at = hit_test(editor, point.x, point.y);
     const std::int32_t offset = offset_of_column(editor, at.col, at.line);
-    const WordRange word = word_range_at(editor.state.lines(), offset, at.line);
+    const WordRange word = word_range_at(editor.document.lines(), offset, at.line);
     if (word.start >= word.end) return {word.start, word.end, -1};
     move_caret_to_byte(editor, word.start, at.line, collapse_quietly);
     move_caret_to_byte(editor, word.end, at.line, extend);
@@ -80,7 +80,7 @@ void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point) {
 }
 
 void cancel_drag(DocumentView& editor) {
-    move_caret(editor, editor.state.sel_anchor_col, editor.state.sel_anchor_line, collapse_quietly);
+    move_caret(editor, editor.selection.anchor.col, editor.selection.anchor.line, collapse_quietly);
     // The move is quiet so that the view stays where the drag left it, but
     // the status must not keep the drag's last position.
     update_status_position(editor);
@@ -88,15 +88,15 @@ void cancel_drag(DocumentView& editor) {
 
 bool point_in_selection(const DocumentView& editor, PixelPoint point) {
     if (!has_selection(editor)) return false;
-    const EditorState& s = editor.state;
+    const DocumentView& s = editor;
     const int cell_width = editor.font.cell_width;
     const int cell_height = editor.font.cell_height;
     // In document pixels, which pass 2^31 on long lines and in long documents.
     const std::int64_t row = (point.y + std::int64_t{get_vscroll_pos(editor)} * cell_height) / cell_height;
     const std::int64_t px = point.x + std::int64_t{get_hscroll_pos(editor)} * cell_width - editor.font.text_area_left;
-    if (row < s.sel_start_line || row > s.sel_end_line) return false;
-    if (row == s.sel_start_line && px < std::int64_t{s.sel_start_col} * cell_width) return false;
-    if (row == s.sel_end_line && px > std::int64_t{s.sel_end_col} * cell_width) return false;
+    if (row < s.selection.start.line || row > s.selection.end.line) return false;
+    if (row == s.selection.start.line && px < std::int64_t{s.selection.start.col} * cell_width) return false;
+    if (row == s.selection.end.line && px > std::int64_t{s.selection.end.col} * cell_width) return false;
     return true;
 }
 

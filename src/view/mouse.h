@@ -10,7 +10,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // A point in pixels: client coordinates of the edit window unless said otherwise.
 struct PixelPoint {

@@ -9,7 +9,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // Whether the cell at (column, line) lies in the selection.
 bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line);

@@ -4,7 +4,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 int get_vscroll_pos(const DocumentView& editor);
 int get_hscroll_pos(const DocumentView& editor);

@@ -4,6 +4,6 @@
 
 namespace lumaret {
 
-void forget_search_origin(DocumentView& editor) { editor.state.search = SearchState{}; }
+void forget_search_origin(DocumentView& editor) { editor.search = SearchState{}; }
 
 }  // namespace lumaret

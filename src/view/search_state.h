@@ -5,7 +5,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // The search in progress: forgotten by caret moves and edits that ask for it,
 // so the next search starts afresh from the caret.

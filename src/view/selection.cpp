@@ -15,7 +15,7 @@ namespace {
 // A position clamped to the document: line first, then the column to the
 // line's width.
 TextPos clamp_position(const DocumentView& editor, std::int32_t col, std::int32_t line) {
-    const std::int32_t last = editor.state.lines().count() - 1;
+    const std::int32_t last = editor.document.lines().count() - 1;
     line = std::clamp(line, 0, last);
     col = col < 0 ? 0 : std::min(col, line_width(editor, line));
     return {col, line};
@@ -23,7 +23,7 @@ TextPos clamp_position(const DocumentView& editor, std::int32_t col, std::int32_
 
 }  // namespace
 
-bool has_selection(const DocumentView& editor) { return editor.state.sel_start() != editor.state.sel_end(); }
+bool has_selection(const DocumentView& editor) { return editor.selection.start != editor.selection.end; }
 
 void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::int32_t start_line, std::int32_t end_col,
                            std::int32_t end_line) {
@@ -34,7 +34,7 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
     const int left = editor.font.text_area_left;
     const int bottom_limit = editor.platform.window.main_client_size().height;
     const Size client = editor.platform.window.edit_client_size();
-    end_line = std::min(end_line, editor.state.lines().count() - 1);
+    end_line = std::min(end_line, editor.document.lines().count() - 1);
     for (std::int32_t line = std::max(start_line, vpos); line <= end_line; ++line) {
         const int top = cell_pixel(std::int64_t{line} - vpos, height, 0);
         if (top >= bottom_limit) break;
@@ -51,8 +51,8 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
 
 void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
                    std::int32_t line_b) {
-    EditorState& s = editor.state;
-    const std::int32_t last = s.lines().count() - 1;
+    DocumentView& s = editor;
+    const std::int32_t last = s.document.lines().count() - 1;
     const TextPos a = clamp_position(editor, col_a, line_a);
     const TextPos b = line_b > last ? TextPos{line_width(editor, last), last} : clamp_position(editor, col_b, line_b);
     TextPos start{}, end{};
@@ -60,8 +60,8 @@ void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a
         start = b < a ? b : a;
         end = b < a ? a : b;
     }
-    const TextPos old_start = s.sel_start();
-    const TextPos old_end = s.sel_end();
+    const TextPos old_start = s.selection.start;
+    const TextPos old_end = s.selection.end;
     if (start == old_start && end == old_end) return;
 
     const bool old_empty = old_start == old_end;
@@ -82,20 +82,20 @@ void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a
             invalidate_text_range(editor, from.col, from.line, to.col, to.line);
         }
     }
-    s.sel_start_col = start.col;
-    s.sel_start_line = start.line;
-    s.sel_end_col = end.col;
-    s.sel_end_line = end.line;
+    s.selection.start.col = start.col;
+    s.selection.start.line = start.line;
+    s.selection.end.col = end.col;
+    s.selection.end.line = end.line;
 }
 
 void select_all(DocumentView& editor) {
-    EditorState& s = editor.state;
-    if (s.caret_col != 0 || s.caret_line != 0) place_caret(editor, 0, 0);
+    DocumentView& s = editor;
+    if (s.selection.caret.col != 0 || s.selection.caret.line != 0) place_caret(editor, 0, 0);
     forget_search_origin(editor);
-    s.sel_anchor_col = 0;
-    s.sel_anchor_line = 0;
+    s.selection.anchor.col = 0;
+    s.selection.anchor.line = 0;
     clear_selection(editor);
-    const std::int32_t last = s.lines().count() - 1;
+    const std::int32_t last = s.document.lines().count() - 1;
     move_caret(editor, line_width(editor, last), last,
                {.reset_anchor = false,
                 .forget_search_origin = true,

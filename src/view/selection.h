@@ -7,7 +7,7 @@
 
 namespace lumaret {
 
-class DocumentView;
+struct DocumentView;
 
 // Stores the selection between two positions, in either order. Positions are
 // clamped to the document (a line past the end means the end of the last

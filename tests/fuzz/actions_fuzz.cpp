@@ -110,7 +110,7 @@ void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input, i
 // Undoes or redoes until the list is empty, checking the document after
 // every step.
 void exhaust(Editor& editor, bool undoing) {
-    const RecordList& list = undoing ? editor.state.history.undo_list : editor.state.history.redo_list;
+    const RecordList& list = undoing ? editor.document.history.undo_list : editor.document.history.redo_list;
     for (int i = 0; !list.empty(); ++i) {
         require(i < max_history_steps, "undo and redo come to an end");
         if (undoing) {
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         step(editor, ports.clipboard, input, plays);
         check_document(editor);
     }
-    if (editor.state.macro_recording) toggle_macro_recording(editor);
+    if (editor.flags.macro_recording) toggle_macro_recording(editor);
 
     exhaust(editor, false);
     const std::string edited = document_bytes(editor);

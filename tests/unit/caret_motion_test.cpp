@@ -45,7 +45,7 @@ TEST_F(CaretMotion, KeepsTheCaretsLineInViewScrollingAsLittleAsPossible) {
     load(block_text(100, 10));
     for (const VerticalCase& c : vertical_cases) {
         SCOPED_TRACE("top " + std::to_string(c.top) + " to line " + std::to_string(c.line));
-        editor().state.caret_line = c.top;
+        editor().selection.caret.line = c.top;
         set_vscroll_pos(editor(), c.top);
         window().scrolled.clear();
         move_caret(editor(), 3, c.line, collapse);
@@ -82,7 +82,7 @@ TEST_F(CaretMotion, KeepsTheCaretsCharacterInViewAtItsStartColumn) {
         set_hscroll_pos(editor(), c.left);
         move_caret(editor(), c.col, c.line, collapse);
         EXPECT_EQ(get_hscroll_pos(editor()), c.expected_left);
-        EXPECT_EQ(editor().state.caret_col, c.col);
+        EXPECT_EQ(editor().selection.caret.col, c.col);
     }
     // The caret is drawn at the tab's start too.
     EXPECT_EQ(get_caret_rect(editor()).left, 2);
@@ -90,9 +90,9 @@ TEST_F(CaretMotion, KeepsTheCaretsCharacterInViewAtItsStartColumn) {
 
 TEST_F(CaretMotion, ANotifiedMoveRefreshesTheStatusShowsTheCaretAndRepaintsBothCarets) {
     load(block_text(100, 10));
-    EditorState& s = editor().state;
-    s.edit_has_focus = true;
-    s.caret_visible = false;
+    DocumentView& s = editor();
+    s.flags.edit_has_focus = true;
+    s.flags.caret_visible = false;
     const Rect before = get_caret_rect(editor());
     window().invalidated.clear();
     window().caret_timer_starts = 0;
@@ -100,7 +100,7 @@ TEST_F(CaretMotion, ANotifiedMoveRefreshesTheStatusShowsTheCaretAndRepaintsBothC
     move_caret(editor(), 4, 2, collapse);
     EXPECT_EQ(window().status[1], "Ln 3");
     EXPECT_EQ(window().status[2], "Col 5");
-    EXPECT_TRUE(s.caret_visible);
+    EXPECT_TRUE(s.flags.caret_visible);
     EXPECT_EQ(window().caret_timer_starts, 1);
     const Rect after = get_caret_rect(editor());
     EXPECT_EQ(window().invalidated, (std::vector<Rect>{before, after, after}));
@@ -108,17 +108,17 @@ TEST_F(CaretMotion, ANotifiedMoveRefreshesTheStatusShowsTheCaretAndRepaintsBothC
 
 TEST_F(CaretMotion, AMoveWithoutNotifyNeitherScrollsNorRefreshesTheStatus) {
     load(block_text(100, 10));
-    EditorState& s = editor().state;
-    s.edit_has_focus = true;
-    s.caret_visible = false;
+    DocumentView& s = editor();
+    s.flags.edit_has_focus = true;
+    s.flags.caret_visible = false;
     window().caret_timer_starts = 0;
     const auto status = window().status;
 
     move_caret(editor(), 4, 60, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
-    EXPECT_EQ(s.caret(), (TextPos{4, 60}));
+    EXPECT_EQ(s.selection.caret, (TextPos{4, 60}));
     EXPECT_EQ(get_vscroll_pos(editor()), 0);
     EXPECT_EQ(window().status, status);
-    EXPECT_FALSE(s.caret_visible);
+    EXPECT_FALSE(s.flags.caret_visible);
     EXPECT_EQ(window().caret_timer_starts, 0);
 }
 
@@ -126,25 +126,25 @@ TEST_F(CaretMotion, ExtendingSelectsFromTheAnchorAndCollapsingMovesTheAnchor) {
     load(block_text(10, 10));
     move_caret(editor(), 2, 1, collapse);
     move_caret(editor(), 5, 3, extend);
-    EXPECT_EQ(editor().state.sel_start(), (TextPos{2, 1}));
-    EXPECT_EQ(editor().state.sel_end(), (TextPos{5, 3}));
+    EXPECT_EQ(editor().selection.start, (TextPos{2, 1}));
+    EXPECT_EQ(editor().selection.end, (TextPos{5, 3}));
     move_caret(editor(), 0, 0, extend);
-    EXPECT_EQ(editor().state.sel_start(), (TextPos{0, 0}));
-    EXPECT_EQ(editor().state.sel_end(), (TextPos{2, 1}));
+    EXPECT_EQ(editor().selection.start, (TextPos{0, 0}));
+    EXPECT_EQ(editor().selection.end, (TextPos{2, 1}));
 
     move_caret(editor(), 7, 4, collapse);
     EXPECT_FALSE(has_selection(editor()));
-    EXPECT_EQ(editor().state.sel_anchor_col, 7);
-    EXPECT_EQ(editor().state.sel_anchor_line, 4);
+    EXPECT_EQ(editor().selection.anchor.col, 7);
+    EXPECT_EQ(editor().selection.anchor.line, 4);
 }
 
 TEST_F(CaretMotion, ForgetsTheSearchOriginOnlyWhenAsked) {
     load(block_text(10, 10));
-    editor().state.search.search_origin_offset = 3;
+    editor().search.search_origin_offset = 3;
     move_caret(editor(), 1, 1, {.reset_anchor = true, .forget_search_origin = false, .notify = true});
-    EXPECT_TRUE(editor().state.search.has_origin());
+    EXPECT_TRUE(editor().search.has_origin());
     move_caret(editor(), 2, 1, collapse);
-    EXPECT_FALSE(editor().state.search.has_origin());
+    EXPECT_FALSE(editor().search.has_origin());
 }
 
 struct ByteCase {
@@ -164,7 +164,7 @@ TEST_F(CaretMotion, ToAByteStandsWhereThatByteBegins) {
     for (const ByteCase& c : byte_cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset) + " line " + std::to_string(c.line));
         move_caret_to_byte(editor(), c.offset, c.line, collapse);
-        EXPECT_EQ(editor().state.caret(), c.expected);
+        EXPECT_EQ(editor().selection.caret, c.expected);
     }
 }
 

@@ -16,8 +16,8 @@ protected:
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
     void put_caret(int col, int line) {
-        editor().state.caret_col = col;
-        editor().state.caret_line = line;
+        editor().selection.caret.col = col;
+        editor().selection.caret.line = line;
     }
 
     EditorFixture fixture;
@@ -53,15 +53,15 @@ TEST_F(Caret, RectangleCoversTheCharacterUnderTheCaret) {
 }
 
 TEST_F(Caret, FocusStartsTheBlinkAndLosingItStopsIt) {
-    EditorState& s = editor().state;
-    s.edit_has_focus = false;
-    s.caret_visible = false;
+    DocumentView& s = editor();
+    s.flags.edit_has_focus = false;
+    s.flags.caret_visible = false;
     window().invalidated.clear();
     const Rect caret = get_caret_rect(editor());
 
     caret_focus_gained(editor());
-    EXPECT_TRUE(s.edit_has_focus);
-    EXPECT_TRUE(s.caret_visible);
+    EXPECT_TRUE(s.flags.edit_has_focus);
+    EXPECT_TRUE(s.flags.caret_visible);
     EXPECT_TRUE(window().caret_timer_running);
     EXPECT_EQ(window().invalidated, std::vector<Rect>{caret});
 
@@ -72,28 +72,28 @@ TEST_F(Caret, FocusStartsTheBlinkAndLosingItStopsIt) {
     EXPECT_EQ(window().invalidated.size(), 1u);
 
     caret_blink(editor());
-    EXPECT_FALSE(s.caret_visible);
+    EXPECT_FALSE(s.flags.caret_visible);
     caret_blink(editor());
-    EXPECT_TRUE(s.caret_visible);
+    EXPECT_TRUE(s.flags.caret_visible);
     EXPECT_EQ(window().invalidated, (std::vector<Rect>{caret, caret, caret}));
 
     caret_focus_lost(editor());
-    EXPECT_FALSE(s.edit_has_focus);
+    EXPECT_FALSE(s.flags.edit_has_focus);
     EXPECT_FALSE(window().caret_timer_running);
     EXPECT_EQ(window().invalidated.size(), 4u);
 
     // Without the focus the timer no longer blinks, and losing it again is nothing.
     caret_blink(editor());
     caret_focus_lost(editor());
-    EXPECT_TRUE(s.caret_visible);
+    EXPECT_TRUE(s.flags.caret_visible);
     EXPECT_EQ(window().invalidated.size(), 4u);
 }
 
 // Assistive tools find the caret through an invisible system caret, which the
 // paint handler keeps on the drawn one while the edit window has the focus.
 TEST_F(Caret, TheSystemCaretFollowsTheDrawnOneWhileFocused) {
-    EditorState& s = editor().state;
-    s.edit_has_focus = true;  // as start-up sets it before the window has the real focus
+    DocumentView& s = editor();
+    s.flags.edit_has_focus = true;  // as start-up sets it before the window has the real focus
     editor().settings.insert_mode = 0;
     put_caret(4, 0);
     caret_focus_gained(editor());

@@ -88,7 +88,7 @@ TEST(Commands, MenusShowTheStateOfTheEditor) {
     EXPECT_TRUE(find_entry(edit, command::paste)->enabled);
     EXPECT_TRUE(find_entry(edit, command::view_white_space)->checked);
 
-    editor.state.macro_recording = true;
+    editor.flags.macro_recording = true;
     const auto tools = menu_entries(editor, 2, true);
     EXPECT_EQ(find_entry(tools, command::record_macro)->text, u"&Stop Recording Macro\tCtrl+Shift+R");
     EXPECT_FALSE(find_entry(tools, command::play_macro)->enabled);

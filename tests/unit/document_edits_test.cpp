@@ -9,7 +9,7 @@
 
 #include "app/executor.h"
 #include "document/loader.h"
-#include "editing/edit_session.h"
+#include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "support/document_rules.h"
@@ -77,7 +77,7 @@ TEST(DocumentEdits, AJournalReplayingTheChangesEndsWithTheDocumentsBytes) {
     EditorFixture fixture;
     Editor& editor = fixture.editor;
     testing::make_document(fixture, start);
-    ReplayingJournal journal(editor.state, start);
+    ReplayingJournal journal(editor.document, start);
 
     act(editor, ActionCode::type_text, "ab\ncd");
     set_selection(editor, 1, 1, 2, 2);  // across two line ends
@@ -101,8 +101,8 @@ TEST(DocumentEdits, AnObserverLeavesTheDocumentWhenDestroyed) {
     Editor& editor = fixture.editor;
     testing::make_document(fixture, "text");
     {
-        ReplayingJournal first(editor.state, "text");
-        ReplayingJournal second(editor.state, "text");
+        ReplayingJournal first(editor.document, "text");
+        ReplayingJournal second(editor.document, "text");
         act(editor, ActionCode::type_text, "a");
         EXPECT_EQ(first.changes, 1);
         EXPECT_EQ(second.changes, 1);
@@ -115,7 +115,18 @@ TEST(DocumentEdits, AnObserverLeavesTheDocumentWhenDestroyed) {
 // The editing commands need only the document, not a window showing it.
 TEST(DocumentEdits, AnEditSessionWithNoDisplayEditsAndUndoes) {
     testing::FakePlatform fake;
-    EditSession session(fake.platform);
+    // The view's parts alone, with no editor around them and no display
+    // registered with the document.
+    DeferredWindow window_updates(fake.platform.window, fake.platform.messages);
+    Platform platform = fake.platform;
+    Settings settings;
+    Document document(fake.heap);
+    Selection selection;
+    ViewFlags flags;
+    SearchState search;
+    FontMetrics font;
+    StatusPartEdges status_edges{};
+    DocumentView session{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
     {
         DocumentParts parts(fake.heap);
         const std::string bytes = "first\nsecond";
@@ -125,25 +136,25 @@ TEST(DocumentEdits, AnEditSessionWithNoDisplayEditsAndUndoes) {
         parts.buffer_size = bytes.size();
         std::memcpy(parts.buffer, bytes.data(), bytes.size());
         ASSERT_TRUE(cut_into_lines(parts, session.settings.tab_size));
-        session.state.install(parts);
+        session.document.install(parts);
     }
-    ReplayingJournal journal(session.state, "first\nsecond");
+    ReplayingJournal journal(session.document, "first\nsecond");
 
     const InsertOptions recorded{
         .record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false};
     ASSERT_TRUE(insert_bytes(session, reinterpret_cast<const std::uint8_t*>("new\n"), 4, recorded));
     set_selection(session, 0, 1, 3, 2);
     ASSERT_TRUE(insert_bytes(session, nullptr, 0, recorded));
-    EXPECT_EQ(bytes_of(session.state), "new\nond");
-    EXPECT_TRUE(session.state.modified);
+    EXPECT_EQ(bytes_of(session.document), "new\nond");
+    EXPECT_TRUE(session.document.modified);
 
     undo(session);
     undo(session);
-    EXPECT_EQ(bytes_of(session.state), "first\nsecond");
-    EXPECT_FALSE(session.state.modified);
+    EXPECT_EQ(bytes_of(session.document), "first\nsecond");
+    EXPECT_FALSE(session.document.modified);
     redo(session);
-    EXPECT_EQ(bytes_of(session.state), "new\nfirst\nsecond");
-    EXPECT_EQ(journal.text(), bytes_of(session.state));
+    EXPECT_EQ(bytes_of(session.document), "new\nfirst\nsecond");
+    EXPECT_EQ(journal.text(), bytes_of(session.document));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(Executor, UnknownCodesDoNothingButAreRecorded) {
-    fixture.editor.state.macro_recording = true;
+    fixture.editor.flags.macro_recording = true;
     EXPECT_EQ(execute_action(fixture.editor, 99, reinterpret_cast<const std::uint8_t*>("zz"), 2), 0);
     EXPECT_EQ(execute_action(fixture.editor, -1, nullptr, 0), 0);
     ASSERT_EQ(fixture.editor.macro.steps.size(), 2u);
@@ -54,20 +54,20 @@ TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     testing::make_picture(fixture, "|" + text);
     fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 10);
     run(ActionCode::page_down);
-    EXPECT_EQ(fixture.editor.state.caret_line, 10);
+    EXPECT_EQ(fixture.editor.selection.caret.line, 10);
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 11");
     run(ActionCode::view_bottom);
-    EXPECT_EQ(fixture.editor.state.caret_line, 19);
+    EXPECT_EQ(fixture.editor.selection.caret.line, 19);
     run(ActionCode::view_top);
-    EXPECT_EQ(fixture.editor.state.caret_line, 10);
+    EXPECT_EQ(fixture.editor.selection.caret.line, 10);
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 11");
     run(ActionCode::page_up);
-    EXPECT_EQ(fixture.editor.state.caret_line, 0);
+    EXPECT_EQ(fixture.editor.selection.caret.line, 0);
 
     // With a one-line page, the bottom of the view is the line after the top.
     fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 1);
     run(ActionCode::view_bottom);
-    EXPECT_EQ(fixture.editor.state.caret_line, 1);
+    EXPECT_EQ(fixture.editor.selection.caret.line, 1);
 }
 
 struct StatusCase {

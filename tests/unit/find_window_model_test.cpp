@@ -151,10 +151,10 @@ TEST_F(FindWindowModel, WordAtTakesTheWordUnderOrJustBeforeTheOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         load(c.picture);
-        const auto range = word_at(editor(), caret_offset(editor()), editor().state.caret_line);
+        const auto range = word_at(editor(), caret_offset(editor()), editor().selection.caret.line);
         std::string word;
         if (range) {
-            const Line& line = *editor().state.lines()[editor().state.caret_line];
+            const Line& line = *editor().document.lines()[editor().selection.caret.line];
             word.assign(reinterpret_cast<const char*>(line.data) + range->start, range->end - range->start);
         }
         EXPECT_EQ(word, c.word);
@@ -186,7 +186,7 @@ TEST_F(FindWindowModel, PrefillPrefersTheOneLineSelectionThenTheWordThenTheFindT
             execute_action(fresh.editor, ActionCode::set_find_text, reinterpret_cast<const std::uint8_t*>(text.data()),
                            static_cast<std::int32_t>(text.size()));
         }
-        EXPECT_EQ(narrow(find_prefill_text(fresh.editor)), c.prefill);
+        EXPECT_EQ(narrow(find_prefill_text(fresh.editor, fresh.editor.search_texts)), c.prefill);
     }
 }
 
@@ -203,13 +203,13 @@ TEST_F(FindWindowModel, HistoryListsShowTheNewestFirstInTheFontCodePage) {
 
 TEST_F(FindWindowModel, FieldsAndButtonsSendActionsThatAMacroRecords) {
     load("|caf\x82 CAFE caf\x82");
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     EXPECT_TRUE(update_find_text(editor(), testing::wide("caf\xC3\xA9")));
     update_replace_text(editor(), testing::wide("tea"));
     execute_action(editor(), *option_action(find_control::match_case, true));
     execute_action(editor(), find_button_action(false));
     EXPECT_FALSE(update_find_text(editor(), u""));
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
 
     const std::vector<MacroStep>& steps = editor().macro.steps;
     ASSERT_EQ(steps.size(), 5u);

@@ -20,13 +20,14 @@ using testing::TempDir;
 
 std::vector<std::int32_t> line_lengths(const Editor& editor) {
     std::vector<std::int32_t> lengths;
-    for (std::int32_t i = 0; i < editor.state.lines().count(); ++i) lengths.push_back(editor.state.lines()[i]->length);
+    for (std::int32_t i = 0; i < editor.document.lines().count(); ++i)
+        lengths.push_back(editor.document.lines()[i]->length);
     return lengths;
 }
 
 class Loader : public ::testing::Test {
 protected:
-    EditorState& state() { return fixture.editor.state; }
+    DocumentView& state() { return fixture.editor.view; }
     std::vector<testing::ShownMessage>& shown() { return fixture.fake.messages.shown; }
 
     TempDir dir;
@@ -53,21 +54,21 @@ TEST_F(Loader, CutsLinesAtLfAndKeepsEveryTerminator) {
     for (const Case& c : cases) {
         testing::load_bytes(fixture, dir, c.bytes);
         EXPECT_EQ(line_lengths(fixture.editor), c.lengths) << testing::document_bytes(fixture.editor);
-        EXPECT_EQ(state().column_extent, c.column_extent) << "for " << c.bytes.size() << " bytes";
+        EXPECT_EQ(state().document.column_extent, c.column_extent) << "for " << c.bytes.size() << " bytes";
         EXPECT_EQ(testing::document_bytes(fixture.editor), c.bytes);
     }
 }
 
 TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
     testing::load_bytes(fixture, dir, "one\ntwo\n", "notes.txt");
-    ASSERT_EQ(state().lines().count(), 3);
-    EXPECT_EQ(state().lines().free_entries(), spare_line_entries(3));
-    EXPECT_EQ(state().lines()[0]->data, state().loaded_file_buffer);
-    EXPECT_EQ(state().lines()[1]->data, state().loaded_file_buffer + 4);
-    EXPECT_EQ(state().lines()[0]->own_buffer, nullptr);
-    EXPECT_EQ(state().lines()[2]->length, 0);
-    EXPECT_FALSE(state().modified);
-    EXPECT_EQ(*state().file_path, dir.wide_path("notes.txt"));
+    ASSERT_EQ(state().document.lines().count(), 3);
+    EXPECT_EQ(state().document.lines().free_entries(), spare_line_entries(3));
+    EXPECT_EQ(state().document.lines()[0]->data, state().document.loaded_file_buffer);
+    EXPECT_EQ(state().document.lines()[1]->data, state().document.loaded_file_buffer + 4);
+    EXPECT_EQ(state().document.lines()[0]->own_buffer, nullptr);
+    EXPECT_EQ(state().document.lines()[2]->length, 0);
+    EXPECT_FALSE(state().document.modified);
+    EXPECT_EQ(*state().document.file_path, dir.wide_path("notes.txt"));
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "notes.txt");
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 1");
@@ -84,7 +85,7 @@ TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
     testing::load_bytes(fixture, dir, bytes);
     const auto first = static_cast<std::int32_t>(load_piece_bytes + 1);
     EXPECT_EQ(line_lengths(fixture.editor), (std::vector<std::int32_t>{first, 70001, 1}));
-    EXPECT_EQ(state().column_extent, first);  // the x line is the widest
+    EXPECT_EQ(state().document.column_extent, first);  // the x line is the widest
 }
 
 TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
@@ -117,7 +118,7 @@ TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
         SCOPED_TRACE(size);
         testing::load_bytes(fixture, dir, bytes);
         EXPECT_EQ(line_lengths(fixture.editor), lengths);
-        EXPECT_EQ(state().column_extent, extent);
+        EXPECT_EQ(state().document.column_extent, extent);
     }
 }
 
@@ -129,12 +130,12 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
     const std::string cases[] = {"",           "ab\r\ncd", "\n\r\n\t\n", "a\rb\tc\r", testing::block_text(40, 100),
                                  across_pieces};
     EditorFixture made;
-    EditorState& m = made.editor.state;
+    DocumentView& m = made.editor;
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 20));
         // What the last case left behind must go, as a load replaces it.
-        m.sel_anchor_line = m.sel_end_line = m.caret_line = m.lines().count() - 1;
-        m.modified = true;
+        m.selection.anchor.line = m.selection.end.line = m.selection.caret.line = m.document.lines().count() - 1;
+        m.document.modified = true;
         made.fake.window.write_scroll_pos(ScrollAxis::horizontal, 10);
         made.fake.window.write_scroll_pos(ScrollAxis::vertical, 10);
         const int made_invalidations = made.fake.window.full_invalidations;
@@ -143,15 +144,15 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
         testing::load_bytes(fixture, dir, bytes);
         EXPECT_EQ(line_lengths(made.editor), line_lengths(fixture.editor));
         EXPECT_EQ(testing::document_bytes(made.editor), bytes);
-        EXPECT_EQ(m.lines().free_entries(), state().lines().free_entries());
-        EXPECT_EQ(m.column_extent, state().column_extent);
-        EXPECT_EQ(m.lines()[0]->data, m.loaded_file_buffer);
-        EXPECT_EQ(m.caret(), state().caret());
-        EXPECT_EQ(m.sel_start(), m.sel_end());
-        EXPECT_FALSE(m.modified);
-        EXPECT_TRUE(m.history.undo_list.empty());
-        EXPECT_FALSE(m.file_path.has_value());
-        EXPECT_FALSE(m.file_stamp.has_value());
+        EXPECT_EQ(m.document.lines().free_entries(), state().document.lines().free_entries());
+        EXPECT_EQ(m.document.column_extent, state().document.column_extent);
+        EXPECT_EQ(m.document.lines()[0]->data, m.document.loaded_file_buffer);
+        EXPECT_EQ(m.selection.caret, state().selection.caret);
+        EXPECT_EQ(m.selection.start, m.selection.end);
+        EXPECT_FALSE(m.document.modified);
+        EXPECT_TRUE(m.document.history.undo_list.empty());
+        EXPECT_FALSE(m.document.file_path.has_value());
+        EXPECT_FALSE(m.document.file_stamp.has_value());
         const testing::RecordingWindow& w = made.fake.window;
         EXPECT_EQ(w.title, "Untitled - Lumaret");
         EXPECT_EQ(w.status, fixture.fake.window.status);
@@ -178,9 +179,9 @@ TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
     EXPECT_EQ(shown()[0].caption, "Failed to open");
     EXPECT_EQ(shown()[0].buttons, MessageButtons::ok);
     EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
-    EXPECT_EQ(state().lines().count(), 1);
-    EXPECT_EQ(state().lines()[0]->length, 0);
-    EXPECT_FALSE(state().file_path.has_value());
+    EXPECT_EQ(state().document.lines().count(), 1);
+    EXPECT_EQ(state().document.lines()[0]->length, 0);
+    EXPECT_FALSE(state().document.file_path.has_value());
     EXPECT_EQ(fixture.fake.window.title, "Untitled - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "Untitled");
 }
@@ -211,8 +212,8 @@ TEST_F(Loader, FailedReadsReportTheirCode) {
         load_file(fixture.editor, dir.wide_path("big.txt"));
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, c.message);
-        EXPECT_EQ(state().lines().count(), 1);
-        EXPECT_FALSE(state().file_path.has_value());
+        EXPECT_EQ(state().document.lines().count(), 1);
+        EXPECT_FALSE(state().document.file_path.has_value());
         EXPECT_EQ(fixture.fake.files.log.back(), "close");
         fixture.fake.files = testing::PosixFiles{};
     }
@@ -224,7 +225,7 @@ TEST_F(Loader, AFileTooLargeForMemoryReportsTheAllocationsCode) {
     load_file(fixture.editor, dir.wide_path("a.txt"));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].text, "Failed to open file: a.txt (8)");
-    EXPECT_EQ(state().lines().count(), 1);
+    EXPECT_EQ(state().document.lines().count(), 1);
 }
 
 // Every allocation the loader makes (pool blocks, the lines array) is made to
@@ -244,14 +245,14 @@ TEST_F(Loader, RunningOutOfMemoryKeepsThePreviousDocument) {
         ASSERT_EQ(shown().size(), 1u) << "allocation " << failing;
         EXPECT_EQ(shown()[0].caption, "Out Of Memory");
         EXPECT_EQ(testing::document_bytes(fixture.editor), "keep\r\nme\n");
-        EXPECT_EQ(*state().file_path, dir.wide_path("old.txt"));
+        EXPECT_EQ(*state().document.file_path, dir.wide_path("old.txt"));
         EXPECT_EQ(fixture.fake.heap.live_blocks(), live_before);
     }
     fixture.fake.heap.fail_allocation(0);
     shown().clear();
     load_file(fixture.editor, dir.wide_path("new.txt"));
     EXPECT_TRUE(shown().empty());
-    EXPECT_EQ(state().lines().count(), 5001);
+    EXPECT_EQ(state().document.lines().count(), 5001);
 }
 
 // Serves one large made-up file without touching the disk.
@@ -291,8 +292,9 @@ TEST(LoaderLimits, FilesOverTwoGibibytesOpenWhenTheirLinesFit) {
     Editor editor(platform);
     load_file(editor, u"C:\\big.log");
     EXPECT_TRUE(fake.messages.shown.empty());
-    EXPECT_EQ(editor.state.lines().count(), static_cast<std::int32_t>(size / (1 << 20)) + 1);
-    EXPECT_EQ(editor.state.lines()[editor.state.lines().count() - 1]->length, static_cast<std::int32_t>(size % (1 << 20)));
+    EXPECT_EQ(editor.document.lines().count(), static_cast<std::int32_t>(size / (1 << 20)) + 1);
+    EXPECT_EQ(editor.document.lines()[editor.document.lines().count() - 1]->length,
+              static_cast<std::int32_t>(size % (1 << 20)));
 }
 
 TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
@@ -303,7 +305,7 @@ TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
     load_file(editor, u"C:\\logs\\one-line.bin");
     ASSERT_EQ(fake.messages.shown.size(), 1u);
     EXPECT_EQ(fake.messages.shown[0].text, "Failed to open file: one-line.bin (223)");
-    EXPECT_EQ(editor.state.lines().count(), 1);
+    EXPECT_EQ(editor.document.lines().count(), 1);
     EXPECT_EQ(fake.heap.live_blocks(), 2);  // the empty document's pool block and lines array
 }
 

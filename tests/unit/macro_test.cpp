@@ -32,10 +32,10 @@ protected:
 
 TEST_F(MacroTest, EachPlayRepeatsTheRecordedCallsFromWhereTheCaretIs) {
     load("|foo bar baz");
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     run(ActionCode::type_text, "x");
     run(ActionCode::word_right);
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     EXPECT_EQ(picture(), "xfoo |bar baz");
 
     play_macro(editor());
@@ -47,23 +47,23 @@ TEST_F(MacroTest, EachPlayRepeatsTheRecordedCallsFromWhereTheCaretIs) {
 }
 
 TEST_F(MacroTest, RecordingShowsInTheStatusBar) {
-    toggle_macro_recording(editor());
-    EXPECT_TRUE(editor().state.macro_recording);
+    toggle_macro_recording(editor(), editor().macro);
+    EXPECT_TRUE(editor().flags.macro_recording);
     EXPECT_EQ(fixture.fake.window.status[0], "Recording...");
-    EXPECT_FALSE(can_play_macro(editor()));
-    toggle_macro_recording(editor());
-    EXPECT_FALSE(editor().state.macro_recording);
+    EXPECT_FALSE(can_play_macro(editor(), editor().macro));
+    toggle_macro_recording(editor(), editor().macro);
+    EXPECT_FALSE(editor().flags.macro_recording);
     EXPECT_EQ(fixture.fake.window.status[0], "");
 }
 
 TEST_F(MacroTest, StepsOwnCopiesOfTheirPayloads) {
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     std::uint8_t buffer[] = {'a', 'b'};
     execute_action(editor(), ActionCode::type_text, buffer, 2);
     execute_action(editor(), 74, buffer, 1);
     execute_action(editor(), -7, nullptr, 0);
     buffer[0] = 'z';
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
 
     ASSERT_EQ(steps().size(), 3u);
     EXPECT_EQ(steps()[0].data, (std::vector<std::uint8_t>{'a', 'b'}));
@@ -78,12 +78,12 @@ TEST_F(MacroTest, StepsOwnCopiesOfTheirPayloads) {
 }
 
 TEST_F(MacroTest, ANewRecordingReplacesTheMacroAndPlayWaitsForItsEnd) {
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     run(ActionCode::type_text, "a");
-    toggle_macro_recording(editor());
-    ASSERT_TRUE(can_play_macro(editor()));
+    toggle_macro_recording(editor(), editor().macro);
+    ASSERT_TRUE(can_play_macro(editor(), editor().macro));
 
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     EXPECT_TRUE(steps().empty());
     run(ActionCode::type_text, "b");
     play_macro(editor());  // while recording: neither plays nor records
@@ -91,18 +91,18 @@ TEST_F(MacroTest, ANewRecordingReplacesTheMacroAndPlayWaitsForItsEnd) {
     EXPECT_EQ(steps().size(), 1u);
 
     // Stopping at once leaves an empty macro, which plays as nothing.
-    toggle_macro_recording(editor());
-    toggle_macro_recording(editor());
-    toggle_macro_recording(editor());
-    EXPECT_FALSE(can_play_macro(editor()));
+    toggle_macro_recording(editor(), editor().macro);
+    toggle_macro_recording(editor(), editor().macro);
+    toggle_macro_recording(editor(), editor().macro);
+    EXPECT_FALSE(can_play_macro(editor(), editor().macro));
     play_macro(editor());
     EXPECT_EQ(testing::document_bytes(editor()), "ab");
 }
 
 TEST_F(MacroTest, TheMacroOutlivesTheDocument) {
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     run(ActionCode::type_text, "q");
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     load("|x");
     play_macro(editor());
     EXPECT_EQ(picture(), "q|x");

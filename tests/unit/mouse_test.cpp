@@ -175,7 +175,7 @@ TEST_F(Mouse, ADragAboveTheViewScrollsUpByTheCellsThePointerIsOut) {
     set_vscroll_pos(editor(), 50);
     left_click(editor(), cell(2, 3), false);
     drag_to(editor(), DragWord{}, {2 + 2 * 8 + 1, -40});
-    EXPECT_EQ(editor().state.caret(), (TextPos{2, 48}));
+    EXPECT_EQ(editor().selection.caret, (TextPos{2, 48}));
     EXPECT_EQ(get_vscroll_pos(editor()), 48);
 }
 

@@ -32,18 +32,18 @@ void run(Editor& editor, ActionCode code, const std::string& payload = "") {
 // Replace All as the search engine describes it, one occurrence at a time:
 // the reference the one-pass replacement must agree with.
 std::int32_t replace_all_one_at_a_time(Editor& editor) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     const std::vector<std::uint8_t> replacement =
         editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     std::int32_t count = 0;
-    UndoGroup group(s.history);
+    UndoGroup group(s.document.history);
     for (;;) {
-        if (has_selection(editor) && s.sel_start_line == s.sel_end_line &&
+        if (has_selection(editor) && s.selection.start.line == s.selection.end.line &&
             selection_byte_count(editor) == find_length) {
-            const std::int32_t line = s.sel_start_line;
-            const std::int32_t start = offset_of_column(editor, s.sel_start_col, line);
-            if (match_at(editor, {start, line}) &&
+            const std::int32_t line = s.selection.start.line;
+            const std::int32_t start = offset_of_column(editor, s.selection.start.col, line);
+            if (match_at(editor, editor.search_texts, {start, line}) &&
                 (!editor.search_texts.match_whole_word || is_whole_word(editor, line, start, find_length))) {
                 if (!s.search.has_origin()) {
                     s.search.search_origin_offset = start;
@@ -61,7 +61,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
                 ++count;
             }
         }
-        if (!find_next(editor, 1, true, count > 0)) {
+        if (!find_next(editor, editor.search_texts, 1, true, count > 0)) {
             s.search.search_origin_offset = -1;
             break;
         }
@@ -73,25 +73,25 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
 // Indenting or outdenting with an edit a line: the reference the one-pass
 // indent must agree with.
 void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
-    EditorState& s = editor.state;
+    DocumentView& s = editor;
     const auto starts_with_tab = [&](std::int32_t line) {
-        const Line& l = *s.lines()[line];
+        const Line& l = *s.document.lines()[line];
         return l.length > 0 && l.data[0] == byte_tab;
     };
     const bool selection = has_selection(editor);
-    const std::int32_t first = selection ? s.sel_start_line : s.caret_line;
-    std::int32_t last = selection ? s.sel_end_line : s.caret_line;
-    if (selection && s.sel_end_col == 0 && last > first) --last;
-    const std::int32_t caret_line = s.caret_line;
-    const std::int32_t anchor_line = s.sel_anchor_line;
-    std::int32_t caret = offset_of_column(editor, s.caret_col, caret_line);
-    std::int32_t anchor = offset_of_column(editor, s.sel_anchor_col, anchor_line);
+    const std::int32_t first = selection ? s.selection.start.line : s.selection.caret.line;
+    std::int32_t last = selection ? s.selection.end.line : s.selection.caret.line;
+    if (selection && s.selection.end.col == 0 && last > first) --last;
+    const std::int32_t caret_line = s.selection.caret.line;
+    const std::int32_t anchor_line = s.selection.anchor.line;
+    std::int32_t caret = offset_of_column(editor, s.selection.caret.col, caret_line);
+    std::int32_t anchor = offset_of_column(editor, s.selection.anchor.col, anchor_line);
     if (outdent) {
         bool any = false;
         for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(line);
         if (!any) return;
     }
-    UndoGroup group(s.history);
+    UndoGroup group(s.document.history);
     if (selection) {
         ASSERT_TRUE(push_undo_record(editor, 0, UndoCapture::nothing));
         clear_selection(editor);
@@ -127,15 +127,15 @@ std::string describe(const BytePos& p) { return "byte " + std::to_string(p.offse
 
 // Everything an edit may leave behind, as text, so a difference shows where it is.
 std::string state_of(const Editor& editor) {
-    const EditorState& s = editor.state;
+    const DocumentView& s = editor;
     std::ostringstream out;
-    out << testing::document_bytes(editor) << "\ncaret " << describe(s.caret()) << " anchor "
-        << describe(TextPos{s.sel_anchor_col, s.sel_anchor_line}) << " selection " << describe(s.sel_start()) << "-"
-        << describe(s.sel_end()) << " extent " << s.column_extent << " modified " << s.modified << " lines "
-        << s.lines().count() << "\nsearch " << s.search.search_origin_offset << ":" << s.search.search_origin_line << " "
-        << s.search.search_direction << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " "
-        << s.search.match_count << "\n";
-    for (const RecordList* list : {&s.history.undo_list, &s.history.redo_list}) {
+    out << testing::document_bytes(editor) << "\ncaret " << describe(s.selection.caret) << " anchor "
+        << describe(TextPos{s.selection.anchor.col, s.selection.anchor.line}) << " selection "
+        << describe(s.selection.start) << "-" << describe(s.selection.end) << " extent " << s.document.column_extent
+        << " modified " << s.document.modified << " lines " << s.document.lines().count() << "\nsearch "
+        << s.search.search_origin_offset << ":" << s.search.search_origin_line << " " << s.search.search_direction
+        << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " " << s.search.match_count << "\n";
+    for (const RecordList* list : {&s.document.history.undo_list, &s.document.history.redo_list}) {
         out << "list\n";
         for (const UndoRecord* r = list->first(); r != nullptr; r = r->next) {
             out << std::string(reinterpret_cast<const char*>(
@@ -183,7 +183,8 @@ std::int32_t expect_same_replace_all(const std::function<void(EditorFixture&)>& 
         run(e, start.whole_word ? ActionCode::whole_word_on : ActionCode::whole_word_off);
         run(e, ActionCode::set_find_text, start.find);
         run(e, ActionCode::set_replace_text, start.replacement);
-        if (start.step != Start::none) find_next(e, start.step == Start::find_next ? 1 : -1, false, true);
+        if (start.step != Start::none)
+            find_next(e, e.search_texts, start.step == Start::find_next ? 1 : -1, false, true);
     }
     const std::string before = testing::document_bytes(fast.editor);
     run(fast.editor, ActionCode::replace_all);
@@ -301,10 +302,10 @@ TEST(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
         run(e, c.whole_word ? ActionCode::whole_word_on : ActionCode::whole_word_off);
         run(e, ActionCode::set_find_text, c.find);
         run(e, ActionCode::set_replace_text, c.replacement);
-        ASSERT_TRUE(find_next(e, 1, false, true));
+        ASSERT_TRUE(find_next(e, e.search_texts, 1, false, true));
         const std::string replacement = c.replacement;
-        const OnePassResult result =
-            replace_remaining_at_once(e, std::vector<std::uint8_t>(replacement.begin(), replacement.end()));
+        const OnePassResult result = replace_remaining_at_once(
+            e, e.search_texts, std::vector<std::uint8_t>(replacement.begin(), replacement.end()));
         EXPECT_EQ(result.replaced, c.count);
     }
 }
@@ -425,7 +426,7 @@ TEST(OnePass, IndentAgreesWithAnEditALine) {
         run(fast.editor, outdent ? ActionCode::decrease_indent : ActionCode::increase_indent);
         change_line_indent_one_line_at_a_time(reference.editor, outdent);
         ASSERT_EQ(state_of(fast.editor), state_of(reference.editor));
-        EXPECT_EQ(fast.editor.state.caret_visible, reference.editor.state.caret_visible);
+        EXPECT_EQ(fast.editor.flags.caret_visible, reference.editor.flags.caret_visible);
         for (const bool undoing : {true, false, true}) {
             undoing ? undo(fast.editor) : redo(fast.editor);
             undoing ? undo_one_record_at_a_time(reference.editor) : redo_one_record_at_a_time(reference.editor);

@@ -32,11 +32,11 @@ protected:
 
     void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     void select(TextPos start, TextPos end) {
-        EditorState& s = fixture.editor.state;
-        s.sel_start_col = start.col;
-        s.sel_start_line = start.line;
-        s.sel_end_col = end.col;
-        s.sel_end_line = end.line;
+        DocumentView& s = fixture.editor;
+        s.selection.start.col = start.col;
+        s.selection.start.line = start.line;
+        s.selection.end.col = end.col;
+        s.selection.end.line = end.line;
     }
     void paint(Rect area = {0, 0, 8 * columns + 2, 16 * rows}) {
         canvas.clip_to(area);
@@ -72,7 +72,7 @@ TEST_F(Paint, EveryByteIsItsOwnGlyphInTheDefaultColours) {
         if (b != '\n' && b != '\t' && b != ' ') bytes += static_cast<char>(b);
     }
     load(bytes);
-    fixture.editor.state.edit_has_focus = false;
+    fixture.editor.flags.edit_has_focus = false;
     paint();
     for (int column = 0; column < columns; ++column) {
         EXPECT_TRUE(cell_shows(column, 0, static_cast<unsigned char>(bytes[column]), grey, navy));
@@ -153,8 +153,8 @@ TEST_F(Paint, WithoutMarksTabsAndSpacesAreBlank) {
 
 TEST_F(Paint, TheCaretIsInvertedOnlyWhileTheViewHasTheFocus) {
     load("ab");
-    fixture.editor.state.caret_col = 1;
-    fixture.editor.state.edit_has_focus = true;
+    fixture.editor.selection.caret.col = 1;
+    fixture.editor.flags.edit_has_focus = true;
     paint();
     for (int y = 0; y < 16; ++y) {
         const Rgb p = canvas.at(2 + 8, y);
@@ -162,7 +162,7 @@ TEST_F(Paint, TheCaretIsInvertedOnlyWhileTheViewHasTheFocus) {
         EXPECT_EQ(p, (Rgb{static_cast<std::uint8_t>(255 - plain.r), static_cast<std::uint8_t>(255 - plain.g),
                           static_cast<std::uint8_t>(255 - plain.b)}));
     }
-    fixture.editor.state.edit_has_focus = false;
+    fixture.editor.flags.edit_has_focus = false;
     paint();
     EXPECT_TRUE(cell_shows(1, 0, 'b', grey, navy));
 }
@@ -189,7 +189,7 @@ TEST(PaintAtScale, EachBitmapPixelBecomesABlockAndTheCaretAndMarginGrow) {
     editor.font = font_metrics(8, 16, 192);
     editor.settings.view_white_space = 1;
     testing::make_document(fixture, "A\t\n \nx");
-    editor.state.edit_has_focus = false;
+    editor.flags.edit_has_focus = false;
     PixelCanvas canvas(4 + 16 * 8, 32 * 3, font, {255, 0, 255}, 2);
     paint_edit_view(editor, canvas, {0, 0, canvas.width(), canvas.height()});
 
@@ -219,8 +219,8 @@ TEST(PaintAtScale, EachBitmapPixelBecomesABlockAndTheCaretAndMarginGrow) {
     }
 
     // The insert caret is a bar of two pixels.
-    editor.state.edit_has_focus = true;
-    editor.state.caret_visible = true;
+    editor.flags.edit_has_focus = true;
+    editor.flags.caret_visible = true;
     paint_edit_view(editor, canvas, {0, 0, canvas.width(), canvas.height()});
     EXPECT_EQ(canvas.at(4, 0), font.ink('A', 0, 0) ? (Rgb{63, 63, 63}) : (Rgb{255, 255, 127}));
     EXPECT_EQ(canvas.at(5, 31), font.ink('A', 0, 15) ? (Rgb{63, 63, 63}) : (Rgb{255, 255, 127}));
@@ -269,7 +269,7 @@ TEST(PaintFarRight, ALinePast2To31PixelsShowsItsEndWhereTheCaretIs) {
     set_hscroll_pos(editor, 0);
     const std::uint8_t x = 'X';
     execute_action(editor, ActionCode::type_text, &x, 1);
-    EXPECT_EQ(editor.state.lines()[0]->length, tabs + 4);
+    EXPECT_EQ(editor.document.lines()[0]->length, tabs + 4);
 }
 
 }  // namespace

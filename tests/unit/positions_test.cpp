@@ -14,12 +14,12 @@ class Positions : public ::testing::Test {
 protected:
     void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
-    EditorState& state() { return fixture.editor.state; }
+    DocumentView& state() { return fixture.editor.view; }
     void select(TextPos start, TextPos end) {
-        state().sel_start_col = start.col;
-        state().sel_start_line = start.line;
-        state().sel_end_col = end.col;
-        state().sel_end_line = end.line;
+        state().selection.start.col = start.col;
+        state().selection.start.line = start.line;
+        state().selection.end.col = end.col;
+        state().selection.end.line = end.line;
     }
 
     EditorFixture fixture;
@@ -42,7 +42,7 @@ TEST_F(Positions, EveryColumnOfRunsAndTabsFindsTheCharacterCoveringIt) {
     const std::int32_t offsets[] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 5, 6, 6};
     const std::int32_t starts[] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 9, 10, 10};
     for (std::int32_t column = 0; column < 12; ++column) {
-        state().caret_col = column;
+        state().selection.caret.col = column;
         EXPECT_EQ(caret_offset(editor()), offsets[column]) << "column " << column;
         EXPECT_EQ(caret_char_column(editor()), starts[column]) << "column " << column;
     }
@@ -51,7 +51,7 @@ TEST_F(Positions, EveryColumnOfRunsAndTabsFindsTheCharacterCoveringIt) {
 TEST_F(Positions, TerminatorsHaveNoColumns) {
     load("ab\r\nab\n\tab\r");
     EXPECT_EQ(line_text_length(editor(), 0), 2);
-    EXPECT_EQ(state().lines()[0]->length, 4);
+    EXPECT_EQ(state().document.lines()[0]->length, 4);
     EXPECT_EQ(line_text_length(editor(), 1), 2);
     // A CR without LF is text and takes a column.
     EXPECT_EQ(line_text_length(editor(), 2), 4);
@@ -60,8 +60,8 @@ TEST_F(Positions, TerminatorsHaveNoColumns) {
 }
 
 TEST_F(Positions, AnEmptyDocumentHasOneEmptyLine) {
-    EXPECT_EQ(state().lines().count(), 1);
-    EXPECT_EQ(state().lines()[0]->length, 0);
+    EXPECT_EQ(state().document.lines().count(), 1);
+    EXPECT_EQ(state().document.lines()[0]->length, 0);
     EXPECT_EQ(offset_of_column(editor(), 5, 0), 0);
     EXPECT_EQ(column_of_offset(editor(), 5, 0), 0);
 }
@@ -77,8 +77,8 @@ TEST_F(Positions, TheCaretSnapsToTheCharacterUnderIt) {
         {{0, 0}, 0, 0}, {{2, 0}, 0, 0}, {{4, 0}, 4, 1}, {{9, 0}, 5, 2}, {{7, 1}, 2, 2},
     };
     for (const Case& c : cases) {
-        state().caret_col = c.caret.col;
-        state().caret_line = c.caret.line;
+        state().selection.caret.col = c.caret.col;
+        state().selection.caret.line = c.caret.line;
         EXPECT_EQ(caret_char_column(editor()), c.char_column) << c.caret.col << "," << c.caret.line;
         EXPECT_EQ(caret_offset(editor()), c.offset) << c.caret.col << "," << c.caret.line;
     }

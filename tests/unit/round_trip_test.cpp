@@ -28,7 +28,7 @@ std::string open_and_save(const std::string& bytes) {
     testing::write_file(dir.path("f.bin"), bytes);
     load_file(fixture.editor, dir.wide_path("f.bin"));
     EXPECT_TRUE(fixture.fake.messages.shown.empty());
-    EXPECT_EQ(fixture.editor.state.lines().count(), std::count(bytes.begin(), bytes.end(), '\n') + 1);
+    EXPECT_EQ(fixture.editor.document.lines().count(), std::count(bytes.begin(), bytes.end(), '\n') + 1);
     EXPECT_TRUE(save_file(fixture.editor));
     return testing::read_file(dir.path("f.bin"));
 }

@@ -182,12 +182,12 @@ TEST_F(Search, CaretMovesAndSettingsForgetTheSearch) {
     load("|a a");
     find("a");
     run(ActionCode::find_next);
-    EXPECT_TRUE(fixture.editor.state.search.has_origin());
+    EXPECT_TRUE(fixture.editor.search.has_origin());
     run(ActionCode::right);
-    EXPECT_FALSE(fixture.editor.state.search.has_origin());
+    EXPECT_FALSE(fixture.editor.search.has_origin());
     run(ActionCode::find_next);
     run(ActionCode::whole_word_on);
-    EXPECT_FALSE(fixture.editor.state.search.has_origin());
+    EXPECT_FALSE(fixture.editor.search.has_origin());
 }
 
 TEST_F(Search, AnEmptyFindTextDoesNothing) {

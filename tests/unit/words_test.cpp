@@ -60,7 +60,7 @@ TEST_F(Words, PositionsOutsideTheBytesAreBlank) {
         {0, -1, CharClass::blank}, {0, 2, CharClass::blank},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(char_class(editor().state.lines(), c.offset, c.line), c.expected) << c.offset << "," << c.line;
+        EXPECT_EQ(char_class(editor().document.lines(), c.offset, c.line), c.expected) << c.offset << "," << c.line;
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(Words, WordRightStopsAtTheNextRunOrTheEndOfTheText) {
         {{5, 6}, {0, 7}, "onto the empty last line"},
     };
     for (const MotionCase& c : cases) {
-        const WordMove move = word_right(editor().state.lines(), c.from);
+        const WordMove move = word_right(editor().document.lines(), c.from);
         EXPECT_EQ(move.pos, c.to) << c.shows << ": gave " << move.pos.offset << "," << move.pos.line;
         EXPECT_TRUE(move.moved) << c.shows;
     }
@@ -113,7 +113,7 @@ TEST_F(Words, WordLeftStopsAtTheStartOfTheRunBefore) {
         {{0, 7}, {4, 6}, "from the empty last line"},
     };
     for (const MotionCase& c : cases) {
-        const WordMove move = word_left(editor().state.lines(), c.from);
+        const WordMove move = word_left(editor().document.lines(), c.from);
         EXPECT_EQ(move.pos, c.to) << c.shows << ": gave " << move.pos.offset << "," << move.pos.line;
         EXPECT_TRUE(move.moved) << c.shows;
     }
@@ -121,10 +121,10 @@ TEST_F(Words, WordLeftStopsAtTheStartOfTheRunBefore) {
 
 TEST_F(Words, TheEndsOfTheDocumentDoNotMove) {
     load("one two");
-    const WordMove left = word_left(editor().state.lines(), {0, 0});
+    const WordMove left = word_left(editor().document.lines(), {0, 0});
     EXPECT_FALSE(left.moved);
     EXPECT_EQ(left.pos, (BytePos{0, 0}));
-    const WordMove right = word_right(editor().state.lines(), {7, 0});
+    const WordMove right = word_right(editor().document.lines(), {7, 0});
     EXPECT_FALSE(right.moved);
     EXPECT_EQ(right.pos, (BytePos{7, 0}));
 }
@@ -161,7 +161,7 @@ TEST_F(Words, DoubleClickRange) {
         {0, 7, {0, 0}, "a line that does not exist is empty"},
     };
     for (const Case& c : cases) {
-        const WordRange range = word_range_at(editor().state.lines(), c.offset, c.line);
+        const WordRange range = word_range_at(editor().document.lines(), c.offset, c.line);
         EXPECT_EQ(range.start, c.expected.start) << c.shows;
         EXPECT_EQ(range.end, c.expected.end) << c.shows;
     }
@@ -169,7 +169,7 @@ TEST_F(Words, DoubleClickRange) {
 
 TEST_F(Words, DoubleClickOnAnEmptyLineSelectsNothing) {
     load("a\n\nb");
-    EXPECT_EQ(word_range_at(editor().state.lines(), 0, 1), (WordRange{0, 0}));
+    EXPECT_EQ(word_range_at(editor().document.lines(), 0, 1), (WordRange{0, 0}));
 }
 
 }  // namespace

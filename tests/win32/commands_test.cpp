@@ -71,10 +71,10 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
     RunningApp running(L"lumaret.exe");
     const ShellWindows& w = running.windows();
     Editor& editor = running.app().editor();
-    editor.state.file_path = from_wide(path.c_str());
+    editor.document.file_path = from_wide(path.c_str());
     SetFocus(w.edit_window);
     send_key(w, VK_RETURN, {});
-    ASSERT_TRUE(editor.state.modified);
+    ASSERT_TRUE(editor.document.modified);
 
     struct Case {
         int answer;
@@ -91,7 +91,7 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
         EXPECT_EQ(boxes[0].caption, L"lumaret");
         EXPECT_EQ(boxes[0].text,
                   L"The text in the " + path + L" file has changed.\n\nDo you want to save the changes?");
-        EXPECT_EQ(editor.state.file_path.has_value(), c.document_kept);
+        EXPECT_EQ(editor.document.file_path.has_value(), c.document_kept);
         EXPECT_EQ(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, c.saved);
     }
     EXPECT_EQ(window_text(w.main_window), L"Untitled - Lumaret");
@@ -101,7 +101,7 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
         answering_message_boxes(IDNO, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"Untitled"), std::wstring::npos);
-    EXPECT_FALSE(editor.state.modified);
+    EXPECT_FALSE(editor.document.modified);
 }
 
 TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {
@@ -120,8 +120,8 @@ TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {
     SetClipboardData(CF_UNICODETEXT, block);
     CloseClipboard();
     send_key(w, 'V', {VK_CONTROL});
-    ASSERT_EQ(editor.state.lines()[0]->length, 3);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(editor.state.lines()[0]->data), 3), "\x82\xB0x");
+    ASSERT_EQ(editor.document.lines()[0]->length, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(editor.document.lines()[0]->data), 3), "\x82\xB0x");
 
     // Copying puts both formats there: the exact bytes and their Unicode text.
     send_key(w, 'A', {VK_CONTROL});
@@ -189,14 +189,14 @@ TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPa
     EXPECT_TRUE(clipboard_free_elsewhere());
     send_key(w, VK_END);
     send_key(w, 'V', {VK_CONTROL});
-    ASSERT_EQ(editor.state.lines()[0]->length, 2);
+    ASSERT_EQ(editor.document.lines()[0]->length, 2);
     EXPECT_TRUE(clipboard_free_elsewhere());
 
     {
         ClipboardHeldElsewhere holder;
         ASSERT_TRUE(holder.held());
         send_key(w, 'V', {VK_CONTROL});
-        EXPECT_EQ(editor.state.lines()[0]->length, 2);
+        EXPECT_EQ(editor.document.lines()[0]->length, 2);
         send_key(w, 'A', {VK_CONTROL});
         // Copy gives up after its few retries instead of waiting for the holder.
         const ULONGLONG before = GetTickCount64();
@@ -206,7 +206,7 @@ TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPa
     // The copy that found the clipboard held left the earlier text there.
     send_key(w, VK_END);
     send_key(w, 'V', {VK_CONTROL});
-    EXPECT_EQ(editor.state.lines()[0]->length, 3);
+    EXPECT_EQ(editor.document.lines()[0]->length, 3);
     EXPECT_TRUE(clipboard_free_elsewhere());
 }
 

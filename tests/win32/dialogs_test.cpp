@@ -59,8 +59,8 @@ protected:
     }
 
     void start_recording() {
-        toggle_macro_recording(editor());
-        ASSERT_TRUE(editor().state.macro_recording);
+        toggle_macro_recording(editor(), editor().macro);
+        ASSERT_TRUE(editor().flags.macro_recording);
     }
 
     TempFolder folder;
@@ -94,7 +94,7 @@ TEST_F(Dialogs, GoToLineOffersTheCaretLineAndMovesToTheTypedOne) {
     EXPECT_TRUE(ok_enabled);
     EXPECT_EQ(size.width, 256);
     EXPECT_EQ(size.height, 98);
-    EXPECT_EQ(editor().state.caret(), (TextPos{0, 39}));
+    EXPECT_EQ(editor().selection.caret, (TextPos{0, 39}));
     ASSERT_EQ(editor().macro.steps.size(), 1u);
     EXPECT_EQ(editor().macro.steps[0].code, 19);
     EXPECT_EQ(editor().macro.steps[0].data, (std::vector<std::uint8_t>{39, 0, 0, 0}));
@@ -113,7 +113,7 @@ TEST_F(Dialogs, GoToLineClampsTheNumberToTheDocument) {
         go_to(100);
         ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
                                {[&](HWND) { press_digits(c.digits); }, [&](HWND) { send_keys({VK_RETURN}); }}));
-        EXPECT_EQ(editor().state.caret(), (TextPos{0, c.line})) << c.digits;
+        EXPECT_EQ(editor().selection.caret, (TextPos{0, c.line})) << c.digits;
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(Dialogs, GoToLineReadsPastedTextThatIsNoNumberAsTheFirstLine) {
     ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
                            {[&](HWND d) { SetDlgItemTextW(d, 1043, L"abc"); },  // what a paste puts past ES_NUMBER
                             [&](HWND) { send_keys({VK_RETURN}); }}));
-    EXPECT_EQ(editor().state.caret(), (TextPos{0, 0}));
+    EXPECT_EQ(editor().selection.caret, (TextPos{0, 0}));
 }
 
 TEST_F(Dialogs, GoToLineWantsDigitsAndIsCancelledWithEscape) {
@@ -148,7 +148,7 @@ TEST_F(Dialogs, GoToLineWantsDigitsAndIsCancelledWithEscape) {
     EXPECT_FALSE(enabled_when_empty);
     EXPECT_EQ(after_letters, L"");
     EXPECT_TRUE(enabled_again);
-    EXPECT_EQ(editor().state.caret(), (TextPos{0, 4}));
+    EXPECT_EQ(editor().selection.caret, (TextPos{0, 4}));
 }
 
 TEST_F(Dialogs, ADialogOpensCentredOnTheMainWindowAndInsideTheWorkArea) {
@@ -274,8 +274,8 @@ TEST_F(Dialogs, CancellingAnInsertDialogChangesNothing) {
                                {[&](HWND) { type_text(L"41"); }, [&](HWND) { send_keys({VK_ESCAPE}); }}));
     }
     EXPECT_TRUE(editor().macro.steps.empty());
-    EXPECT_FALSE(editor().state.modified);
-    EXPECT_EQ(editor().state.sel_end(), (TextPos{4, 0}));
+    EXPECT_FALSE(editor().document.modified);
+    EXPECT_EQ(editor().selection.end, (TextPos{4, 0}));
 }
 
 std::vector<std::uint32_t> logo_pixels() {

@@ -286,8 +286,8 @@ TEST_F(DisplayScale, GlyphsAreWholeBlocksAndAClickGoesToTheNearerCellEdge) {
     input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, input, sizeof input[0]);
     pump_messages(50, &windows());
-    EXPECT_EQ(editor().state.caret_line, 0);
-    EXPECT_EQ(editor().state.caret_col, 3);
+    EXPECT_EQ(editor().selection.caret.line, 0);
+    EXPECT_EQ(editor().selection.caret.col, 3);
     save_screenshot(main(), picture(L"main"));
 }
 

@@ -86,7 +86,7 @@ TEST_F(FileChangeCheck, AReloadThatFailsKeepsTheDocument) {
     EXPECT_EQ(boxes[1].text, L"Failed to open file: watched.txt (32)");
     EXPECT_EQ(document_bytes(editor), "xfirst\r\n");
     EXPECT_EQ(window_text(running.windows().main_window), path + L"* - Lumaret");
-    EXPECT_EQ(editor.state.caret_col, 1);
+    EXPECT_EQ(editor.selection.caret.col, 1);
 
     become_active(running.windows());
     const std::vector<SeenBox> again = answering_message_boxes(IDNO, [&] { run_program_loop(running.app()); });
@@ -134,9 +134,9 @@ TEST_F(FileChangeCheck, AReloadKeepsTheReadersPlace) {
         become_active(running.windows());
         answering_message_boxes(IDYES, [&] { run_program_loop(running.app()); });
 
-        ASSERT_EQ(editor.state.lines().count(), c.new_lines + 1);
-        EXPECT_EQ(editor.state.caret_line, c.caret_line);
-        EXPECT_EQ(editor.state.caret_col, c.at_end ? 4 : c.caret_col);
+        ASSERT_EQ(editor.document.lines().count(), c.new_lines + 1);
+        EXPECT_EQ(editor.selection.caret.line, c.caret_line);
+        EXPECT_EQ(editor.selection.caret.col, c.at_end ? 4 : c.caret_col);
         if (c.top >= 0) {
             EXPECT_EQ(get_vscroll_pos(editor), c.top);
         }

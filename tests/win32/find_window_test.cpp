@@ -97,12 +97,13 @@ protected:
         pump_messages(30, &windows());
     }
     std::string selected_text() {
-        const EditorState& s = editor().state;
-        if (s.sel_start_line != s.sel_end_line) return "(lines)";
-        const Line& line = *s.lines()[s.sel_start_line];
-        return std::string(reinterpret_cast<const char*>(line.data) + s.sel_start_col, s.sel_end_col - s.sel_start_col);
+        const DocumentView& s = editor();
+        if (s.selection.start.line != s.selection.end.line) return "(lines)";
+        const Line& line = *s.document.lines()[s.selection.start.line];
+        return std::string(reinterpret_cast<const char*>(line.data) + s.selection.start.col,
+                           s.selection.end.col - s.selection.start.col);
     }
-    TextPos selection_start() { return editor().state.sel_start(); }
+    TextPos selection_start() { return editor().selection.start; }
     // The edit field inside the find combo box, where the focus goes.
     HWND find_field() { return GetWindow(control(find_control::find_combo), GW_CHILD); }
     DWORD field_selection() {
@@ -202,7 +203,7 @@ TEST_F(FindWindowTest, CtrlFInTheFindWindowKeepsWhatIsTypedAndItsFieldsTakeTheCl
     EXPECT_EQ(window_text(control(find_control::find_combo)), L"deldel");
     // The document was not touched by any of it.
     EXPECT_EQ(document_bytes(editor()), "alpha beta gamma\r\nbeta delta beta\r\n");
-    EXPECT_FALSE(editor().state.modified);
+    EXPECT_FALSE(editor().document.modified);
 }
 
 TEST_F(FindWindowTest, ReplaceAllReportsTheCountInABoxOwnedByTheFindWindow) {
@@ -245,14 +246,14 @@ TEST_F(FindWindowTest, ReplaceReplacesTheFoundOccurrenceAndSelectsTheNext) {
 }
 
 TEST_F(FindWindowTest, AMacroRecordsTheWindowsActionsAndPlaysThemBack) {
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     press_key(windows(), 'F', {VK_CONTROL});
     type(windows(), "beta");
     click(find_control::match_case);
     click(find_control::whole_word);
     click(find_control::whole_word);
     send_key(windows(), VK_RETURN);
-    toggle_macro_recording(editor());
+    toggle_macro_recording(editor(), editor().macro);
     EXPECT_EQ(selection_start(), (TextPos{6, 0}));
 
     std::vector<std::int32_t> codes;

@@ -34,7 +34,7 @@ TEST(FirstWindow, StartsUntitledWithItsWindowsAndStatus) {
     EXPECT_EQ(status_text(w.status_bar, 2), L"Col 1");
     EXPECT_EQ(status_text(w.status_bar, 3), L"Ch 1");
     EXPECT_EQ(status_text(w.status_bar, 5), L"INS");
-    EXPECT_EQ(running.app().editor().state.lines().count(), 1);
+    EXPECT_EQ(running.app().editor().document.lines().count(), 1);
     LOGFONTW dialog_font{};
     ASSERT_NE(running.app().dialog_font(), nullptr);
     EXPECT_NE(GetObjectW(running.app().dialog_font(), sizeof dialog_font, &dialog_font), 0);
@@ -54,7 +54,7 @@ TEST(FirstWindow, OpensAQuotedPathWithSpacesUnderItsNameOnDisk) {
     ASSERT_TRUE(copy_file(corpus_path("generated\\art.nfo"), path));
     RunningApp running(L"\"C:\\some dir\\lumaret.exe\" \"" + folder.path(L"art work.nfo") + L"\" ignored");
     EXPECT_EQ(window_text(running.windows().main_window), path + L" - Lumaret");
-    EXPECT_EQ(running.app().editor().state.file_path.value_or(u""),
+    EXPECT_EQ(running.app().editor().document.file_path.value_or(u""),
               WideString(reinterpret_cast<const char16_t*>(path.c_str())));
 }
 
@@ -68,7 +68,7 @@ TEST(FirstWindow, AFileThatCannotBeOpenedIsReportedOverAnUntitledDocument) {
     EXPECT_EQ(boxes[0].caption, L"Failed to open");
     EXPECT_EQ(boxes[0].text, L"Failed to open file: missing.txt (2)");
     EXPECT_EQ(window_text(running->windows().main_window), L"Untitled - Lumaret");
-    EXPECT_EQ(running->app().editor().state.lines().count(), 1);
+    EXPECT_EQ(running->app().editor().document.lines().count(), 1);
 }
 
 // Every visible cell shows its byte's glyph from bitmap 104 in light grey on

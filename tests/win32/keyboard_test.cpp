@@ -20,17 +20,17 @@ TEST(Keyboard, ShortcutsDriveTheEditor) {
     }
     RunningApp running(L"lumaret.exe \"" + path + L"\"");
     const ShellWindows& w = running.windows();
-    EditorState& s = running.app().editor().state;
+    DocumentView& s = running.app().editor();
 
     press_key(w, VK_END, {VK_CONTROL});
-    EXPECT_EQ(s.caret_line, 1);
-    EXPECT_EQ(s.caret_col, 5);
+    EXPECT_EQ(s.selection.caret.line, 1);
+    EXPECT_EQ(s.selection.caret.col, 5);
     press_key(w, VK_LEFT, {VK_CONTROL, VK_SHIFT});
-    EXPECT_EQ(s.caret_col, 0);
-    EXPECT_EQ(s.sel_end_col, 5);
+    EXPECT_EQ(s.selection.caret.col, 0);
+    EXPECT_EQ(s.selection.end.col, 5);
     press_key(w, VK_LEFT, {VK_CONTROL, VK_MENU});  // no row has Ctrl+Alt
-    EXPECT_EQ(s.caret_col, 0);
-    EXPECT_EQ(s.sel_end_col, 5);
+    EXPECT_EQ(s.selection.caret.col, 0);
+    EXPECT_EQ(s.selection.end.col, 5);
 
     press_key(w, VK_RETURN, {VK_SHIFT});  // Shift+Enter is Enter
     EXPECT_EQ(document_bytes(running.app().editor()), "one two\n\r\n");

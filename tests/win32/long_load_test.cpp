@@ -71,7 +71,7 @@ TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     pump_messages(50, &w);
 
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(editor.state.lines().count(), 1);
+    EXPECT_EQ(editor.document.lines().count(), 1);
     EXPECT_TRUE(document_bytes(editor) == "k");  // not the large one, which would fill the log
     EXPECT_EQ(window_text(w.main_window), title);
     EXPECT_EQ(status_text(w.status_bar, 0), L"");
@@ -130,7 +130,7 @@ TEST(LongLoad, AClosePartWayCancelsTheLoadThenCloses) {
         closer.join();
         EXPECT_TRUE(requested);
         EXPECT_TRUE(document_bytes(editor) == "k");  // not the large one, which would fill the log
-        EXPECT_FALSE(editor.state.file_path.has_value());
+        EXPECT_FALSE(editor.document.file_path.has_value());
 
         bool quit = false;
         const std::vector<SeenBox> boxes =
@@ -153,17 +153,17 @@ TEST(LongLoad, MessagesThatArriveDuringALoadDoNotEnterTheEditor) {
     HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, w.main_window, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
 
-    editor.state.loading = true;
+    editor.flags.loading = true;
     SendMessageW(w.edit_window, WM_CHAR, 'z', 0);
     SendMessageW(w.main_window, WM_COMMAND, command::delete_line, 0);
     SetFocus(other);
-    EXPECT_TRUE(editor.state.edit_has_focus);
-    editor.state.loading = false;
+    EXPECT_TRUE(editor.flags.edit_has_focus);
+    editor.flags.loading = false;
     pump_messages(50, &w);
 
     EXPECT_EQ(document_bytes(editor), "k");
     EXPECT_TRUE(IsWindow(w.main_window));
-    EXPECT_FALSE(editor.state.edit_has_focus);
+    EXPECT_FALSE(editor.flags.edit_has_focus);
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &info));

@@ -96,14 +96,14 @@ TEST(RandomSession, SurvivesRandomKeysSavesExactlyAndFreesEverything) {
             send_key(running.windows(), press.key, press.held);
             ASSERT_TRUE(IsWindow(running.windows().main_window)) << "after press " << i;
         }
-        if (editor.state.macro_recording) send_key(running.windows(), 'R', {VK_CONTROL, VK_SHIFT});
+        if (editor.flags.macro_recording) send_key(running.windows(), 'R', {VK_CONTROL, VK_SHIFT});
         SetFocus(running.windows().edit_window);
         send_key(running.windows(), 'S', {VK_CONTROL});
     });
     for (const SeenBox& box : boxes) EXPECT_EQ(box.caption, L"Lumaret") << box.text;
-    EXPECT_FALSE(editor.state.history.undo_list.empty() && editor.state.history.redo_list.empty())
+    EXPECT_FALSE(editor.document.history.undo_list.empty() && editor.document.history.redo_list.empty())
         << "the keys reached the editor";
-    EXPECT_FALSE(editor.state.modified);
+    EXPECT_FALSE(editor.document.modified);
     EXPECT_EQ(file_bytes(path), document_bytes(editor));
 
     running.app().shutdown();

@@ -192,13 +192,13 @@ TEST_F(Scrolling, APlayedMacroEndsShowingWhatItsStepsShowOneByOne) {
     const Shown one_by_one = shown(running.windows());
     ASSERT_EQ(one_by_one.bars, WS_HSCROLL);
 
-    while (!editor.state.history.undo_list.empty()) {
+    while (!editor.document.history.undo_list.empty()) {
         execute_action(editor, static_cast<std::int32_t>(ActionCode::undo), nullptr, 0);
     }
     execute_action(editor, static_cast<std::int32_t>(ActionCode::document_start), nullptr, 0);
     SendMessageW(edit(), WM_HSCROLL, SB_LEFT, 0);
     SendMessageW(edit(), WM_VSCROLL, SB_TOP, 0);
-    ASSERT_EQ(editor.state.lines().count(), line_count);
+    ASSERT_EQ(editor.document.lines().count(), line_count);
     for (ActionCode code : steps) editor.macro.steps.push_back({static_cast<std::int32_t>(code), {}});
     play_macro(editor);
     EXPECT_EQ(shown(running.windows()), one_by_one);

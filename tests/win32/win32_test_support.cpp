@@ -121,8 +121,8 @@ void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& he
 
 std::string document_bytes(const Editor& editor) {
     std::string out;
-    for (std::int32_t i = 0; i < editor.state.lines().count(); ++i) {
-        const Line& line = *editor.state.lines()[i];
+    for (std::int32_t i = 0; i < editor.document.lines().count(); ++i) {
+        const Line& line = *editor.document.lines()[i];
         if (line.length > 0)
             out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
     }

@@ -66,7 +66,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
     find_window_.set_dpi_functions(dpi_);
     load_settings(editor_.platform, editor_.settings, editor_.histories);
-    seed_find_text(editor_);
+    seed_find_text(editor_, editor_.search_texts, editor_.histories);
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
     atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);

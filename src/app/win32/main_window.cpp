@@ -80,7 +80,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         execute_action(editor, *action);
         return;
     }
-    const bool titled = editor.state.file_path.has_value();
+    const bool titled = editor.document.file_path.has_value();
     switch (id) {
         case command::open: open_dialog(editor, window); break;
         case command::save:
@@ -103,7 +103,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
             break;
         case command::find: context.find_window->show(false); break;
         case command::replace: context.find_window->show(true); break;
-        case command::record_macro: toggle_macro_recording(editor); break;
+        case command::record_macro: toggle_macro_recording(editor, editor.macro); break;
         case command::play_macro: play_macro(editor); break;
         case command::go_to_line: show_goto_line_dialog(dialog_host(window, context)); break;
         case command::edit_hex: show_hex_dialog(dialog_host(window, context)); break;
@@ -159,7 +159,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     MainWindowContext* context = context_of(window);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    if (context->editor.state.loading) {
+    if (context->editor.flags.loading) {
         // A close request sent during a load comes back queued, where the
         // load sees it, gives up and leaves the window to close.
         if (message == WM_CLOSE) {
@@ -273,9 +273,9 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     update_status_insert_mode(editor);
     update_title(editor);
     update_status_position(editor);
-    editor.state.caret_visible = true;
+    editor.flags.caret_visible = true;
     editor.platform.window.start_caret_timer();
-    editor.state.edit_has_focus = true;
+    editor.flags.edit_has_focus = true;
     ShowWindow(window, show_command);
     UpdateWindow(window);
     return true;

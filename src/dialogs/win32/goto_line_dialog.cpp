@@ -27,9 +27,9 @@ void on_init(HWND dialog, const DialogHost& host) {
     place_dialog(host, dialog, scale(256), scale(98));
     SetWindowTextW(dialog, L"Go To Line");
     const Editor& editor = host.editor;
-    create_control(host, dialog, L"STATIC", wide_ptr(goto_line_label(editor.state.lines().count())), 0, 0, goto_label_id,
-                   scaled(scale, {12, 12, 232, 15}));
-    HWND box = create_control(host, dialog, L"EDIT", wide_ptr(goto_line_initial_text(editor.state.caret_line)),
+    create_control(host, dialog, L"STATIC", wide_ptr(goto_line_label(editor.document.lines().count())), 0, 0,
+                   goto_label_id, scaled(scale, {12, 12, 232, 15}));
+    HWND box = create_control(host, dialog, L"EDIT", wide_ptr(goto_line_initial_text(editor.selection.caret.line)),
                               WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, goto_number_id,
                               scaled(scale, {12, 30, 232, 21}));
     create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,

@@ -192,7 +192,7 @@ void FindReplaceWindow::prefill_find_text() {
     if (GetFocus() == windows_.edit_window) {
         setting_fields_ = true;
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        SetWindowTextW(combo, wide_ptr(find_prefill_text(editor_)));
+        SetWindowTextW(combo, wide_ptr(find_prefill_text(editor_, editor_.search_texts)));
         setting_fields_ = false;
     }
     send_find_text(true);

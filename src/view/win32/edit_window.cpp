@@ -53,7 +53,7 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     EditView* view = view_of(window);
     if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    if (view->editor.state.loading) return answer_while_loading(window, message, wparam, lparam);
+    if (view->editor.flags.loading) return answer_while_loading(window, message, wparam, lparam);
     switch (message) {
         case WM_PAINT: on_paint(window, *view); return 0;
         case WM_ERASEBKGND: return 1;

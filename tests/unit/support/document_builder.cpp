@@ -23,8 +23,8 @@ void make_document(EditorFixture& fixture, const std::string& bytes) {
     ASSERT_TRUE(cut_into_lines(parts, editor.settings.tab_size));
     // What load_file does once the table is built, less the file.
     install_document(editor, parts);
-    editor.state.file_path.reset();
-    editor.state.file_stamp.reset();
+    editor.document.file_path.reset();
+    editor.document.file_stamp.reset();
     show_new_document(editor);
 }
 

@@ -24,7 +24,7 @@ BytePos position_of(const std::string& bytes, std::size_t index) {
 
 std::size_t index_of(const Editor& editor, std::int32_t offset, std::int32_t line) {
     std::size_t index = 0;
-    for (std::int32_t i = 0; i < line; ++i) index += static_cast<std::size_t>(editor.state.lines()[i]->length);
+    for (std::int32_t i = 0; i < line; ++i) index += static_cast<std::size_t>(editor.document.lines()[i]->length);
     return index + static_cast<std::size_t>(offset);
 }
 
@@ -75,12 +75,12 @@ void load_picture(EditorFixture& fixture, const TempDir& dir, const std::string&
 
 std::string picture_of(const Editor& editor) {
     std::string bytes = document_bytes(editor);
-    const EditorState& s = editor.state;
-    const std::size_t caret = index_of(editor, caret_offset(editor), s.caret_line);
+    const DocumentView& s = editor;
+    const std::size_t caret = index_of(editor, caret_offset(editor), s.selection.caret.line);
     std::size_t anchor = std::string::npos;
-    if (s.sel_start() != s.sel_end()) {
-        const bool caret_at_end = s.sel_end() == TextPos{caret_char_column(editor), s.caret_line};
-        const TextPos other = caret_at_end ? s.sel_start() : s.sel_end();
+    if (s.selection.start != s.selection.end) {
+        const bool caret_at_end = s.selection.end == TextPos{caret_char_column(editor), s.selection.caret.line};
+        const TextPos other = caret_at_end ? s.selection.start : s.selection.end;
         anchor = index_of(editor, offset_of_column(editor, other.col, other.line), other.line);
     }
     std::string out;

@@ -1,0 +1,14 @@
+// What the window's state tells the editing code.
+#pragma once
+
+namespace lumaret {
+
+struct ViewFlags {
+    bool caret_visible = true;  // blink phase
+    bool edit_has_focus = false;
+    bool macro_recording = false;
+    // A load is reading its file: no window message may enter the editor.
+    bool loading = false;
+};
+
+}  // namespace lumaret
