@@ -77,11 +77,11 @@ void edit(Editor& editor) {
     median_of("enter", repeats, editor, ActionCode::new_line);
     median_of("delete_line", repeats, editor, ActionCode::delete_line);
     timed("undo_all", [&] {
-        while (!editor.document.history.undo_list.empty()) run(editor, ActionCode::undo);
+        while (!editor.document.history().undo_list.empty()) run(editor, ActionCode::undo);
         return true;
     });
     timed("redo_all", [&] {
-        while (!editor.document.history.redo_list.empty()) run(editor, ActionCode::redo);
+        while (!editor.document.history().redo_list.empty()) run(editor, ActionCode::redo);
         return true;
     });
 }
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
         if (!load(editor, bench, argv[2])) return 1;
-        editor.document.file_path = path_from(argv[3]);
+        editor.document.set_file_path(path_from(argv[3]));
         return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "find") == 0 && argc == 4) {

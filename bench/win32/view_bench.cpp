@@ -154,7 +154,7 @@ void keys_then_save(Application& app, const char* name, const Chords& chords, Do
         for (const auto& [key, held] : chords) send_keys({key}, held);
         send_keys({'S'}, {VK_CONTROL});
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        while (app.editor().document.modified || !done(app.editor())) {
+        while (app.editor().document.modified() || !done(app.editor())) {
             MSG message;
             if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
                 app.handle_loop_message(message);

@@ -46,8 +46,8 @@ bool build_empty_document(Editor& editor) {
 void new_document(Editor& editor, bool ask_to_save) {
     if (ask_to_save && !confirm_discard_changes(editor)) return;
     if (!build_empty_document(editor)) return;
-    editor.document.file_path.reset();
-    editor.document.file_stamp.reset();
+    editor.document.set_file_path(std::nullopt);
+    editor.document.set_file_stamp(std::nullopt);
     show_new_document(editor);
 }
 
@@ -55,14 +55,14 @@ void release_document(Editor& editor) { reset_document(editor); }
 
 bool confirm_discard_changes(Editor& editor) {
     const DocumentView& s = editor;
-    if (!s.document.modified) return true;
-    const WideString text = limit_text(u"The text in the " + s.document.file_path.value_or(u"Untitled") +
+    if (!s.document.modified()) return true;
+    const WideString text = limit_text(u"The text in the " + s.document.file_path().value_or(u"Untitled") +
                                        u" file has changed.\n\nDo you want to save the changes?");
     const MessageChoice choice = editor.platform.messages.show_message(
         text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question, MessageOwner::main_window);
     switch (choice) {
         case MessageChoice::yes:
-            return s.document.file_path ? save_file(editor) : editor.platform.window.run_save_as_dialog();
+            return s.document.file_path() ? save_file(editor) : editor.platform.window.run_save_as_dialog();
         case MessageChoice::no: return true;
         default: return false;
     }
@@ -70,12 +70,12 @@ bool confirm_discard_changes(Editor& editor) {
 
 void update_title(Editor& editor) {
     const DocumentView& s = editor;
-    WideString title = s.document.file_path.value_or(u"Untitled");
-    if (s.document.modified) title += u"*";
+    WideString title = s.document.file_path().value_or(u"Untitled");
+    if (s.document.modified()) title += u"*";
     title += u" - Lumaret";
     editor.platform.window.set_title(limit_text(std::move(title)));
-    editor.platform.window.set_edit_window_text(s.document.file_path ? last_path_component(*s.document.file_path)
-                                                                     : u"Untitled");
+    editor.platform.window.set_edit_window_text(s.document.file_path() ? last_path_component(*s.document.file_path())
+                                                                       : u"Untitled");
 }
 
 }  // namespace lumaret

@@ -37,8 +37,8 @@ WideString path_from_payload(const std::uint8_t* data, std::int32_t length) {
 }
 
 std::int32_t save_as(Editor& editor, const std::uint8_t* data, std::int32_t length, bool direct) {
-    editor.document.file_path = path_from_payload(data, length);
-    editor.document.file_stamp.reset();
+    editor.document.set_file_path(path_from_payload(data, length));
+    editor.document.set_file_stamp(std::nullopt);
     update_title(editor);
     return (direct ? save_file_direct(editor) : save_file(editor)) ? 1 : 0;
 }
@@ -193,8 +193,8 @@ std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data
     switch (action) {
         case ActionCode::new_document: new_document(editor, true); break;
         case ActionCode::open_path: load_file(editor, path_from_payload(data, length)); break;
-        case ActionCode::save: return s.document.file_path && save_file(editor) ? 1 : 0;
-        case ActionCode::save_direct: return s.document.file_path && save_file_direct(editor) ? 1 : 0;
+        case ActionCode::save: return s.document.file_path() && save_file(editor) ? 1 : 0;
+        case ActionCode::save_direct: return s.document.file_path() && save_file_direct(editor) ? 1 : 0;
         case ActionCode::save_as_path: return save_as(editor, data, length, false);
         case ActionCode::save_direct_as_path: return save_as(editor, data, length, true);
         case ActionCode::undo: undo(editor); break;

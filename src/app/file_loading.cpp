@@ -39,8 +39,8 @@ ReadOutcome read_and_install(Editor& editor, const WideString& path) {
     files.close(opened.handle);
     if (outcome.failure == LoadFailure::none) {
         install_document(editor, parts);
-        editor.document.file_path = path;
-        editor.document.file_stamp = stamped ? std::optional(stamp) : std::nullopt;
+        editor.document.set_file_path(path);
+        editor.document.set_file_stamp(stamped ? std::optional(stamp) : std::nullopt);
     }
     return outcome;
 }
@@ -90,8 +90,8 @@ void load_file(Editor& editor, const WideString& path) {
 }
 
 void reload_file(Editor& editor) {
-    if (!editor.document.file_path) return;
-    const WideString path = *editor.document.file_path;
+    if (!editor.document.file_path()) return;
+    const WideString path = *editor.document.file_path();
     const ReaderPlace place = reader_place(editor);
     const ReadOutcome outcome = read_and_install(editor, path);
     switch (outcome.failure) {

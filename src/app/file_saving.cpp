@@ -18,7 +18,7 @@ constexpr ErrorCode unable_to_move_replacement = 1176;
 // `only_copy` names the file that now holds the only copy of the new bytes,
 // after a replace took the target away; the user needs to know where it is.
 bool report_save_error(Editor& editor, ErrorCode error, const std::optional<WideString>& only_copy = std::nullopt) {
-    WideString text = limit_text(u"Failed to save file: " + last_path_component(*editor.document.file_path) + u" (" +
+    WideString text = limit_text(u"Failed to save file: " + last_path_component(*editor.document.file_path()) + u" (" +
                                  decimal_text(static_cast<std::int32_t>(error)) + u")");
     // The path is not cut: a shortened one would send the user to the wrong file.
     if (only_copy) text += u"\nThe new contents are in " + *only_copy + u".";
@@ -29,8 +29,8 @@ bool report_save_error(Editor& editor, ErrorCode error, const std::optional<Wide
 
 void note_saved(Editor& editor) {
     record_file_stamp(editor);
-    if (editor.document.modified) {
-        editor.document.modified = false;
+    if (editor.document.modified()) {
+        editor.document.set_modified(false);
         update_title(editor);
     }
     note_saved_state(editor);
@@ -98,7 +98,7 @@ bool move_into_place(Editor& editor, const WideString& temporary, const WideStri
 }  // namespace
 
 bool save_file(Editor& editor) {
-    const WideString& path = *editor.document.file_path;
+    const WideString& path = *editor.document.file_path();
     const WideString temporary = path + u".tmp";
     // The temporary name must fit where the target's did; a shortened one
     // could land on another file.
@@ -120,7 +120,7 @@ bool save_file(Editor& editor) {
 }
 
 bool save_file_direct(Editor& editor) {
-    const OpenResult opened = create_retrying(editor, *editor.document.file_path);
+    const OpenResult opened = create_retrying(editor, *editor.document.file_path());
     if (opened.error != error_code::success) return report_save_error(editor, opened.error);
     if (const ErrorCode error = write_and_close(editor, opened.handle, false)) {
         return report_save_error(editor, error);

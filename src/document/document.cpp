@@ -43,23 +43,23 @@ Document::~Document() {
 void Document::clear() {
     for (std::int32_t i = 0; i < lines_.count(); ++i) heap_->release(lines_[i]->own_buffer);
     heap_->release(lines_.entries());
-    heap_->release_block(loaded_file_buffer, loaded_file_size);
+    heap_->release_block(loaded_file_buffer_, loaded_file_size_);
     pool_.release_all();
-    free_history(*heap_, history);
+    free_history(*heap_, history_);
     lines_ = LineTable{};
-    loaded_file_buffer = nullptr;
-    loaded_file_size = 0;
-    column_extent = 0;
-    modified = false;
+    loaded_file_buffer_ = nullptr;
+    loaded_file_size_ = 0;
+    column_extent_ = 0;
+    modified_ = false;
 }
 
 void Document::install(DocumentParts& parts) {
     clear();
     pool_.swap(parts.pool);
     lines_ = parts.table;
-    loaded_file_buffer = parts.buffer;
-    loaded_file_size = parts.buffer_size;
-    column_extent = parts.column_extent;
+    loaded_file_buffer_ = parts.buffer;
+    loaded_file_size_ = parts.buffer_size;
+    column_extent_ = parts.column_extent;
     parts.table = LineTable{};
     parts.buffer = nullptr;
     parts.buffer_size = 0;
@@ -81,13 +81,13 @@ void Document::remove_observer(DocumentObserver& observer) {
 }
 
 void Document::raise_column_extent(std::int64_t widest) {
-    if (widest + 1 > column_extent)
-        column_extent = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
+    if (widest + 1 > column_extent_)
+        column_extent_ = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
 }
 
 void Document::set_modified(bool now_modified) {
-    if (modified == now_modified) return;
-    modified = now_modified;
+    if (modified_ == now_modified) return;
+    modified_ = now_modified;
     tell([](DocumentObserver& observer) { observer.modified_changed(); });
 }
 

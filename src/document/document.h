@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "document/document_observer.h"
@@ -109,15 +110,27 @@ public:
     // Sets `modified` and tells the observers when it changes.
     void set_modified(bool modified);
 
-    std::uint8_t* loaded_file_buffer = nullptr;  // the file as last loaded; never written
-    std::uint64_t loaded_file_size = 0;
-    std::int32_t column_extent = 0;  // widest line + 2 after a load; only grows on edits
-    bool modified = false;
-    std::optional<WideString> file_path;  // absent for an untitled document
+    // Sets the widest line's width + 1 after every line's width was found
+    // anew, as after a tab size change.
+    void set_column_extent(std::int32_t extent) { column_extent_ = extent; }
+    void set_file_path(std::optional<WideString> path) { file_path_ = std::move(path); }
+    void set_file_stamp(std::optional<FileStamp> stamp) { file_stamp_ = stamp; }
+
+    // The file as last loaded; its bytes are never written.
+    const std::uint8_t* loaded_file_buffer() const { return loaded_file_buffer_; }
+    std::uint64_t loaded_file_size() const { return loaded_file_size_; }
+    // Widest line + 2 after a load; only grows on edits.
+    std::int32_t column_extent() const { return column_extent_; }
+    bool modified() const { return modified_; }
+    // Absent for an untitled document.
+    const std::optional<WideString>& file_path() const { return file_path_; }
     // The file's stamp at its last load or save; absent when unknown, so
     // that no change is ever noticed against a stamp of some other file.
-    std::optional<FileStamp> file_stamp;
-    UndoHistory history;
+    const std::optional<FileStamp>& file_stamp() const { return file_stamp_; }
+    // The editing layer changes the undo lists only through their own push,
+    // pop and unlink.
+    UndoHistory& history() { return history_; }
+    const UndoHistory& history() const { return history_; }
 
 private:
     friend class DocumentObserver;
@@ -134,6 +147,13 @@ private:
     BytePos insert(Replacement& replacement, std::int32_t tab_size);
 
     Heap* heap_;
+    std::uint8_t* loaded_file_buffer_ = nullptr;
+    std::uint64_t loaded_file_size_ = 0;
+    std::int32_t column_extent_ = 0;
+    bool modified_ = false;
+    std::optional<WideString> file_path_;
+    std::optional<FileStamp> file_stamp_;
+    UndoHistory history_;
     LineTable lines_;
     LinePool pool_;
     DocumentObserver* observers_ = nullptr;

@@ -120,7 +120,7 @@ void cut(DocumentView& editor, ClipRing& ring) {
     // memory leaves the document, caret and history as they were.
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     bool ready = true;
     if (whole_line && text.size > 0) {
         // Undo of the cut then puts the caret back where it was, not at the
@@ -135,7 +135,7 @@ void cut(DocumentView& editor, ClipRing& ring) {
 
 void cycle_clipboard_ring(DocumentView& editor, ClipRing& ring) {
     if (ring.last == nullptr) return paste_from_clipboard(editor, true);
-    RecordList& undo_list = editor.document.history.undo_list;
+    RecordList& undo_list = editor.document.history().undo_list;
     UndoRecord* const previous = undo_list.last();
     bool replaces_last_step = false;
     if (has_selection(editor)) {
@@ -153,7 +153,7 @@ void cycle_clipboard_ring(DocumentView& editor, ClipRing& ring) {
     if (entry.length == 0 && !has_selection(editor)) return;
     // The group joins the last step only once the paste is made, so that a
     // failed step leaves no record grouped with whatever edit comes next.
-    UndoGroup group(editor.document.history);
+    UndoGroup group(editor.document.history());
     if (!insert_bytes(editor, entry.bytes, entry.length, paste_options(true))) return;
     UndoRecord* const made = undo_list.last();
     if (made == previous || made == nullptr) return;

@@ -21,7 +21,7 @@ constexpr InsertOptions plain_edit{
 // Deletes from the caret to `target` after a grouping record, so undo puts
 // back the user's own caret.
 void delete_to(DocumentView& editor, BytePos target) {
-    UndoGroup group(editor.document.history);
+    UndoGroup group(editor.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     set_selection(editor, caret_char_column(editor), editor.selection.caret.line,
                   column_of_offset(editor, target.offset, target.line), target.line);
@@ -40,7 +40,7 @@ std::int32_t leading_tabs(const DocumentView& editor, std::int32_t line) {
 void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count) {
     DocumentView& s = editor;
     const bool had_selection = has_selection(editor);
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     if (!editor.settings.insert_mode && !had_selection) {
         if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
         const std::int32_t offset = caret_offset(editor);
@@ -48,7 +48,7 @@ void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t cou
                       column_of_offset(editor, offset + 1, s.selection.caret.line), s.selection.caret.line);
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
-    UndoHistory& history = s.document.history;
+    UndoHistory& history = s.document.history();
     UndoRecord* record = history.undo_list.last();
     record->typing = true;
     const TextPos caret{caret_char_column(editor), s.selection.caret.line};
@@ -85,7 +85,7 @@ void backspace(DocumentView& editor) {
 
 void insert_new_line(DocumentView& editor, bool open_line, bool below) {
     DocumentView& s = editor;
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     bool above_first_line = false;
     if (open_line) {
         const std::int32_t target =

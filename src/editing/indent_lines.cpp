@@ -74,7 +74,7 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
         std::copy(old.data + kept, old.data + old.length, out);
         widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
     }
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {
         taken.release(editor);
         return false;

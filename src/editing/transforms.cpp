@@ -78,7 +78,7 @@ void delete_line(DocumentView& editor) {
     if (!has_selection(editor) && s.selection.caret.line == s.document.lines().count() - 1 &&
         s.document.lines()[s.selection.caret.line]->length == 0)
         return;
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     if (!delete_selection(editor, false)) return;
     set_selection(editor, 0, s.selection.caret.line, 0, s.selection.caret.line + 1);

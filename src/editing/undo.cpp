@@ -90,8 +90,8 @@ void UndoGroup::close() {
 }
 
 void append_undo_record(DocumentView& editor, UndoRecord* record) {
-    editor.document.history.undo_list.push(record);
-    editor.document.history.redo_list.free_all(editor.platform.heap);
+    editor.document.history().undo_list.push(record);
+    editor.document.history().redo_list.free_all(editor.platform.heap);
 }
 
 namespace {
@@ -121,7 +121,7 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
 // Undoes (undoing) or redoes the newest group; whole_groups lets a large
 // group go in one pass per line.
 void step(DocumentView& editor, bool undoing, bool whole_groups) {
-    UndoHistory& history = editor.document.history;
+    UndoHistory& history = editor.document.history();
     RecordList& from = undoing ? history.undo_list : history.redo_list;
     RecordList& to = undoing ? history.redo_list : history.undo_list;
     if (from.empty()) {
@@ -151,7 +151,7 @@ void undo_one_record_at_a_time(DocumentView& editor) { step(editor, true, false)
 void redo_one_record_at_a_time(DocumentView& editor) { step(editor, false, false); }
 
 void note_saved_state(DocumentView& editor) {
-    UndoHistory& history = editor.document.history;
+    UndoHistory& history = editor.document.history();
     if (history.saved_mark_present) {
         for (RecordList* list : {&history.undo_list, &history.redo_list}) {
             for (UndoRecord* record = list->first(); record != nullptr; record = record->next)

@@ -219,8 +219,8 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
 
 bool reverse_group_at_once(DocumentView& editor, bool undoing) {
     DocumentView& s = editor;
-    RecordList& from = undoing ? s.document.history.undo_list : s.document.history.redo_list;
-    RecordList& to = undoing ? s.document.history.redo_list : s.document.history.undo_list;
+    RecordList& from = undoing ? s.document.history().undo_list : s.document.history().redo_list;
+    RecordList& to = undoing ? s.document.history().redo_list : s.document.history().undo_list;
     const std::vector<UndoRecord*> group = newest_group(from);
     // Single edits gain nothing from the pass.
     if (group.size() < 2) return false;

@@ -19,7 +19,7 @@ void move_by_word(DocumentView& editor, WordDirection direction, bool extend) {
 }
 
 void delete_word_left(DocumentView& editor) {
-    UndoGroup group(editor.document.history);
+    UndoGroup group(editor.document.history());
     bool deleted = false;
     if (has_selection(editor)) {
         if (!push_undo_record(editor, 0, UndoCapture::selection) || !delete_selection(editor, false)) return;

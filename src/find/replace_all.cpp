@@ -293,7 +293,7 @@ OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts
     }
     const Walk walk = walk_in_order(editor, order, pass_texts, taken.records);
     const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, pass_texts, taken);
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     commit(editor, order, walk, widest, pass_texts, taken);
     return {static_cast<std::int32_t>(order.size()), true};
 }

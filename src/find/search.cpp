@@ -356,7 +356,7 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
     const std::vector<std::uint8_t> replacement = texts.replace_string.value_or(std::vector<std::uint8_t>{});
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     // The one-pass way leaves to the loop only occurrences that move the
     // search in their own way, and goes on after them; once it fails for good
     // (a line grown too long, say), planning again at every occurrence would

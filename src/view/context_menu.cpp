@@ -5,7 +5,7 @@
 namespace lumaret {
 
 std::array<ContextMenuItem, 8> context_menu_items(const DocumentView& editor) {
-    const bool can_undo = !editor.document.history.undo_list.empty();
+    const bool can_undo = !editor.document.history().undo_list.empty();
     const bool can_paste = editor.platform.clipboard.offers_text();
     return {{
         {1006, u"&Undo", can_undo},

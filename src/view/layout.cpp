@@ -47,7 +47,7 @@ TextArea text_area_with_bars(const DocumentView& editor) {
     if (window.has_scroll_bar(ScrollAxis::horizontal)) area.height += bars.height;
 
     const std::int64_t text_height = std::int64_t{editor.font.cell_height} * editor.document.lines().count();
-    const std::int64_t text_width = std::int64_t{editor.font.cell_width} * editor.document.column_extent;
+    const std::int64_t text_width = std::int64_t{editor.font.cell_width} * editor.document.column_extent();
     if (text_height > area.height || text_width > area.width) {
         const bool need_vertical = text_height > area.height;
         if (need_vertical) area.width -= bars.width;
@@ -74,7 +74,7 @@ void layout_main_window(DocumentView& editor) {
     // A text area smaller than one cell gives a page of 0, which the bars read as 1.
     window.set_scroll_range(ScrollAxis::vertical, editor.document.lines().count() - 1,
                             std::max(area.height / editor.font.cell_height, 0));
-    window.set_scroll_range(ScrollAxis::horizontal, editor.document.column_extent - 1,
+    window.set_scroll_range(ScrollAxis::horizontal, editor.document.column_extent() - 1,
                             std::max(area.width / editor.font.cell_width, 0));
     const int dx = cell_pixel(std::int64_t{old_hpos} - get_hscroll_pos(editor), editor.font.cell_width, 0);
     const int dy = cell_pixel(std::int64_t{old_vpos} - get_vscroll_pos(editor), editor.font.cell_height, 0);
@@ -92,7 +92,7 @@ void recount_line_widths(DocumentView& editor) {
     std::int32_t extent = 0;
     for (std::int32_t line = 0; line < s.document.lines().count(); ++line)
         extent = std::max(extent, line_width(editor, line) + 2);
-    s.document.column_extent = extent;
+    s.document.set_column_extent(extent);
     clear_selection(editor);
     layout_main_window(editor);
     editor.platform.window.invalidate_all();

@@ -110,7 +110,7 @@ void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input, i
 // Undoes or redoes until the list is empty, checking the document after
 // every step.
 void exhaust(Editor& editor, bool undoing) {
-    const RecordList& list = undoing ? editor.document.history.undo_list : editor.document.history.redo_list;
+    const RecordList& list = undoing ? editor.document.history().undo_list : editor.document.history().redo_list;
     for (int i = 0; !list.empty(); ++i) {
         require(i < max_history_steps, "undo and redo come to an end");
         if (undoing) {

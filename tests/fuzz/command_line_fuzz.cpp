@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     open_from_command_line(editor, text);
     check_document(editor);
     if (argument.empty()) {
-        require(shown.empty() && !editor.document.file_path, "no name opens nothing");
+        require(shown.empty() && !editor.document.file_path(), "no name opens nothing");
     } else if (argument.size() < 260) {
-        require(shown.empty() && editor.document.file_path == argument, "an existing name opens");
+        require(shown.empty() && editor.document.file_path() == argument, "an existing name opens");
         require(document_bytes(editor) == "named file\n", "the named file's bytes are the document");
     } else {
         require(shown.size() == 1 && shown[0].caption == "Failed to open",
                 "a name the system cannot hold fails to open");
-        require(!editor.document.file_path && document_bytes(editor).empty(),
+        require(!editor.document.file_path() && document_bytes(editor).empty(),
                 "a failed open leaves an untitled document");
     }
     return 0;

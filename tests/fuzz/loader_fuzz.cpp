@@ -136,23 +136,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     load_file(editor, path);
     check_document(editor);
-    require(!editor.document.modified, "a loaded or failed document is unmodified");
-    require(editor.document.history.undo_list.empty() && editor.document.history.redo_list.empty(),
+    require(!editor.document.modified(), "a loaded or failed document is unmodified");
+    require(editor.document.history().undo_list.empty() && editor.document.history().redo_list.empty(),
             "the old history is gone");
     if (const ErrorCode error = expected_error(files.script, file.size())) {
         require(shown.size() == 1 && shown[0].caption == "Failed to open",
                 "a failed read shows the Failed to open box");
         require(shown[0].text == "Failed to open file: a.txt (" + std::to_string(error) + ")",
                 "the box names the file and the read's code");
-        require(!editor.document.file_path && document_bytes(editor).empty() && editor.lines().count() == 1,
+        require(!editor.document.file_path() && document_bytes(editor).empty() && editor.lines().count() == 1,
                 "a failed load leaves an untitled empty document");
         return 0;
     }
     require(shown.empty(), "a whole read shows no box");
-    require(editor.document.file_path == path, "the document takes the file's path");
+    require(editor.document.file_path() == path, "the document takes the file's path");
     require(files.delivered.size() == file.size(), "the reads gave as many bytes as the file had");
     require(document_bytes(editor) == files.delivered, "the document holds the bytes read");
-    require(editor.document.column_extent == expected_extent(files.delivered, editor.settings.tab_size),
+    require(editor.document.column_extent() == expected_extent(files.delivered, editor.settings.tab_size),
             "the column extent is the widest line plus 2");
     require(save_file(editor), "the loaded document saves");
     require(files.contents.at(path) == files.delivered, "saving the loaded document writes the same bytes");

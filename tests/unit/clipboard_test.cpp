@@ -69,7 +69,7 @@ TEST_F(Clipboard, CopyPutsBothFormatsAndAddsToTheRing) {
         EXPECT_EQ(clipboard().unicode, testing::wide(c.copied));
         EXPECT_EQ(ring().back(), c.copied);
         EXPECT_EQ(picture(), c.before);
-        EXPECT_FALSE(editor().document.modified);
+        EXPECT_FALSE(editor().document.modified());
         EXPECT_FALSE(clipboard().is_open);
     }
     run(ActionCode::paste);
@@ -103,10 +103,10 @@ TEST_F(Clipboard, CutRemovesAndUndoPutsBackWithTheCaret) {
         EXPECT_EQ(picture(), c.after);
         EXPECT_EQ(clipboard().private_data, block_of(c.copied));
         EXPECT_EQ(ring().back(), c.copied);
-        EXPECT_TRUE(editor().document.modified);
+        EXPECT_TRUE(editor().document.modified());
         run(ActionCode::undo);
         EXPECT_EQ(picture(), c.before);
-        EXPECT_FALSE(editor().document.modified);
+        EXPECT_FALSE(editor().document.modified());
         run(ActionCode::redo);
         EXPECT_EQ(picture(), c.after);
     }
@@ -116,8 +116,8 @@ TEST_F(Clipboard, CutOfAnEmptyLastLineChangesNothing) {
     load("ab\n|");
     run(ActionCode::cut);
     EXPECT_EQ(picture(), "ab\n|");
-    EXPECT_FALSE(editor().document.modified);
-    EXPECT_TRUE(editor().document.history.undo_list.empty());
+    EXPECT_FALSE(editor().document.modified());
+    EXPECT_TRUE(editor().document.history().undo_list.empty());
 }
 
 TEST_F(Clipboard, HighBytesCrossAsUnicodeInTheFontCodePageAndComeBack) {
@@ -205,7 +205,7 @@ TEST_F(Clipboard, CyclingStepsBackThroughTheRingAndUndoesAsOne) {
     EXPECT_EQ(ring(), (std::vector<std::string>{"one", "two", "three"}));
     run(ActionCode::undo);
     EXPECT_EQ(picture(), "x|y");
-    EXPECT_TRUE(editor().document.history.undo_list.empty());
+    EXPECT_TRUE(editor().document.history().undo_list.empty());
     run(ActionCode::redo);
     EXPECT_EQ(testing::document_bytes(editor()), "xthreey");
 }
@@ -278,7 +278,7 @@ TEST_F(Clipboard, APrivateBlockThatDoesNotHoldWhatItClaimsIsPassedOver) {
     load("a|b");
     run(ActionCode::paste);
     EXPECT_EQ(picture(), "a|b");
-    EXPECT_FALSE(editor().document.modified);
+    EXPECT_FALSE(editor().document.modified());
 }
 
 TEST_F(Clipboard, RunningOutOfMemoryLeavesEverythingAsItWas) {
@@ -286,7 +286,7 @@ TEST_F(Clipboard, RunningOutOfMemoryLeavesEverythingAsItWas) {
     fixture.fake.heap.fail_allocation(1);
     run(ActionCode::cut);
     EXPECT_EQ(picture(), "ab\nc|d");
-    EXPECT_TRUE(editor().document.history.undo_list.empty());
+    EXPECT_TRUE(editor().document.history().undo_list.empty());
     EXPECT_FALSE(clipboard().private_data);
     ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
     EXPECT_EQ(fixture.fake.messages.shown[0].caption, "Out Of Memory");

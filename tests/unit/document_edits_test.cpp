@@ -146,12 +146,12 @@ TEST(DocumentEdits, AnEditSessionWithNoDisplayEditsAndUndoes) {
     set_selection(session, 0, 1, 3, 2);
     ASSERT_TRUE(insert_bytes(session, nullptr, 0, recorded));
     EXPECT_EQ(bytes_of(session.document), "new\nond");
-    EXPECT_TRUE(session.document.modified);
+    EXPECT_TRUE(session.document.modified());
 
     undo(session);
     undo(session);
     EXPECT_EQ(bytes_of(session.document), "first\nsecond");
-    EXPECT_FALSE(session.document.modified);
+    EXPECT_FALSE(session.document.modified());
     redo(session);
     EXPECT_EQ(bytes_of(session.document), "new\nfirst\nsecond");
     EXPECT_EQ(journal.text(), bytes_of(session.document));

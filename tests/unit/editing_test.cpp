@@ -111,13 +111,13 @@ TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
         load(c.before);
         run(c.code, c.payload);
         EXPECT_EQ(picture(), c.after);
-        EXPECT_TRUE(state().document.modified);
+        EXPECT_TRUE(state().document.modified());
         run(ActionCode::undo);
         EXPECT_EQ(picture(), c.undone.empty() ? c.before : c.undone);
-        EXPECT_FALSE(state().document.modified);
+        EXPECT_FALSE(state().document.modified());
         run(ActionCode::redo);
         EXPECT_EQ(testing::document_bytes(editor()), without_markers(c.after));
-        EXPECT_TRUE(state().document.modified);
+        EXPECT_TRUE(state().document.modified());
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(Editing, CommandsThatFindNothingToDoChangeNothing) {
         load(c.before);
         run(c.code, c.payload);
         EXPECT_EQ(picture(), c.after);
-        EXPECT_FALSE(state().document.modified);
-        EXPECT_TRUE(state().document.history.undo_list.empty());
+        EXPECT_FALSE(state().document.modified());
+        EXPECT_TRUE(state().document.history().undo_list.empty());
     }
 }
 
@@ -262,35 +262,35 @@ TEST_F(Editing, AStepThatRanOutOfMemoryPartWayNeverJoinsTheNextEdit) {
     EXPECT_EQ(picture(), "|bc");
     run(ActionCode::undo);
     EXPECT_EQ(without_markers(picture()), "abc");
-    EXPECT_FALSE(state().document.history.undo_list.empty());
+    EXPECT_FALSE(state().document.history().undo_list.empty());
     run(ActionCode::redo);
     EXPECT_EQ(picture(), "|bc");
 }
 
 TEST_F(Editing, TheSavedStateComesBackByUndoAndRedo) {
     load("text|");
-    state().document.file_path = dir.wide_path("saved.txt");
+    state().document.set_file_path(dir.wide_path("saved.txt"));
     type("a");
     ASSERT_EQ(run(ActionCode::save), 1);
-    EXPECT_FALSE(state().document.modified);
+    EXPECT_FALSE(state().document.modified());
     run(ActionCode::undo);
-    EXPECT_TRUE(state().document.modified);
+    EXPECT_TRUE(state().document.modified());
     run(ActionCode::redo);
-    EXPECT_FALSE(state().document.modified);
+    EXPECT_FALSE(state().document.modified());
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("saved.txt")) + " - Lumaret");
 
     // A new edit after undoing past the save discards the saved state for good.
     run(ActionCode::undo);
     type(" more");
-    while (!state().document.history.undo_list.empty()) run(ActionCode::undo);
-    EXPECT_TRUE(state().document.modified);
+    while (!state().document.history().undo_list.empty()) run(ActionCode::undo);
+    EXPECT_TRUE(state().document.modified());
 }
 
 TEST_F(Editing, UndoingToTheLoadedStateClearsModified) {
     testing::load_picture(fixture, dir, "|");
     type("ab");
     run(ActionCode::undo);
-    EXPECT_FALSE(state().document.modified);
+    EXPECT_FALSE(state().document.modified());
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("document.txt")) + " - Lumaret");
     EXPECT_EQ(fixture.fake.messages.beeps, 0);
     run(ActionCode::undo);

@@ -72,9 +72,9 @@ TEST_F(FileChanges, AChangedFileBringsTheQuestionAndItsAnswerHolds) {
         EXPECT_EQ(shown()[0].icon, MessageIcon::warning);
         EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
         EXPECT_EQ(testing::document_bytes(editor()), c.document);
-        EXPECT_EQ(editor().document.modified, c.edited && c.answer == MessageChoice::no);
+        EXPECT_EQ(editor().document.modified(), c.edited && c.answer == MessageChoice::no);
         if (c.answer == MessageChoice::yes) {
-            EXPECT_TRUE(editor().document.history.undo_list.empty());
+            EXPECT_TRUE(editor().document.history().undo_list.empty());
         }
 
         // Either answer settles this change; only the next one asks again.

@@ -158,7 +158,7 @@ TEST_F(Layout, ANewDocumentHidesTheBarsOfTheLastOne) {
 // the caret and the anchor stay, and the whole view is repainted.
 TEST_F(Layout, RecountMeasuresEveryLineClearsTheSelectionAndRepaintsAll) {
     load("\tab\r\n" + std::string(70, 'x') + "\r\n\t\t\tz");
-    ASSERT_EQ(editor().document.column_extent, 72);
+    ASSERT_EQ(editor().document.column_extent(), 72);
     set_selection(editor(), 1, 0, 3, 2);
     editor().selection.caret.col = 3;
     editor().selection.caret.line = 2;
@@ -167,7 +167,7 @@ TEST_F(Layout, RecountMeasuresEveryLineClearsTheSelectionAndRepaintsAll) {
 
     editor().settings.tab_size = 32;
     recount_line_widths(editor());
-    EXPECT_EQ(editor().document.column_extent, 3 * 32 + 1 + 2);
+    EXPECT_EQ(editor().document.column_extent(), 3 * 32 + 1 + 2);
     EXPECT_TRUE(window().has_scroll_bar(ScrollAxis::horizontal));
     EXPECT_EQ(bar(ScrollAxis::horizontal).max, 3 * 32 + 2);
     EXPECT_FALSE(has_selection(editor()));

@@ -90,7 +90,7 @@ Outcome load_with(testing::PosixFiles& files, const TempDir& dir, ErrorCode held
     files.fail_open = held;
 
     load_file(editor, dir.wide_path("big.txt"));
-    return {fake.messages.shown, testing::document_bytes(editor), editor.document.file_path.has_value(),
+    return {fake.messages.shown, testing::document_bytes(editor), editor.document.file_path().has_value(),
             held != 0 || (!files.log.empty() && files.log.back() == "close"), fake.heap.live_blocks() - empty_document};
 }
 
@@ -159,7 +159,7 @@ TEST(LoadFaults, EscapeAtAnyPieceKeepsTheDocumentAndLeavesNothing) {
         EXPECT_TRUE(fake.messages.shown.empty());
         EXPECT_TRUE(testing::document_bytes(editor) == "xold\r\ntext");  // not the large one, which would fill the log
         EXPECT_EQ(fake.window.title, title);
-        EXPECT_EQ(editor.document.file_path, dir.wide_path("old.txt"));
+        EXPECT_EQ(editor.document.file_path(), dir.wide_path("old.txt"));
         EXPECT_EQ(fake.window.status[0], "");
         EXPECT_EQ(fake.files.log.back(), "close");
         EXPECT_EQ(fake.heap.live_blocks(), blocks);
@@ -182,7 +182,7 @@ TEST(LoadFaults, ALongLoadShowsHowFarItCameAndGivesThePartBack) {
     EXPECT_EQ(fake.window.busy_statuses,
               (std::vector<std::string>{"Loading... 49%", "Loading... 74%", "Loading... 99%", "Loading... 100%"}));
     EXPECT_EQ(fake.window.status[0], "Recording...");
-    EXPECT_TRUE(editor.document.file_path.has_value());
+    EXPECT_TRUE(editor.document.file_path().has_value());
 }
 
 TEST(LoadFaults, AFileHeldByAnotherProgramFailsToOpen) {

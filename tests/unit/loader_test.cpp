@@ -54,7 +54,7 @@ TEST_F(Loader, CutsLinesAtLfAndKeepsEveryTerminator) {
     for (const Case& c : cases) {
         testing::load_bytes(fixture, dir, c.bytes);
         EXPECT_EQ(line_lengths(fixture.editor), c.lengths) << testing::document_bytes(fixture.editor);
-        EXPECT_EQ(state().document.column_extent, c.column_extent) << "for " << c.bytes.size() << " bytes";
+        EXPECT_EQ(state().document.column_extent(), c.column_extent) << "for " << c.bytes.size() << " bytes";
         EXPECT_EQ(testing::document_bytes(fixture.editor), c.bytes);
     }
 }
@@ -63,12 +63,12 @@ TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
     testing::load_bytes(fixture, dir, "one\ntwo\n", "notes.txt");
     ASSERT_EQ(state().document.lines().count(), 3);
     EXPECT_EQ(state().document.lines().free_entries(), spare_line_entries(3));
-    EXPECT_EQ(state().document.lines()[0]->data, state().document.loaded_file_buffer);
-    EXPECT_EQ(state().document.lines()[1]->data, state().document.loaded_file_buffer + 4);
+    EXPECT_EQ(state().document.lines()[0]->data, state().document.loaded_file_buffer());
+    EXPECT_EQ(state().document.lines()[1]->data, state().document.loaded_file_buffer() + 4);
     EXPECT_EQ(state().document.lines()[0]->own_buffer, nullptr);
     EXPECT_EQ(state().document.lines()[2]->length, 0);
-    EXPECT_FALSE(state().document.modified);
-    EXPECT_EQ(*state().document.file_path, dir.wide_path("notes.txt"));
+    EXPECT_FALSE(state().document.modified());
+    EXPECT_EQ(*state().document.file_path(), dir.wide_path("notes.txt"));
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "notes.txt");
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 1");
@@ -85,7 +85,7 @@ TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
     testing::load_bytes(fixture, dir, bytes);
     const auto first = static_cast<std::int32_t>(load_piece_bytes + 1);
     EXPECT_EQ(line_lengths(fixture.editor), (std::vector<std::int32_t>{first, 70001, 1}));
-    EXPECT_EQ(state().document.column_extent, first);  // the x line is the widest
+    EXPECT_EQ(state().document.column_extent(), first);  // the x line is the widest
 }
 
 TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
@@ -118,7 +118,7 @@ TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
         SCOPED_TRACE(size);
         testing::load_bytes(fixture, dir, bytes);
         EXPECT_EQ(line_lengths(fixture.editor), lengths);
-        EXPECT_EQ(state().document.column_extent, extent);
+        EXPECT_EQ(state().document.column_extent(), extent);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
         SCOPED_TRACE(bytes.substr(0, 20));
         // What the last case left behind must go, as a load replaces it.
         m.selection.anchor.line = m.selection.end.line = m.selection.caret.line = m.document.lines().count() - 1;
-        m.document.modified = true;
+        m.document.set_modified(true);
         made.fake.window.write_scroll_pos(ScrollAxis::horizontal, 10);
         made.fake.window.write_scroll_pos(ScrollAxis::vertical, 10);
         const int made_invalidations = made.fake.window.full_invalidations;
@@ -145,14 +145,14 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
         EXPECT_EQ(line_lengths(made.editor), line_lengths(fixture.editor));
         EXPECT_EQ(testing::document_bytes(made.editor), bytes);
         EXPECT_EQ(m.document.lines().free_entries(), state().document.lines().free_entries());
-        EXPECT_EQ(m.document.column_extent, state().document.column_extent);
-        EXPECT_EQ(m.document.lines()[0]->data, m.document.loaded_file_buffer);
+        EXPECT_EQ(m.document.column_extent(), state().document.column_extent());
+        EXPECT_EQ(m.document.lines()[0]->data, m.document.loaded_file_buffer());
         EXPECT_EQ(m.selection.caret, state().selection.caret);
         EXPECT_EQ(m.selection.start, m.selection.end);
-        EXPECT_FALSE(m.document.modified);
-        EXPECT_TRUE(m.document.history.undo_list.empty());
-        EXPECT_FALSE(m.document.file_path.has_value());
-        EXPECT_FALSE(m.document.file_stamp.has_value());
+        EXPECT_FALSE(m.document.modified());
+        EXPECT_TRUE(m.document.history().undo_list.empty());
+        EXPECT_FALSE(m.document.file_path().has_value());
+        EXPECT_FALSE(m.document.file_stamp().has_value());
         const testing::RecordingWindow& w = made.fake.window;
         EXPECT_EQ(w.title, "Untitled - Lumaret");
         EXPECT_EQ(w.status, fixture.fake.window.status);
@@ -181,7 +181,7 @@ TEST_F(Loader, AMissingFileLeavesAnUntitledEmptyDocument) {
     EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
     EXPECT_EQ(state().document.lines().count(), 1);
     EXPECT_EQ(state().document.lines()[0]->length, 0);
-    EXPECT_FALSE(state().document.file_path.has_value());
+    EXPECT_FALSE(state().document.file_path().has_value());
     EXPECT_EQ(fixture.fake.window.title, "Untitled - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "Untitled");
 }
@@ -213,7 +213,7 @@ TEST_F(Loader, FailedReadsReportTheirCode) {
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, c.message);
         EXPECT_EQ(state().document.lines().count(), 1);
-        EXPECT_FALSE(state().document.file_path.has_value());
+        EXPECT_FALSE(state().document.file_path().has_value());
         EXPECT_EQ(fixture.fake.files.log.back(), "close");
         fixture.fake.files = testing::PosixFiles{};
     }
@@ -245,7 +245,7 @@ TEST_F(Loader, RunningOutOfMemoryKeepsThePreviousDocument) {
         ASSERT_EQ(shown().size(), 1u) << "allocation " << failing;
         EXPECT_EQ(shown()[0].caption, "Out Of Memory");
         EXPECT_EQ(testing::document_bytes(fixture.editor), "keep\r\nme\n");
-        EXPECT_EQ(*state().document.file_path, dir.wide_path("old.txt"));
+        EXPECT_EQ(*state().document.file_path(), dir.wide_path("old.txt"));
         EXPECT_EQ(fixture.fake.heap.live_blocks(), live_before);
     }
     fixture.fake.heap.fail_allocation(0);

@@ -66,12 +66,12 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing) {
             }
         }
         result.broken_rule = testing::broken_document_rule(*editor);
-        result.loaded = editor->document.file_path.has_value();
+        result.loaded = editor->document.file_path().has_value();
 
-        editor->document.file_path = dir.wide_path("saved.txt");
+        editor->document.set_file_path(dir.wide_path("saved.txt"));
         result.saved_exactly =
             save_file(*editor) && testing::read_file(dir.path("saved.txt")) == testing::document_bytes(*editor);
-        while (!editor->document.history.undo_list.empty()) undo(*editor);
+        while (!editor->document.history().undo_list.empty()) undo(*editor);
         result.undone = testing::document_bytes(*editor);
         editor.reset();
     }

@@ -37,8 +37,8 @@ protected:
 
 TEST_F(Mutation, TheLoadedFileIsNeverWrittenAndDeletesReuseBigEnoughBuffers) {
     load("abcdef|\nnext");
-    const std::string loaded(reinterpret_cast<char*>(state().document.loaded_file_buffer),
-                             state().document.loaded_file_size);
+    const std::string loaded(reinterpret_cast<const char*>(state().document.loaded_file_buffer()),
+                             state().document.loaded_file_size());
 
     set_selection(fixture.editor, 5, 0, 6, 0);
     delete_selection(fixture.editor, false);  // 6 bytes left: a buffer of 8
@@ -53,16 +53,16 @@ TEST_F(Mutation, TheLoadedFileIsNeverWrittenAndDeletesReuseBigEnoughBuffers) {
 
     execute_action(fixture.editor, ActionCode::type_text, reinterpret_cast<const std::uint8_t*>("x"), 1);
     EXPECT_EQ(line(0).capacity, line(0).length);  // an insert gives an exact-size buffer
-    EXPECT_EQ(
-        std::string(reinterpret_cast<char*>(state().document.loaded_file_buffer), state().document.loaded_file_size),
-        loaded);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(state().document.loaded_file_buffer()),
+                          state().document.loaded_file_size()),
+              loaded);
     EXPECT_EQ(line(1).own_buffer, nullptr);  // untouched lines still point into the file
 }
 
 TEST_F(Mutation, TheLineTableGrowsWhenItsSpareEntriesRunOutAndTheWidestLineOnlyGrows) {
     load("a\nb\nc|");
     ASSERT_EQ(state().document.lines().free_entries(), spare_line_entries(3));
-    const std::int32_t extent = state().document.column_extent;
+    const std::int32_t extent = state().document.column_extent();
     insert("\n\n");
     EXPECT_EQ(state().document.lines().count(), 5);
     EXPECT_EQ(state().document.lines().free_entries(), spare_line_entries(3) - 2);
@@ -71,11 +71,11 @@ TEST_F(Mutation, TheLineTableGrowsWhenItsSpareEntriesRunOutAndTheWidestLineOnlyG
     EXPECT_EQ(state().document.lines().free_entries(), spare_line_entries(45));
     EXPECT_EQ(testing::document_bytes(fixture.editor), "a\nb\nc" + std::string(42, '\n'));
     insert("0123456789");
-    EXPECT_EQ(state().document.column_extent, 11);
+    EXPECT_EQ(state().document.column_extent(), 11);
     execute_action(fixture.editor, ActionCode::select_all);
     execute_action(fixture.editor, ActionCode::delete_forward);
     EXPECT_EQ(state().document.lines().count(), 1);
-    EXPECT_GE(state().document.column_extent, std::max(extent, 11));
+    EXPECT_GE(state().document.column_extent(), std::max(extent, 11));
 }
 
 TEST_F(Mutation, TheSearchOriginMovesWithTheText) {
@@ -134,7 +134,7 @@ TEST_F(Mutation, RunningOutOfMemoryLeavesTheDocumentAsItWas) {
         }
         EXPECT_EQ(fixture.fake.messages.shown[0].caption, "Out Of Memory");
         EXPECT_EQ(testing::picture_of(fixture.editor), before);
-        EXPECT_TRUE(state().document.history.undo_list.empty());
+        EXPECT_TRUE(state().document.history().undo_list.empty());
         EXPECT_EQ(fixture.fake.heap.live_blocks(), live);
     }
 }

@@ -37,7 +37,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
         editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     std::int32_t count = 0;
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     for (;;) {
         if (has_selection(editor) && s.selection.start.line == s.selection.end.line &&
             selection_byte_count(editor) == find_length) {
@@ -91,7 +91,7 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
         for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(line);
         if (!any) return;
     }
-    UndoGroup group(s.document.history);
+    UndoGroup group(s.document.history());
     if (selection) {
         ASSERT_TRUE(push_undo_record(editor, 0, UndoCapture::nothing));
         clear_selection(editor);
@@ -131,11 +131,11 @@ std::string state_of(const Editor& editor) {
     std::ostringstream out;
     out << testing::document_bytes(editor) << "\ncaret " << describe(s.selection.caret) << " anchor "
         << describe(TextPos{s.selection.anchor.col, s.selection.anchor.line}) << " selection "
-        << describe(s.selection.start) << "-" << describe(s.selection.end) << " extent " << s.document.column_extent
-        << " modified " << s.document.modified << " lines " << s.document.lines().count() << "\nsearch "
+        << describe(s.selection.start) << "-" << describe(s.selection.end) << " extent " << s.document.column_extent()
+        << " modified " << s.document.modified() << " lines " << s.document.lines().count() << "\nsearch "
         << s.search.search_origin_offset << ":" << s.search.search_origin_line << " " << s.search.search_direction
         << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " " << s.search.match_count << "\n";
-    for (const RecordList* list : {&s.document.history.undo_list, &s.document.history.redo_list}) {
+    for (const RecordList* list : {&s.document.history().undo_list, &s.document.history().redo_list}) {
         out << "list\n";
         for (const UndoRecord* r = list->first(); r != nullptr; r = r->next) {
             out << std::string(reinterpret_cast<const char*>(

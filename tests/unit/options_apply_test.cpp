@@ -32,7 +32,7 @@ TEST(OptionsApply, ANewTabSizeMeasuresTheLinesAgainAndEmptiesTheSelection) {
     Editor& editor = fixture.editor;
     testing::make_document(fixture, "\tab\r\nx");
     select_all(editor);
-    const int column_extent = editor.document.column_extent;
+    const int column_extent = editor.document.column_extent();
 
     fixture.fake.window.full_invalidations = 0;
     apply_tab_size(editor, 4);  // unchanged: nothing happens
@@ -41,7 +41,7 @@ TEST(OptionsApply, ANewTabSizeMeasuresTheLinesAgainAndEmptiesTheSelection) {
 
     apply_tab_size(editor, 300);
     EXPECT_EQ(editor.settings.tab_size, 256);
-    EXPECT_EQ(editor.document.column_extent, column_extent + 252);
+    EXPECT_EQ(editor.document.column_extent(), column_extent + 252);
     EXPECT_FALSE(has_selection(editor));
     EXPECT_GE(fixture.fake.window.full_invalidations, 1);
 }

@@ -72,7 +72,7 @@ TEST(SaveFaults, AFailedSaveLosesNothing) {
         ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
         EXPECT_EQ(fixture.fake.messages.shown[0].caption, "Failed to save");
         EXPECT_EQ(fixture.fake.messages.shown[0].text, c.message);
-        EXPECT_TRUE(editor.document.modified);
+        EXPECT_TRUE(editor.document.modified());
         EXPECT_EQ(testing::document_bytes(editor), document);
         if (c.target_kept) {
             EXPECT_EQ(testing::read_file(dir.path("sub/a.txt")), "old\r\nbytes\n");
@@ -81,7 +81,7 @@ TEST(SaveFaults, AFailedSaveLosesNothing) {
         fixture.fake.files = testing::PosixFiles{};
         EXPECT_EQ(run(editor, ActionCode::save_as_path, testing::path_payload(dir.wide_path("elsewhere.txt"))), 1);
         EXPECT_EQ(testing::read_file(dir.path("elsewhere.txt")), document);
-        EXPECT_FALSE(editor.document.modified);
+        EXPECT_FALSE(editor.document.modified());
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(SaveRetries, ARefusalForAMomentIsWaitedOut) {
         for (const ErrorCode code : transient_codes) {
             SCOPED_TRACE(std::string(step_name(step)) + ", code " + std::to_string(code));
             testing::write_file(dir.path("a.txt"), old_bytes);
-            fixture.editor.document.modified = true;
+            fixture.editor.document.set_modified(true);
             fixture.fake.messages.shown.clear();
             pauses().clear();
 
@@ -91,7 +91,7 @@ TEST_F(SaveRetries, ARefusalForAMomentIsWaitedOut) {
             EXPECT_EQ(pauses(), (std::vector<std::uint32_t>{50, 50, 50}));
             EXPECT_EQ(testing::read_file(dir.path("a.txt")), new_bytes);
             EXPECT_FALSE(temporary_exists());
-            EXPECT_FALSE(fixture.editor.document.modified);
+            EXPECT_FALSE(fixture.editor.document.modified());
         }
     }
 }
@@ -102,7 +102,7 @@ TEST_F(SaveRetries, ALastingRefusalIsReportedWithinASecondAndLosesNothing) {
             SCOPED_TRACE(std::string(step_name(step)) + ", code " + std::to_string(code));
             testing::write_file(dir.path("a.txt"), old_bytes);
             std::filesystem::remove(dir.path("a.txt.tmp"));
-            fixture.editor.document.modified = true;
+            fixture.editor.document.set_modified(true);
             fixture.fake.messages.shown.clear();
             pauses().clear();
 
@@ -112,7 +112,7 @@ TEST_F(SaveRetries, ALastingRefusalIsReportedWithinASecondAndLosesNothing) {
             files().move_faults.clear();
             EXPECT_EQ(pauses().size(), 10u);
             EXPECT_LT(std::accumulate(pauses().begin(), pauses().end(), 0u), 1000u);
-            EXPECT_TRUE(fixture.editor.document.modified);
+            EXPECT_TRUE(fixture.editor.document.modified());
 
             ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
             const std::string first_line = "Failed to save file: a.txt (" + std::to_string(code) + ")";
@@ -136,7 +136,7 @@ TEST_F(SaveRetries, AMoveAfterAReplaceThatLostTheTargetKeepsItsAttributes) {
     for (const ErrorCode code : {1176u, 1177u}) {
         SCOPED_TRACE(code);
         testing::write_file(dir.path("a.txt"), old_bytes);
-        fixture.editor.document.modified = true;
+        fixture.editor.document.set_modified(true);
         files().log.clear();
         constexpr std::uint32_t hidden = 2;
         files().attributes[dir.path("a.txt")] = hidden;

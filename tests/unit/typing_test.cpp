@@ -34,7 +34,7 @@ TEST(Typing, ACharacterIsTypedAsItsBytesInTheFontCodePage) {
         fixture.editor.settings.font_cp = c.font_cp;
         EXPECT_TRUE(type_character(fixture.editor, c.unit));
         EXPECT_EQ(testing::picture_of(fixture.editor), c.after);
-        EXPECT_TRUE(fixture.editor.document.modified);
+        EXPECT_TRUE(fixture.editor.document.modified());
     }
 }
 
@@ -46,7 +46,7 @@ TEST(Typing, ControlCharactersOtherThanTabAreLeftToTheSystem) {
         EXPECT_FALSE(type_character(fixture.editor, unit));
     }
     EXPECT_EQ(testing::picture_of(fixture.editor), "ab|c");
-    EXPECT_FALSE(fixture.editor.document.modified);
+    EXPECT_FALSE(fixture.editor.document.modified());
 }
 
 }  // namespace

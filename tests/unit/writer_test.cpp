@@ -27,8 +27,8 @@ protected:
     // save shows whether it wrote the document's bytes where it should.
     void load_then_target(const std::string& bytes, const std::string& target) {
         testing::load_bytes(fixture, dir, bytes, "source.txt");
-        state().document.file_path = dir.wide_path(target);
-        state().document.modified = true;
+        state().document.set_file_path(dir.wide_path(target));
+        state().document.set_modified(true);
         files().log.clear();
     }
 
@@ -51,7 +51,7 @@ TEST_F(Writer, SavesThroughAFlushedTemporaryFileThenReplacesTheTarget) {
         "replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
     };
     EXPECT_EQ(files().log, expected);
-    EXPECT_FALSE(state().document.modified);
+    EXPECT_FALSE(state().document.modified());
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("a.txt")) + " - Lumaret");
 }
 
@@ -71,7 +71,7 @@ TEST_F(Writer, LinesBackToBackInMemoryGoOutInOneWrite) {
 }
 
 TEST_F(Writer, AnEmptyDocumentWritesAnEmptyFile) {
-    state().document.file_path = dir.wide_path("empty.txt");
+    state().document.set_file_path(dir.wide_path("empty.txt"));
     ASSERT_TRUE(save_file(fixture.editor));
     EXPECT_TRUE(std::filesystem::exists(dir.path("empty.txt")));
     EXPECT_EQ(std::filesystem::file_size(dir.path("empty.txt")), 0u);
@@ -85,7 +85,7 @@ TEST_F(Writer, SaveDirectWritesIntoTheFileSoOtherNamesSeeIt) {
     ASSERT_TRUE(save_file_direct(fixture.editor));
     EXPECT_EQ(testing::read_file(dir.path("b.txt")), "new bytes\n");
     EXPECT_EQ(files().log.front(), "create " + dir.path("a.txt"));
-    EXPECT_FALSE(state().document.modified);
+    EXPECT_FALSE(state().document.modified());
 
     // A plain save replaces the file, so the other name keeps what it had.
     load_then_target("newer\n", "a.txt");
@@ -105,7 +105,7 @@ TEST_F(Writer, AFailedWriteKeepsTheDocumentModified) {
     EXPECT_EQ(shown()[0].text, "Failed to save file: disk.txt (112)");
     EXPECT_EQ(shown()[0].caption, "Failed to save");
     EXPECT_EQ(shown()[0].owner, MessageOwner::main_window);
-    EXPECT_TRUE(state().document.modified);
+    EXPECT_TRUE(state().document.modified());
     EXPECT_EQ(fixture.fake.window.title, "before");
     // The partial temporary file goes; the target was never touched.
     EXPECT_FALSE(std::filesystem::exists(dir.path("disk.txt.tmp")));
@@ -131,7 +131,7 @@ TEST_F(Writer, FailuresReportTheirCodeAndKeepModified) {
         EXPECT_FALSE(c.direct ? save_file_direct(fixture.editor) : save_file(fixture.editor));
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, c.message);
-        EXPECT_TRUE(state().document.modified);
+        EXPECT_TRUE(state().document.modified());
         files().fail_replace = 0;
     }
     // A failed rename leaves no temporary file beside the target.
@@ -140,17 +140,17 @@ TEST_F(Writer, FailuresReportTheirCodeAndKeepModified) {
 
 TEST_F(Writer, APathTooLongForItsTemporaryNameIsRefusedBeforeWriting) {
     load_then_target("text", "x");
-    WideString path = *state().document.file_path;
+    WideString path = *state().document.file_path();
     path += WideString(256 - path.size(), u'n');  // 256 + ".tmp" is one past the limit
-    state().document.file_path = path;
+    state().document.set_file_path(path);
     EXPECT_FALSE(save_file(fixture.editor));
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_NE(shown()[0].text.find("(206)"), std::string::npos);
     EXPECT_TRUE(files().log.empty());
-    EXPECT_TRUE(state().document.modified);
+    EXPECT_TRUE(state().document.modified());
 
     path.pop_back();
-    state().document.file_path = path;
+    state().document.set_file_path(path);
     EXPECT_TRUE(save_file(fixture.editor));
     std::string on_disk = testing::narrow(path);
     std::replace(on_disk.begin(), on_disk.end(), '\\', '/');

@@ -71,10 +71,10 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
     RunningApp running(L"lumaret.exe");
     const ShellWindows& w = running.windows();
     Editor& editor = running.app().editor();
-    editor.document.file_path = from_wide(path.c_str());
+    editor.document.set_file_path(from_wide(path.c_str()));
     SetFocus(w.edit_window);
     send_key(w, VK_RETURN, {});
-    ASSERT_TRUE(editor.document.modified);
+    ASSERT_TRUE(editor.document.modified());
 
     struct Case {
         int answer;
@@ -91,7 +91,7 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
         EXPECT_EQ(boxes[0].caption, L"lumaret");
         EXPECT_EQ(boxes[0].text,
                   L"The text in the " + path + L" file has changed.\n\nDo you want to save the changes?");
-        EXPECT_EQ(editor.document.file_path.has_value(), c.document_kept);
+        EXPECT_EQ(editor.document.file_path().has_value(), c.document_kept);
         EXPECT_EQ(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES, c.saved);
     }
     EXPECT_EQ(window_text(w.main_window), L"Untitled - Lumaret");
@@ -101,7 +101,7 @@ TEST(Commands, TheSaveQuestionDecidesWhetherNewGoesOn) {
         answering_message_boxes(IDNO, [&] { SendMessageW(w.main_window, WM_COMMAND, command::new_file, 0); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].text.find(L"Untitled"), std::wstring::npos);
-    EXPECT_FALSE(editor.document.modified);
+    EXPECT_FALSE(editor.document.modified());
 }
 
 TEST(Commands, TheClipboardCarriesExactBytesAndUnicodeText) {

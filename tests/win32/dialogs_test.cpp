@@ -274,7 +274,7 @@ TEST_F(Dialogs, CancellingAnInsertDialogChangesNothing) {
                                {[&](HWND) { type_text(L"41"); }, [&](HWND) { send_keys({VK_ESCAPE}); }}));
     }
     EXPECT_TRUE(editor().macro.steps.empty());
-    EXPECT_FALSE(editor().document.modified);
+    EXPECT_FALSE(editor().document.modified());
     EXPECT_EQ(editor().selection.end, (TextPos{4, 0}));
 }
 

@@ -52,7 +52,7 @@ TEST(FileFaults, AFileHeldWithoutSharingFailsToOpen) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"Failed to open");
     EXPECT_EQ(boxes[0].text, L"Failed to open file: held.txt (32)");
-    EXPECT_FALSE(editor.document.file_path.has_value());
+    EXPECT_FALSE(editor.document.file_path().has_value());
     EXPECT_EQ(document_bytes(editor), "");
     EXPECT_EQ(running.app().heap().live_blocks(), empty_document_blocks);
 }
@@ -95,7 +95,7 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, L"Failed to save");
         EXPECT_EQ(boxes[0].text, c.message);
-        EXPECT_TRUE(editor.document.modified);
+        EXPECT_TRUE(editor.document.modified());
         EXPECT_EQ(document_bytes(editor), document);
         if (c.path == held_path) {
             EXPECT_EQ(file_bytes(c.path), "old\r\n");
@@ -104,7 +104,7 @@ TEST(FileFaults, SavingOverAHeldFileOrIntoAFolderThatWentAwayKeepsEverything) {
         const std::wstring elsewhere = folder.path(L"elsewhere.txt");
         EXPECT_EQ(run(editor, ActionCode::save_as_path, path_payload(elsewhere)), 1);
         EXPECT_EQ(file_bytes(elsewhere), document);
-        EXPECT_FALSE(editor.document.modified);
+        EXPECT_FALSE(editor.document.modified());
     }
 }
 

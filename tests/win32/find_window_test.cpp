@@ -203,7 +203,7 @@ TEST_F(FindWindowTest, CtrlFInTheFindWindowKeepsWhatIsTypedAndItsFieldsTakeTheCl
     EXPECT_EQ(window_text(control(find_control::find_combo)), L"deldel");
     // The document was not touched by any of it.
     EXPECT_EQ(document_bytes(editor()), "alpha beta gamma\r\nbeta delta beta\r\n");
-    EXPECT_FALSE(editor().document.modified);
+    EXPECT_FALSE(editor().document.modified());
 }
 
 TEST_F(FindWindowTest, ReplaceAllReportsTheCountInABoxOwnedByTheFindWindow) {

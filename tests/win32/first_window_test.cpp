@@ -54,7 +54,7 @@ TEST(FirstWindow, OpensAQuotedPathWithSpacesUnderItsNameOnDisk) {
     ASSERT_TRUE(copy_file(corpus_path("generated\\art.nfo"), path));
     RunningApp running(L"\"C:\\some dir\\lumaret.exe\" \"" + folder.path(L"art work.nfo") + L"\" ignored");
     EXPECT_EQ(window_text(running.windows().main_window), path + L" - Lumaret");
-    EXPECT_EQ(running.app().editor().document.file_path.value_or(u""),
+    EXPECT_EQ(running.app().editor().document.file_path().value_or(u""),
               WideString(reinterpret_cast<const char16_t*>(path.c_str())));
 }
 

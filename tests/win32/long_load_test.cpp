@@ -130,7 +130,7 @@ TEST(LongLoad, AClosePartWayCancelsTheLoadThenCloses) {
         closer.join();
         EXPECT_TRUE(requested);
         EXPECT_TRUE(document_bytes(editor) == "k");  // not the large one, which would fill the log
-        EXPECT_FALSE(editor.document.file_path.has_value());
+        EXPECT_FALSE(editor.document.file_path().has_value());
 
         bool quit = false;
         const std::vector<SeenBox> boxes =

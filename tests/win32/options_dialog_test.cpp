@@ -277,7 +277,7 @@ TEST_F(OptionsDialogTest, ABoxAppliedTwiceComparesWithWhatItAppliedFirst) {
 
 TEST_F(OptionsDialogTest, TheTabSizeIsClampedWhenApplied) {
     const std::pair<std::string, std::int32_t> cases[] = {{"0", 1}, {"300", 256}, {"8", 8}};
-    const std::int32_t extent_of_text = editor().document.column_extent - editor().settings.tab_size;
+    const std::int32_t extent_of_text = editor().document.column_extent() - editor().settings.tab_size;
     for (const auto& [typed, tab_size] : cases) {
         ASSERT_TRUE(run_options({
             to_page(1),
@@ -286,7 +286,7 @@ TEST_F(OptionsDialogTest, TheTabSizeIsClampedWhenApplied) {
             [&](HWND d) { click(GetDlgItem(d, IDOK)); },
         }));
         EXPECT_EQ(editor().settings.tab_size, tab_size) << typed;
-        EXPECT_EQ(editor().document.column_extent, extent_of_text + tab_size) << typed;
+        EXPECT_EQ(editor().document.column_extent(), extent_of_text + tab_size) << typed;
         EXPECT_NE(read_text(running.settings_file()).find("tab_size=" + std::to_string(tab_size) + "\r\n"),
                   std::string::npos);
     }

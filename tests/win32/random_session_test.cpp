@@ -101,9 +101,9 @@ TEST(RandomSession, SurvivesRandomKeysSavesExactlyAndFreesEverything) {
         send_key(running.windows(), 'S', {VK_CONTROL});
     });
     for (const SeenBox& box : boxes) EXPECT_EQ(box.caption, L"Lumaret") << box.text;
-    EXPECT_FALSE(editor.document.history.undo_list.empty() && editor.document.history.redo_list.empty())
+    EXPECT_FALSE(editor.document.history().undo_list.empty() && editor.document.history().redo_list.empty())
         << "the keys reached the editor";
-    EXPECT_FALSE(editor.document.modified);
+    EXPECT_FALSE(editor.document.modified());
     EXPECT_EQ(file_bytes(path), document_bytes(editor));
 
     running.app().shutdown();

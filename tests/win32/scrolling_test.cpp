@@ -192,7 +192,7 @@ TEST_F(Scrolling, APlayedMacroEndsShowingWhatItsStepsShowOneByOne) {
     const Shown one_by_one = shown(running.windows());
     ASSERT_EQ(one_by_one.bars, WS_HSCROLL);
 
-    while (!editor.document.history.undo_list.empty()) {
+    while (!editor.document.history().undo_list.empty()) {
         execute_action(editor, static_cast<std::int32_t>(ActionCode::undo), nullptr, 0);
     }
     execute_action(editor, static_cast<std::int32_t>(ActionCode::document_start), nullptr, 0);

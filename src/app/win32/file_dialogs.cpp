@@ -39,7 +39,7 @@ OPENFILENAMEW file_dialog(HWND owner, wchar_t* path) {
 void open_dialog(Editor& editor, HWND owner) {
     if (!confirm_discard_changes(editor)) return;
     wchar_t path[MAX_PATH] = L"";
-    if (editor.document.file_path) lstrcpynW(path, wide_ptr(*editor.document.file_path), MAX_PATH);
+    if (editor.document.file_path()) lstrcpynW(path, wide_ptr(*editor.document.file_path()), MAX_PATH);
     OPENFILENAMEW dialog = file_dialog(owner, path);
     dialog.lpstrTitle = L"Open";
     dialog.Flags = OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
@@ -48,7 +48,7 @@ void open_dialog(Editor& editor, HWND owner) {
 
 bool save_as_dialog(Editor& editor, HWND owner, bool direct) {
     wchar_t path[MAX_PATH] = L"";
-    if (editor.document.file_path) lstrcpynW(path, wide_ptr(*editor.document.file_path), MAX_PATH);
+    if (editor.document.file_path()) lstrcpynW(path, wide_ptr(*editor.document.file_path()), MAX_PATH);
     OPENFILENAMEW dialog = file_dialog(owner, path);
     dialog.lpstrTitle = L"Save As";
     dialog.lpstrDefExt = L"txt";

@@ -80,7 +80,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         execute_action(editor, *action);
         return;
     }
-    const bool titled = editor.document.file_path.has_value();
+    const bool titled = editor.document.file_path().has_value();
     switch (id) {
         case command::open: open_dialog(editor, window); break;
         case command::save:

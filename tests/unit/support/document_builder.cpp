@@ -23,8 +23,8 @@ void make_document(EditorFixture& fixture, const std::string& bytes) {
     ASSERT_TRUE(cut_into_lines(parts, editor.settings.tab_size));
     // What load_file does once the table is built, less the file.
     install_document(editor, parts);
-    editor.document.file_path.reset();
-    editor.document.file_stamp.reset();
+    editor.document.set_file_path(std::nullopt);
+    editor.document.set_file_stamp(std::nullopt);
     show_new_document(editor);
 }
 

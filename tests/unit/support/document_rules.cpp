@@ -14,8 +14,9 @@ const char* broken_line_rule(const DocumentView& s, std::int32_t index) {
         if (line->data != line->own_buffer) return "a line with its own buffer points at it";
         if (line->capacity < line->length) return "a line's own buffer holds its bytes";
     } else if (line->length > 0) {
-        const std::uint8_t* start = s.document.loaded_file_buffer;
-        if (start == nullptr || line->data < start || line->data + line->length > start + s.document.loaded_file_size) {
+        const std::uint8_t* start = s.document.loaded_file_buffer();
+        if (start == nullptr || line->data < start ||
+            line->data + line->length > start + s.document.loaded_file_size()) {
             return "a line without its own buffer lies inside the loaded file";
         }
     }
