@@ -120,13 +120,12 @@ std::vector<MenuEntry> menu_entries(const MenuState& state, int index) {
 }
 
 std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipboard_offers_text) {
-    const DocumentView& s = editor;
-    const MenuState state{!s.document.history().undo_list.empty(),
-                          !s.document.history().redo_list.empty(),
+    const MenuState state{!editor.document.history().undo_list.empty(),
+                          !editor.document.history().redo_list.empty(),
                           clipboard_offers_text,
                           editor.settings.view_white_space != 0,
                           !editor.macro.steps.empty(),
-                          s.flags.macro_recording};
+                          editor.flags.macro_recording};
     return menu_entries(state, index);
 }
 

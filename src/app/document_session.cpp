@@ -10,13 +10,12 @@
 namespace lumaret {
 
 void reset_document(Editor& editor) {
-    DocumentView& s = editor;
-    s.document.clear();
-    s.selection.caret.col = s.selection.caret.line = 0;
-    s.flags.caret_visible = true;
-    s.selection.start.col = s.selection.start.line = s.selection.end.col = s.selection.end.line = 0;
-    s.selection.anchor.col = s.selection.anchor.line = 0;
-    s.search = SearchState{};
+    editor.document.clear();
+    editor.selection.caret.col = editor.selection.caret.line = 0;
+    editor.flags.caret_visible = true;
+    editor.selection.start.col = editor.selection.start.line = editor.selection.end.col = editor.selection.end.line = 0;
+    editor.selection.anchor.col = editor.selection.anchor.line = 0;
+    editor.search = SearchState{};
     editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
     editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
 }
@@ -54,28 +53,26 @@ void new_document(Editor& editor, bool ask_to_save) {
 void release_document(Editor& editor) { reset_document(editor); }
 
 bool confirm_discard_changes(Editor& editor) {
-    const DocumentView& s = editor;
-    if (!s.document.modified()) return true;
-    const WideString text = limit_text(u"The text in the " + s.document.file_path().value_or(u"Untitled") +
+    if (!editor.document.modified()) return true;
+    const WideString text = limit_text(u"The text in the " + editor.document.file_path().value_or(u"Untitled") +
                                        u" file has changed.\n\nDo you want to save the changes?");
     const MessageChoice choice = editor.platform.messages.show_message(
         text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question, MessageOwner::main_window);
     switch (choice) {
         case MessageChoice::yes:
-            return s.document.file_path() ? save_file(editor) : editor.platform.window.run_save_as_dialog();
+            return editor.document.file_path() ? save_file(editor) : editor.platform.window.run_save_as_dialog();
         case MessageChoice::no: return true;
         default: return false;
     }
 }
 
 void update_title(Editor& editor) {
-    const DocumentView& s = editor;
-    WideString title = s.document.file_path().value_or(u"Untitled");
-    if (s.document.modified()) title += u"*";
+    WideString title = editor.document.file_path().value_or(u"Untitled");
+    if (editor.document.modified()) title += u"*";
     title += u" - Lumaret";
     editor.platform.window.set_title(limit_text(std::move(title)));
-    editor.platform.window.set_edit_window_text(s.document.file_path() ? last_path_component(*s.document.file_path())
-                                                                       : u"Untitled");
+    editor.platform.window.set_edit_window_text(
+        editor.document.file_path() ? last_path_component(*editor.document.file_path()) : u"Untitled");
 }
 
 }  // namespace lumaret

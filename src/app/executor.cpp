@@ -55,43 +55,42 @@ void move_to_byte(Editor& editor, BytePos to, bool extend) {
 }
 
 void left(Editor& editor, bool extend) {
-    const DocumentView& s = editor;
-    if (!extend && has_selection(editor)) return move_to(editor, s.selection.start.col, s.selection.start.line, false);
+    if (!extend && has_selection(editor))
+        return move_to(editor, editor.selection.start.col, editor.selection.start.line, false);
     const std::int32_t offset = caret_offset(editor);
-    if (offset == 0 && s.selection.caret.line == 0)
-        return move_to(editor, s.selection.caret.col, s.selection.caret.line, extend);
-    if (offset > 0) return move_to_byte(editor, {offset - 1, s.selection.caret.line}, extend);
-    move_to_byte(editor, {line_text_length(editor, s.selection.caret.line - 1), s.selection.caret.line - 1}, extend);
+    if (offset == 0 && editor.selection.caret.line == 0)
+        return move_to(editor, editor.selection.caret.col, editor.selection.caret.line, extend);
+    if (offset > 0) return move_to_byte(editor, {offset - 1, editor.selection.caret.line}, extend);
+    move_to_byte(editor, {line_text_length(editor, editor.selection.caret.line - 1), editor.selection.caret.line - 1},
+                 extend);
 }
 
 void right(Editor& editor, bool extend) {
-    const DocumentView& s = editor;
-    if (!extend && has_selection(editor)) return move_to(editor, s.selection.end.col, s.selection.end.line, false);
+    if (!extend && has_selection(editor))
+        return move_to(editor, editor.selection.end.col, editor.selection.end.line, false);
     BytePos next;
-    if (!next_char_position(editor, {caret_offset(editor), s.selection.caret.line}, next)) {
-        return move_to(editor, s.selection.caret.col, s.selection.caret.line, extend);
+    if (!next_char_position(editor, {caret_offset(editor), editor.selection.caret.line}, next)) {
+        return move_to(editor, editor.selection.caret.col, editor.selection.caret.line, extend);
     }
     move_to_byte(editor, next, extend);
 }
 
 void vertical(Editor& editor, std::int32_t step, bool extend) {
-    const DocumentView& s = editor;
     if (!extend && has_selection(editor)) {
-        return move_to(editor, s.selection.caret.col, (step < 0 ? s.selection.start.line : s.selection.end.line) + step,
-                       false);
+        return move_to(editor, editor.selection.caret.col,
+                       (step < 0 ? editor.selection.start.line : editor.selection.end.line) + step, false);
     }
-    move_to(editor, s.selection.caret.col, s.selection.caret.line + step, extend);
+    move_to(editor, editor.selection.caret.col, editor.selection.caret.line + step, extend);
 }
 
 void scroll_line(Editor& editor, std::int32_t step) {
-    const DocumentView& s = editor;
     set_vscroll_pos(editor, get_vscroll_pos(editor) + step);
     const int top = get_vscroll_pos(editor);
     if (step < 0) {
         const int bottom = top + get_vscroll_page(editor) - 1;
-        if (s.selection.caret.line > bottom) move_to(editor, s.selection.caret.col, bottom, false);
-    } else if (s.selection.caret.line < top) {
-        move_to(editor, s.selection.caret.col, top, false);
+        if (editor.selection.caret.line > bottom) move_to(editor, editor.selection.caret.col, bottom, false);
+    } else if (editor.selection.caret.line < top) {
+        move_to(editor, editor.selection.caret.col, top, false);
     }
 }
 
@@ -104,7 +103,6 @@ void page(Editor& editor, std::int32_t direction, bool extend) {
 }
 
 void move_caret_action(Editor& editor, ActionCode code) {
-    DocumentView& s = editor;
     switch (code) {
         case ActionCode::left:
         case ActionCode::shift_left: return left(editor, code == ActionCode::shift_left);
@@ -122,27 +120,28 @@ void move_caret_action(Editor& editor, ActionCode code) {
         case ActionCode::shift_page_down: return page(editor, 1, code == ActionCode::shift_page_down);
         case ActionCode::view_top:
         case ActionCode::shift_view_top:
-            return move_to(editor, s.selection.caret.col, get_vscroll_pos(editor), code == ActionCode::shift_view_top,
-                           false);
+            return move_to(editor, editor.selection.caret.col, get_vscroll_pos(editor),
+                           code == ActionCode::shift_view_top, false);
         case ActionCode::view_bottom:
         case ActionCode::shift_view_bottom:
-            return move_to(editor, s.selection.caret.col,
+            return move_to(editor, editor.selection.caret.col,
                            get_vscroll_pos(editor) + std::max(get_vscroll_page(editor) - 1, 1),
                            code == ActionCode::shift_view_bottom);
         case ActionCode::document_end:
         case ActionCode::shift_document_end: {
-            const std::int32_t last = s.document.lines().count() - 1;
+            const std::int32_t last = editor.document.lines().count() - 1;
             return move_to_byte(editor, {line_text_length(editor, last), last}, code == ActionCode::shift_document_end);
         }
         case ActionCode::line_end:
         case ActionCode::shift_line_end:
-            return move_to_byte(editor, {line_text_length(editor, s.selection.caret.line), s.selection.caret.line},
+            return move_to_byte(editor,
+                                {line_text_length(editor, editor.selection.caret.line), editor.selection.caret.line},
                                 code == ActionCode::shift_line_end);
         case ActionCode::document_start:
         case ActionCode::shift_document_start: return move_to(editor, 0, 0, code == ActionCode::shift_document_start);
         case ActionCode::line_start:
         case ActionCode::shift_line_start:
-            return move_to(editor, 0, s.selection.caret.line, code == ActionCode::shift_line_start);
+            return move_to(editor, 0, editor.selection.caret.line, code == ActionCode::shift_line_start);
         default: return;
     }
 }
@@ -162,8 +161,7 @@ void toggle_white_space(Editor& editor) {
 // Within a line TAB inserts itself; over several lines it indents them, and
 // Shift+TAB outdents them.
 void tab_key(Editor& editor, bool shift) {
-    const DocumentView& s = editor;
-    if (s.selection.start.line == s.selection.end.line) {
+    if (editor.selection.start.line == editor.selection.end.line) {
         const std::uint8_t tab = byte_tab;
         insert_payload(editor, &tab, 1);
     } else {
@@ -189,12 +187,11 @@ void perform_search(Editor& editor, ActionCode action, const std::uint8_t* data,
 }
 
 std::int32_t perform(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
-    DocumentView& s = editor;
     switch (action) {
         case ActionCode::new_document: new_document(editor, true); break;
         case ActionCode::open_path: load_file(editor, path_from_payload(data, length)); break;
-        case ActionCode::save: return s.document.file_path() && save_file(editor) ? 1 : 0;
-        case ActionCode::save_direct: return s.document.file_path() && save_file_direct(editor) ? 1 : 0;
+        case ActionCode::save: return editor.document.file_path() && save_file(editor) ? 1 : 0;
+        case ActionCode::save_direct: return editor.document.file_path() && save_file_direct(editor) ? 1 : 0;
         case ActionCode::save_as_path: return save_as(editor, data, length, false);
         case ActionCode::save_direct_as_path: return save_as(editor, data, length, true);
         case ActionCode::undo: undo(editor); break;

@@ -7,20 +7,18 @@
 namespace lumaret {
 
 void record_file_stamp(Editor& editor) {
-    DocumentView& s = editor;
     FileStamp stamp;
-    if (s.document.file_path() &&
-        editor.platform.files.stamp_of(*s.document.file_path(), stamp) == error_code::success) {
-        s.document.set_file_stamp(stamp);
+    if (editor.document.file_path() &&
+        editor.platform.files.stamp_of(*editor.document.file_path(), stamp) == error_code::success) {
+        editor.document.set_file_stamp(stamp);
     } else {
-        s.document.set_file_stamp(std::nullopt);
+        editor.document.set_file_stamp(std::nullopt);
     }
 }
 
 std::optional<WideString> file_to_check(const Editor& editor) {
-    const DocumentView& s = editor;
-    if (!s.document.file_path() || !s.document.file_stamp()) return std::nullopt;
-    return s.document.file_path();
+    if (!editor.document.file_path() || !editor.document.file_stamp()) return std::nullopt;
+    return editor.document.file_path();
 }
 
 void check_file_changed(Editor& editor) {
@@ -32,22 +30,22 @@ void check_file_changed(Editor& editor) {
 }
 
 void answer_file_stamp(Editor& editor, const WideString& path, ErrorCode error, const FileStamp& now) {
-    DocumentView& s = editor;
     if (file_to_check(editor) != path) return;
     // A file that went away, or one that cannot be reached, brings no
     // question: Save makes it again.
-    if (error != error_code::success || now == *s.document.file_stamp()) return;
-    const WideString text = limit_text(last_path_component(path) + u" was changed by another program. " +
-                                       (s.document.modified() ? u"Reload it and lose your changes?" : u"Reload it?"));
+    if (error != error_code::success || now == *editor.document.file_stamp()) return;
+    const WideString text =
+        limit_text(last_path_component(path) + u" was changed by another program. " +
+                   (editor.document.modified() ? u"Reload it and lose your changes?" : u"Reload it?"));
     const MessageChoice choice = editor.platform.messages.show_message(text, u"Lumaret", MessageButtons::yes_no,
                                                                        MessageIcon::warning, MessageOwner::main_window);
     // The box runs a loop of its own; what it answers is about that file only.
-    if (s.document.file_path() != path) return;
+    if (editor.document.file_path() != path) return;
     if (choice == MessageChoice::yes) {
         reload_file(editor);
         return;
     }
-    s.document.set_file_stamp(now);
+    editor.document.set_file_stamp(now);
 }
 
 }  // namespace lumaret

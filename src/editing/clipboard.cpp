@@ -114,19 +114,18 @@ void paste_from_clipboard(DocumentView& editor, bool select_inserted) {
 }
 
 void cut(DocumentView& editor, ClipRing& ring) {
-    DocumentView& s = editor;
     const bool whole_line = !has_selection(editor);
     // The text is taken before anything changes, so that running out of
     // memory leaves the document, caret and history as they were.
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     bool ready = true;
     if (whole_line && text.size > 0) {
         // Undo of the cut then puts the caret back where it was, not at the
         // start of the line.
         ready = push_undo_record(editor, 0, UndoCapture::nothing);
-        if (ready) set_selection(editor, 0, s.selection.caret.line, 0, s.selection.caret.line + 1);
+        if (ready) set_selection(editor, 0, editor.selection.caret.line, 0, editor.selection.caret.line + 1);
     }
     if (ready) put_on_clipboard(editor, ring, text);
     editor.platform.heap.release(text.data);

@@ -38,23 +38,22 @@ std::int32_t leading_tabs(const DocumentView& editor, std::int32_t line) {
 }  // namespace
 
 void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count) {
-    DocumentView& s = editor;
     const bool had_selection = has_selection(editor);
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     if (!editor.settings.insert_mode && !had_selection) {
         if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
         const std::int32_t offset = caret_offset(editor);
-        set_selection(editor, caret_char_column(editor), s.selection.caret.line,
-                      column_of_offset(editor, offset + 1, s.selection.caret.line), s.selection.caret.line);
+        set_selection(editor, caret_char_column(editor), editor.selection.caret.line,
+                      column_of_offset(editor, offset + 1, editor.selection.caret.line), editor.selection.caret.line);
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
-    UndoHistory& history = s.document.history();
+    UndoHistory& history = editor.document.history();
     UndoRecord* record = history.undo_list.last();
     record->typing = true;
-    const TextPos caret{caret_char_column(editor), s.selection.caret.line};
+    const TextPos caret{caret_char_column(editor), editor.selection.caret.line};
     // The last typed position is stale once an undo took its line away.
     if (!had_selection && record->prev != nullptr && record->prev->typing &&
-        history.last_typing_line < s.document.lines().count() &&
+        history.last_typing_line < editor.document.lines().count() &&
         caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
         group.join_previous_step();
     }
@@ -84,12 +83,12 @@ void backspace(DocumentView& editor) {
 }
 
 void insert_new_line(DocumentView& editor, bool open_line, bool below) {
-    DocumentView& s = editor;
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     bool above_first_line = false;
     if (open_line) {
-        const std::int32_t target =
-            !has_selection(editor) ? s.selection.caret.line : (below ? s.selection.end.line : s.selection.start.line);
+        const std::int32_t target = !has_selection(editor)
+                                        ? editor.selection.caret.line
+                                        : (below ? editor.selection.end.line : editor.selection.start.line);
         if (!push_undo_record(editor, 0, UndoCapture::nothing)) return;
         clear_selection(editor);
         const std::int32_t line = below ? target : target - 1;
@@ -101,7 +100,7 @@ void insert_new_line(DocumentView& editor, bool open_line, bool below) {
             move_caret(editor, line_width(editor, line), line, quiet);
         }
     }
-    const std::int32_t tabs = leading_tabs(editor, s.selection.caret.line);
+    const std::int32_t tabs = leading_tabs(editor, editor.selection.caret.line);
     auto* payload = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(tabs) + 2));
     if (payload == nullptr) return;
     // Above the first line the indentation goes before the new break, so the
@@ -123,15 +122,14 @@ void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_
 }
 
 void set_insert_mode(DocumentView& editor, std::int32_t mode) {
-    DocumentView& s = editor;
     WindowPort& window = editor.platform.window;
     if (mode == editor.settings.insert_mode) return;
     window.invalidate(get_caret_rect(editor));
     editor.settings.insert_mode = mode;
     window.invalidate(get_caret_rect(editor));
-    if (s.flags.edit_has_focus) {
-        if (!s.flags.caret_visible) {
-            s.flags.caret_visible = true;
+    if (editor.flags.edit_has_focus) {
+        if (!editor.flags.caret_visible) {
+            editor.flags.caret_visible = true;
             window.invalidate(get_caret_rect(editor));
         }
         window.start_caret_timer();

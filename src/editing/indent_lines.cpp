@@ -52,14 +52,13 @@ bool take_record(DocumentView& editor, std::int32_t index, bool outdent, bool ta
 
 bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t last, bool outdent,
                           bool grouping_record) {
-    DocumentView& s = editor;
     const std::int32_t tab_size = editor.settings.tab_size;
     Taken taken;
     taken.lines.reserve(static_cast<std::size_t>(last - first + 1));
     taken.records.reserve(static_cast<std::size_t>(last - first + 1));
     std::int64_t widest = 0;
     for (std::int32_t index = first; index <= last; ++index) {
-        const Line& old = *s.document.lines()[index];
+        const Line& old = *editor.document.lines()[index];
         const bool tab = outdent && starts_with_tab(old);
         const std::int32_t kept = tab ? 1 : 0;
         Line* line = editor.document.take_line(std::int64_t{old.length} + (outdent ? -kept : 1));
@@ -74,7 +73,7 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
         std::copy(old.data + kept, old.data + old.length, out);
         widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
     }
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {
         taken.release(editor);
         return false;

@@ -13,10 +13,10 @@ namespace {
 
 // The selected bytes, or none.
 bool selected_range(const DocumentView& editor, BytePos& from, BytePos& to) {
-    const DocumentView& s = editor;
     if (!has_selection(editor)) return false;
-    from = {offset_of_column(editor, s.selection.start.col, s.selection.start.line), s.selection.start.line};
-    to = {offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line};
+    from = {offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+            editor.selection.start.line};
+    to = {offset_of_column(editor, editor.selection.end.col, editor.selection.end.line), editor.selection.end.line};
     return true;
 }
 
@@ -40,13 +40,12 @@ void move_origin_for_removal(SearchState& search, BytePos from, BytePos to) {
 // where the bytes are removed with nothing selected. A start column inside a
 // tab snaps to the tab, so what follows is inserted where the tab was.
 void prepare_caret_for_removal(DocumentView& editor, BytePos from, BytePos to, bool keep_search_origin) {
-    DocumentView& s = editor;
-    if (keep_search_origin && s.search.has_origin()) move_origin_for_removal(s.search, from, to);
+    if (keep_search_origin && editor.search.has_origin()) move_origin_for_removal(editor.search, from, to);
     hide_caret_for_edit(editor);
     place_caret(editor, column_of_offset(editor, from.offset, from.line), from.line);
     if (!keep_search_origin) forget_search_origin(editor);
-    s.selection.anchor.col = s.selection.caret.col;
-    s.selection.anchor.line = s.selection.caret.line;
+    editor.selection.anchor.col = editor.selection.caret.col;
+    editor.selection.anchor.line = editor.selection.caret.line;
     clear_selection(editor);
 }
 
@@ -101,40 +100,40 @@ namespace {
 // first, even one that covers no whole byte, such as part of a tab.
 bool splice(DocumentView& editor, BytePos from, BytePos to, bool removes, const std::uint8_t* bytes, std::int32_t count,
             InsertOptions options) {
-    DocumentView& s = editor;
     Document::Replacement replacement;
-    if (!s.document.prepare_replace(from, to, bytes, count, replacement)) {
+    if (!editor.document.prepare_replace(from, to, bytes, count, replacement)) {
         report_out_of_memory(editor);
         return false;
     }
     if (options.record_undo && !push_undo_record(editor, count, UndoCapture::selection)) return false;
 
-    const bool origin_moves = options.keep_search_origin && s.search.has_origin() &&
-                              (from.line != s.search.search_origin_line ? from.line < s.search.search_origin_line
-                                                                        : from.offset < s.search.search_origin_offset);
+    const bool origin_moves =
+        options.keep_search_origin && editor.search.has_origin() &&
+        (from.line != editor.search.search_origin_line ? from.line < editor.search.search_origin_line
+                                                       : from.offset < editor.search.search_origin_offset);
     if (removes) prepare_caret_for_removal(editor, from, to, options.keep_search_origin);
     hide_caret_for_edit(editor);
-    s.selection.anchor.col = s.selection.caret.col;
-    s.selection.anchor.line = from.line;
-    const BytePos end = s.document.replace(replacement, editor.settings.tab_size);
-    if (origin_moves) move_origin_for_insert(s.search, from, end);
+    editor.selection.anchor.col = editor.selection.caret.col;
+    editor.selection.anchor.line = from.line;
+    const BytePos end = editor.document.replace(replacement, editor.settings.tab_size);
+    if (origin_moves) move_origin_for_insert(editor.search, from, end);
     move_caret(editor, column_of_offset(editor, end.offset, end.line), end.line,
                {.reset_anchor = !options.select_inserted,
                 .forget_search_origin = !options.keep_search_origin,
                 .notify = options.notify});
-    s.document.set_modified(true);
+    editor.document.set_modified(true);
     return true;
 }
 
 }  // namespace
 
 bool insert_bytes(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count, InsertOptions options) {
-    const DocumentView& s = editor;
     BytePos from;
     BytePos to;
     const bool removes = selected_range(editor, from, to);
     if (!removes)
-        from = to = {offset_of_column(editor, s.selection.caret.col, s.selection.caret.line), s.selection.caret.line};
+        from = to = {offset_of_column(editor, editor.selection.caret.col, editor.selection.caret.line),
+                     editor.selection.caret.line};
     return splice(editor, from, to, removes, bytes, count, options);
 }
 

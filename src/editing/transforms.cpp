@@ -43,15 +43,14 @@ void step_selected_integer(DocumentView& editor, IntegerStep step) {
 }
 
 void change_line_indent(DocumentView& editor, bool outdent) {
-    DocumentView& s = editor;
     const bool selection = has_selection(editor);
-    const std::int32_t first = selection ? s.selection.start.line : s.selection.caret.line;
-    std::int32_t last = selection ? s.selection.end.line : s.selection.caret.line;
-    if (selection && s.selection.end.col == 0 && last > first) --last;
-    const std::int32_t caret_line = s.selection.caret.line;
-    const std::int32_t anchor_line = s.selection.anchor.line;
-    std::int32_t caret = offset_of_column(editor, s.selection.caret.col, caret_line);
-    std::int32_t anchor = offset_of_column(editor, s.selection.anchor.col, anchor_line);
+    const std::int32_t first = selection ? editor.selection.start.line : editor.selection.caret.line;
+    std::int32_t last = selection ? editor.selection.end.line : editor.selection.caret.line;
+    if (selection && editor.selection.end.col == 0 && last > first) --last;
+    const std::int32_t caret_line = editor.selection.caret.line;
+    const std::int32_t anchor_line = editor.selection.anchor.line;
+    std::int32_t caret = offset_of_column(editor, editor.selection.caret.col, caret_line);
+    std::int32_t anchor = offset_of_column(editor, editor.selection.anchor.col, anchor_line);
 
     const auto loses_tab = [&](std::int32_t line) {
         return line >= first && line <= last && starts_with_tab(editor, line);
@@ -74,14 +73,13 @@ void change_line_indent(DocumentView& editor, bool outdent) {
 }
 
 void delete_line(DocumentView& editor) {
-    DocumentView& s = editor;
-    if (!has_selection(editor) && s.selection.caret.line == s.document.lines().count() - 1 &&
-        s.document.lines()[s.selection.caret.line]->length == 0)
+    if (!has_selection(editor) && editor.selection.caret.line == editor.document.lines().count() - 1 &&
+        editor.document.lines()[editor.selection.caret.line]->length == 0)
         return;
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     if (!delete_selection(editor, false)) return;
-    set_selection(editor, 0, s.selection.caret.line, 0, s.selection.caret.line + 1);
+    set_selection(editor, 0, editor.selection.caret.line, 0, editor.selection.caret.line + 1);
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 

@@ -105,12 +105,11 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
     if (mirror == nullptr) return false;
     to.push(mirror);
     if (undoing) {
-        DocumentView& s = editor;
         place_caret(editor, record->caret_before.col,
-                    std::clamp(record->caret_before.line, 0, s.document.lines().count() - 1));
+                    std::clamp(record->caret_before.line, 0, editor.document.lines().count() - 1));
         forget_search_origin(editor);
-        s.selection.anchor.col = record->anchor_before.col;
-        s.selection.anchor.line = record->anchor_before.line;
+        editor.selection.anchor.col = record->anchor_before.col;
+        editor.selection.anchor.line = record->anchor_before.line;
         set_selection(editor, record->sel_start_before.col, record->sel_start_before.line, record->sel_end_before.col,
                       record->sel_end_before.line);
     }

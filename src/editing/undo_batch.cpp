@@ -108,9 +108,8 @@ struct Pass {
 // Whether the pass can reverse the record, finding the gap text of its line;
 // that stays null for a record that changes no bytes on a line not yet touched.
 bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
-    const DocumentView& s = pass.editor;
     const BytePos at = record.insert_pos;
-    if (!(at == record.restore_pos) || at.line < 0 || at.line >= s.document.lines().count() ||
+    if (!(at == record.restore_pos) || at.line < 0 || at.line >= pass.editor.document.lines().count() ||
         !without_line_breaks(record.removed_bytes, record.removed_length)) {
         return false;
     }
@@ -119,12 +118,12 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const bool changes = record.inserted_length != 0 || record.removed_length != 0;
     text = pass.texts.find(at.line);
     if (text == nullptr && changes) {
-        const Line& line = *s.document.lines()[at.line];
+        const Line& line = *pass.editor.document.lines()[at.line];
         // A CR in the text could join the terminator.
         if (!without_line_breaks(line.data, text_length(line))) return false;
         text = &pass.texts.add(at.line, line, pass.editor.settings.tab_size);
     }
-    const std::int64_t length = text != nullptr ? text->length() : s.document.lines()[at.line]->length;
+    const std::int64_t length = text != nullptr ? text->length() : pass.editor.document.lines()[at.line]->length;
     const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(pass.editor, at.line);
     const std::int64_t end = std::int64_t{at.offset} + record.inserted_length;
     return at.offset >= 0 && record.inserted_length >= 0 && end <= text_end &&
@@ -197,7 +196,6 @@ bool take_lines(Pass& pass) {
 // the group, the lines in, and the caret and selection where the pass left them.
 void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from, RecordList& to) {
     DocumentView& editor = pass.editor;
-    DocumentView& s = editor;
     hide_caret_for_edit(editor);
     for (std::size_t i = 0; i < group.size(); ++i) {
         UndoRecord* mirror = pass.taken.mirrors[i];
@@ -209,8 +207,8 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
     const RecordedSelection& state = pass.state;
     place_caret(editor, state.caret.col, state.caret.line);
     forget_search_origin(editor);
-    s.selection.anchor.col = state.anchor.col;
-    s.selection.anchor.line = state.anchor.line;
+    editor.selection.anchor.col = state.anchor.col;
+    editor.selection.anchor.line = state.anchor.line;
     set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
     editor.document.lines_rewritten(pass.widest);
 }
@@ -218,15 +216,16 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
 }  // namespace
 
 bool reverse_group_at_once(DocumentView& editor, bool undoing) {
-    DocumentView& s = editor;
-    RecordList& from = undoing ? s.document.history().undo_list : s.document.history().redo_list;
-    RecordList& to = undoing ? s.document.history().redo_list : s.document.history().undo_list;
+    RecordList& from = undoing ? editor.document.history().undo_list : editor.document.history().redo_list;
+    RecordList& to = undoing ? editor.document.history().redo_list : editor.document.history().undo_list;
     const std::vector<UndoRecord*> group = newest_group(from);
     // Single edits gain nothing from the pass.
     if (group.size() < 2) return false;
 
-    const RecordedSelection before{
-        {s.selection.anchor.col, s.selection.anchor.line}, s.selection.caret, s.selection.start, s.selection.end};
+    const RecordedSelection before{{editor.selection.anchor.col, editor.selection.anchor.line},
+                                   editor.selection.caret,
+                                   editor.selection.start,
+                                   editor.selection.end};
     Pass pass{editor, undoing, {}, before, 0, {}};
     for (const UndoRecord* record : group) {
         GapText* text = nullptr;

@@ -16,15 +16,15 @@ std::vector<std::uint8_t> bytes_of_line(const DocumentView& editor, std::int32_t
 
 // The bytes the find field starts with, before conversion.
 std::vector<std::uint8_t> prefill_bytes(const DocumentView& editor, const SearchTexts& texts) {
-    const DocumentView& s = editor;
     if (has_selection(editor)) {
-        if (s.selection.start.line == s.selection.end.line && s.selection.start.col != s.selection.end.col) {
-            return bytes_of_line(editor, s.selection.start.line,
-                                 offset_of_column(editor, s.selection.start.col, s.selection.start.line),
-                                 offset_of_column(editor, s.selection.end.col, s.selection.end.line));
+        if (editor.selection.start.line == editor.selection.end.line &&
+            editor.selection.start.col != editor.selection.end.col) {
+            return bytes_of_line(editor, editor.selection.start.line,
+                                 offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+                                 offset_of_column(editor, editor.selection.end.col, editor.selection.end.line));
         }
-    } else if (const auto word = word_at(editor, caret_offset(editor), s.selection.caret.line)) {
-        return bytes_of_line(editor, s.selection.caret.line, word->start, word->end);
+    } else if (const auto word = word_at(editor, caret_offset(editor), editor.selection.caret.line)) {
+        return bytes_of_line(editor, editor.selection.caret.line, word->start, word->end);
     }
     return texts.find_string.value_or(std::vector<std::uint8_t>{});
 }

@@ -149,16 +149,17 @@ struct Walk {
 // later one holds the occurrence the search selected.
 void fill_record(const DocumentView& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
                  TextPos end, bool first, const Texts& texts) {
-    const DocumentView& s = editor;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto inserted = static_cast<std::int32_t>(texts.replacement.size());
     std::uint8_t* const removed = record.removed_bytes;
     if (first) {
-        const BytePos at{offset_of_column(editor, s.selection.start.col, s.selection.start.line),
-                         s.selection.start.line};
-        record = UndoRecord::insertion(
-            at, inserted,
-            {{s.selection.anchor.col, s.selection.anchor.line}, s.selection.caret, s.selection.start, s.selection.end});
+        const BytePos at{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+                         editor.selection.start.line};
+        record = UndoRecord::insertion(at, inserted,
+                                       {{editor.selection.anchor.col, editor.selection.anchor.line},
+                                        editor.selection.caret,
+                                        editor.selection.start,
+                                        editor.selection.end});
     } else {
         record = UndoRecord::insertion(now, inserted, {start, end, start, end});
     }
@@ -172,11 +173,10 @@ void fill_record(const DocumentView& editor, UndoRecord& record, const std::uint
 // line changes, and finds the columns each replacement reaches.
 Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& order, const Texts& texts,
                    const std::vector<UndoRecord*>& records) {
-    const DocumentView& s = editor;
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto replace_length = static_cast<std::int64_t>(texts.replacement.size());
     const std::int64_t growth = replace_length - find_length;
-    const TextPos origin{s.search.search_origin_offset, s.search.search_origin_line};
+    const TextPos origin{editor.search.search_origin_offset, editor.search.search_origin_line};
     Walk walk;
     walk.reach.resize(order.size());
     std::int32_t previous_line = -1;
@@ -184,7 +184,7 @@ Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& or
     std::int32_t shifted = 0;       // replacements before this one in its run
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Occurrence at = order[k];
-        const std::uint8_t* data = s.document.lines()[at.line]->data;
+        const std::uint8_t* data = editor.document.lines()[at.line]->data;
         // A run is a stretch of occurrences on one line in increasing order;
         // after wrapping, the origin's line starts a second run before the first.
         std::int64_t start_column;
@@ -238,23 +238,22 @@ std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrenc
 // the selection and the search end where the loop leaves them.
 void commit(DocumentView& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
             const Texts& texts, Reservation& taken) {
-    DocumentView& s = editor;
     const std::int64_t growth =
         static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
     hide_caret_for_edit(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     editor.document.rewrite_lines(taken.lines);
     const Occurrence last = order.back();
-    s.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
+    editor.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
     // The selected occurrence was already counted; each later one was found.
     if (order.size() > 1) {
-        s.search.last_match_offset = walk.last_offset;
-        s.search.last_match_line = last.line;
-        s.search.match_count += static_cast<std::int32_t>(order.size() - 1);
+        editor.search.last_match_offset = walk.last_offset;
+        editor.search.last_match_line = last.line;
+        editor.search.match_count += static_cast<std::int32_t>(order.size() - 1);
     }
     place_caret(editor, static_cast<std::int32_t>(walk.last_start_column), last.line);
-    s.selection.anchor.col = s.selection.caret.col;
-    s.selection.anchor.line = s.selection.caret.line;
+    editor.selection.anchor.col = editor.selection.caret.col;
+    editor.selection.anchor.line = editor.selection.caret.line;
     move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
                {.reset_anchor = false, .forget_search_origin = false, .notify = false});
     editor.document.lines_rewritten(widest);
@@ -264,17 +263,16 @@ void commit(DocumentView& editor, const std::vector<Occurrence>& order, const Wa
 
 OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts,
                                         const std::vector<std::uint8_t>& replacement) {
-    DocumentView& s = editor;
     const std::vector<std::uint8_t>& find = *texts.find_string;
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
-        contains(replacement, byte_lf) || !s.search.has_origin() ||
-        s.search.search_origin_line >= s.document.lines().count()) {
+        contains(replacement, byte_lf) || !editor.search.has_origin() ||
+        editor.search.search_origin_line >= editor.document.lines().count()) {
         return {0, false};
     }
     // A search that ran backwards starts afresh from the replacement, which
     // the loop does for this occurrence.
-    if (s.search.search_direction != 1) return {0, true};
+    if (editor.search.search_direction != 1) return {0, true};
     ReplacePlan plan;
     if (!plan_replacements(editor, texts, replacement, plan)) return {0, true};
     const std::vector<Occurrence>& order = plan.order;
@@ -293,7 +291,7 @@ OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts
     }
     const Walk walk = walk_in_order(editor, order, pass_texts, taken.records);
     const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, pass_texts, taken);
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     commit(editor, order, walk, widest, pass_texts, taken);
     return {static_cast<std::int32_t>(order.size()), true};
 }

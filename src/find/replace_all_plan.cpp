@@ -33,9 +33,8 @@ public:
           origin_{editor.search.search_origin_offset, editor.search.search_origin_line} {}
 
     bool run() {
-        const DocumentView& s = editor_;
-        std::int32_t index = s.selection.start.line;
-        const std::int32_t first = offset_of_column(editor_, s.selection.start.col, index);
+        std::int32_t index = editor_.selection.start.line;
+        const std::int32_t first = offset_of_column(editor_, editor_.selection.start.col, index);
         if (index == origin_.line && first < origin_.offset && origin_.offset <= first + find_length_) return false;
         take(index, first, first == 0 ? no_byte : line(index).data[first - 1]);
         std::int32_t from = first + find_length_;
@@ -44,7 +43,7 @@ public:
         // way of its own; the loop replaces that one, so the plan ends before it.
         while (index != origin_.line || origin_.offset < from) {
             take_line(index, from, line(index).length + 1);
-            if (index == s.document.lines().count() - 1) {
+            if (index == editor_.document.lines().count() - 1) {
                 if (!wrapped) plan_.first_run = plan_.order.size();
                 wrapped = true;
                 index = 0;

@@ -146,11 +146,12 @@ void note_match(DocumentView& editor, std::int32_t line, std::int32_t offset) {
 
 // The start of a search: the caret, or the selection's end (forwards) or start.
 BytePos selection_start_point(const DocumentView& editor, std::int32_t direction) {
-    const DocumentView& s = editor;
-    if (!has_selection(editor)) return {caret_offset(editor), s.selection.caret.line};
+    if (!has_selection(editor)) return {caret_offset(editor), editor.selection.caret.line};
     if (direction > 0)
-        return {offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line};
-    return {offset_of_column(editor, s.selection.start.col, s.selection.start.line), s.selection.start.line};
+        return {offset_of_column(editor, editor.selection.end.col, editor.selection.end.line),
+                editor.selection.end.line};
+    return {offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+            editor.selection.start.line};
 }
 
 bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, bool after_replace,
@@ -225,14 +226,13 @@ void remember_replace_text(DocumentView& editor, SearchTexts& texts, Histories& 
 // Where the selection starts when it holds exactly one match: on one line, as
 // long as the find text, matching there and, when asked, as a whole word.
 std::optional<BytePos> selected_match(const DocumentView& editor, const SearchTexts& texts) {
-    const DocumentView& s = editor;
     const auto find_length = static_cast<std::int64_t>(texts.find_string->size());
-    if (!has_selection(editor) || s.selection.start.line != s.selection.end.line ||
+    if (!has_selection(editor) || editor.selection.start.line != editor.selection.end.line ||
         selection_byte_count(editor) != find_length) {
         return std::nullopt;
     }
-    const BytePos start{offset_of_column(editor, s.selection.start.col, s.selection.start.line),
-                        s.selection.start.line};
+    const BytePos start{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+                        editor.selection.start.line};
     if (!match_at(editor, texts, start)) return std::nullopt;
     if (texts.match_whole_word &&
         !is_whole_word(editor, start.line, start.offset, static_cast<std::int32_t>(find_length))) {
@@ -324,11 +324,11 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
         // Continue right after (or before) the text the replace put in; that
         // position has not been tested yet. The replacement may have held
         // line breaks, so its end can lie on a later line than the match.
-        const DocumentView& s = editor;
         start = direction > 0
-                    ? BytePos{offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line}
-                    : BytePos{offset_of_column(editor, s.selection.start.col, s.selection.start.line),
-                              s.selection.start.line};
+                    ? BytePos{offset_of_column(editor, editor.selection.end.col, editor.selection.end.line),
+                              editor.selection.end.line}
+                    : BytePos{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+                              editor.selection.start.line};
         if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
             report_wrap(editor, texts, silent);
             return false;
@@ -350,13 +350,12 @@ void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories
 }
 
 void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, bool all) {
-    DocumentView& s = editor;
     if (!has_find_text(editor, texts)) return;
     remember_replace_text(editor, texts, histories);
     const std::vector<std::uint8_t> replacement = texts.replace_string.value_or(std::vector<std::uint8_t>{});
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     // The one-pass way leaves to the loop only occurrences that move the
     // search in their own way, and goes on after them; once it fails for good
     // (a line grown too long, say), planning again at every occurrence would
@@ -365,7 +364,7 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
     for (;;) {
         bool replaced_any = false;
         if (const std::optional<BytePos> match = selected_match(editor, texts)) {
-            adopt_match(s.search, *match);
+            adopt_match(editor.search, *match);
             const std::int32_t replaced = replace_selected(editor, texts, replacement, try_at_once);
             if (replaced == 0) break;
             count += replaced;
@@ -376,7 +375,7 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
         // rather than finding it again for ever.
         const bool found = find_next(editor, texts, 1, !all || replaced_any, all && count > 0);
         if (!found) {
-            s.search.search_origin_offset = -1;
+            editor.search.search_origin_offset = -1;
             break;
         }
         if (!all) break;

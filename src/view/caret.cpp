@@ -8,13 +8,12 @@
 namespace lumaret {
 
 Rect get_caret_rect(const DocumentView& editor) {
-    const DocumentView& s = editor;
     const int hpos = get_hscroll_pos(editor);
     const int start = caret_char_column(editor);
     Rect rect;
     const FontMetrics& font = editor.font;
     rect.left = cell_pixel(std::int64_t{start} - hpos, font.cell_width, font.text_area_left);
-    rect.top = cell_pixel(std::int64_t{s.selection.caret.line} - get_vscroll_pos(editor), font.cell_height, 0);
+    rect.top = cell_pixel(std::int64_t{editor.selection.caret.line} - get_vscroll_pos(editor), font.cell_height, 0);
     rect.bottom = rect.top + font.cell_height;
     if (editor.settings.insert_mode) {
         rect.right = rect.left + font.caret_width;
@@ -22,8 +21,8 @@ Rect get_caret_rect(const DocumentView& editor) {
     }
     int end = start + 1;
     const std::int32_t offset = caret_offset(editor);
-    if (offset < line_text_length(editor, s.selection.caret.line)) {
-        end = column_of_offset(editor, offset + 1, s.selection.caret.line);
+    if (offset < line_text_length(editor, editor.selection.caret.line)) {
+        end = column_of_offset(editor, offset + 1, editor.selection.caret.line);
     }
     rect.right = cell_pixel(std::int64_t{end} - hpos, font.cell_width, font.text_area_left);
     return rect;
@@ -32,22 +31,20 @@ Rect get_caret_rect(const DocumentView& editor) {
 // The system caret goes with the real focus, whatever the flag says: start-up
 // sets the flag before the window has the focus.
 void caret_focus_gained(DocumentView& editor) {
-    DocumentView& s = editor;
     editor.platform.window.create_system_caret(get_caret_rect(editor));
-    if (s.flags.edit_has_focus) return;
-    s.flags.caret_visible = true;
+    if (editor.flags.edit_has_focus) return;
+    editor.flags.caret_visible = true;
     editor.platform.window.invalidate(get_caret_rect(editor));
     editor.platform.window.start_caret_timer();
-    s.flags.edit_has_focus = true;
+    editor.flags.edit_has_focus = true;
 }
 
 void caret_focus_lost(DocumentView& editor) {
-    DocumentView& s = editor;
     editor.platform.window.destroy_system_caret();
-    if (!s.flags.edit_has_focus) return;
+    if (!editor.flags.edit_has_focus) return;
     editor.platform.window.invalidate(get_caret_rect(editor));
     editor.platform.window.stop_caret_timer();
-    s.flags.edit_has_focus = false;
+    editor.flags.edit_has_focus = false;
 }
 
 void sync_system_caret(DocumentView& editor) {
@@ -57,9 +54,8 @@ void sync_system_caret(DocumentView& editor) {
 }
 
 void caret_blink(DocumentView& editor) {
-    DocumentView& s = editor;
-    if (!s.flags.edit_has_focus) return;
-    s.flags.caret_visible = !s.flags.caret_visible;
+    if (!editor.flags.edit_has_focus) return;
+    editor.flags.caret_visible = !editor.flags.caret_visible;
     editor.platform.window.invalidate(get_caret_rect(editor));
 }
 

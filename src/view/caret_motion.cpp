@@ -12,10 +12,9 @@
 namespace lumaret {
 
 void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
-    DocumentView& s = editor;
     const Rect old_rect = get_caret_rect(editor);
-    s.selection.caret.col = col;
-    s.selection.caret.line = line;
+    editor.selection.caret.col = col;
+    editor.selection.caret.line = line;
     const Rect new_rect = get_caret_rect(editor);
     if (old_rect.left != new_rect.left || old_rect.top != new_rect.top) {
         editor.platform.window.invalidate(old_rect);
@@ -24,11 +23,10 @@ void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
 }
 
 void ensure_caret_visible(DocumentView& editor) {
-    const DocumentView& s = editor;
-    if (s.selection.caret.line < get_vscroll_pos(editor)) set_vscroll_pos(editor, s.selection.caret.line);
+    if (editor.selection.caret.line < get_vscroll_pos(editor)) set_vscroll_pos(editor, editor.selection.caret.line);
     const int vpage = get_vscroll_page(editor);
-    if (get_vscroll_pos(editor) + vpage < s.selection.caret.line + 1)
-        set_vscroll_pos(editor, s.selection.caret.line - vpage + 1);
+    if (get_vscroll_pos(editor) + vpage < editor.selection.caret.line + 1)
+        set_vscroll_pos(editor, editor.selection.caret.line - vpage + 1);
     const std::int32_t column = caret_char_column(editor);
     if (column < get_hscroll_pos(editor)) set_hscroll_pos(editor, column);
     const int hpage = get_hscroll_page(editor);
@@ -36,15 +34,14 @@ void ensure_caret_visible(DocumentView& editor) {
 }
 
 void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how) {
-    DocumentView& s = editor;
-    line = std::clamp(line, 0, s.document.lines().count() - 1);
-    if (col != s.selection.caret.col || line != s.selection.caret.line) {
+    line = std::clamp(line, 0, editor.document.lines().count() - 1);
+    if (col != editor.selection.caret.col || line != editor.selection.caret.line) {
         place_caret(editor, col, line);
         if (how.notify) {
             update_status_position(editor);
-            if (s.flags.edit_has_focus) {
-                if (!s.flags.caret_visible) {
-                    s.flags.caret_visible = true;
+            if (editor.flags.edit_has_focus) {
+                if (!editor.flags.caret_visible) {
+                    editor.flags.caret_visible = true;
                     editor.platform.window.invalidate(get_caret_rect(editor));
                 }
                 editor.platform.window.start_caret_timer();
@@ -54,12 +51,12 @@ void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, Caret
     if (how.notify) ensure_caret_visible(editor);
     if (how.forget_search_origin) forget_search_origin(editor);
     if (how.reset_anchor) {
-        s.selection.anchor.col = s.selection.caret.col;
-        s.selection.anchor.line = s.selection.caret.line;
+        editor.selection.anchor.col = editor.selection.caret.col;
+        editor.selection.anchor.line = editor.selection.caret.line;
         clear_selection(editor);
     } else {
-        set_selection(editor, s.selection.anchor.col, s.selection.anchor.line, s.selection.caret.col,
-                      s.selection.caret.line);
+        set_selection(editor, editor.selection.anchor.col, editor.selection.anchor.line, editor.selection.caret.col,
+                      editor.selection.caret.line);
     }
 }
 

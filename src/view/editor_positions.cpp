@@ -10,13 +10,12 @@ std::int32_t tab_size(const DocumentView& editor) { return editor.settings.tab_s
 
 // The selection's ends as byte positions.
 BytePos selection_start(const DocumentView& editor) {
-    const DocumentView& s = editor;
-    return {offset_of_column(editor, s.selection.start.col, s.selection.start.line), s.selection.start.line};
+    return {offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
+            editor.selection.start.line};
 }
 
 BytePos selection_end(const DocumentView& editor) {
-    const DocumentView& s = editor;
-    return {offset_of_column(editor, s.selection.end.col, s.selection.end.line), s.selection.end.line};
+    return {offset_of_column(editor, editor.selection.end.col, editor.selection.end.line), editor.selection.end.line};
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ std::int32_t line_width(const DocumentView& editor, std::int32_t line) {
 }
 
 std::int32_t caret_char_column(const DocumentView& editor) {
-    const DocumentView& s = editor;
-    return char_start_column(s.document.lines(), tab_size(editor), s.selection.caret.col, s.selection.caret.line);
+    return char_start_column(editor.document.lines(), tab_size(editor), editor.selection.caret.col,
+                             editor.selection.caret.line);
 }
 
 std::int32_t caret_offset(const DocumentView& editor) {
@@ -47,9 +46,8 @@ std::int32_t caret_offset(const DocumentView& editor) {
 }
 
 std::int64_t selection_byte_count(const DocumentView& editor) {
-    const DocumentView& s = editor;
-    if (!(s.selection.start < s.selection.end)) return 0;
-    return byte_count(s.document.lines(), selection_start(editor), selection_end(editor));
+    if (!(editor.selection.start < editor.selection.end)) return 0;
+    return byte_count(editor.document.lines(), selection_start(editor), selection_end(editor));
 }
 
 ByteBlock copy_selection(DocumentView& editor) {

@@ -88,11 +88,10 @@ void fit_status_parts(DocumentView& editor) {
 }
 
 void recount_line_widths(DocumentView& editor) {
-    DocumentView& s = editor;
     std::int32_t extent = 0;
-    for (std::int32_t line = 0; line < s.document.lines().count(); ++line)
+    for (std::int32_t line = 0; line < editor.document.lines().count(); ++line)
         extent = std::max(extent, line_width(editor, line) + 2);
-    s.document.set_column_extent(extent);
+    editor.document.set_column_extent(extent);
     clear_selection(editor);
     layout_main_window(editor);
     editor.platform.window.invalidate_all();

@@ -88,15 +88,14 @@ void cancel_drag(DocumentView& editor) {
 
 bool point_in_selection(const DocumentView& editor, PixelPoint point) {
     if (!has_selection(editor)) return false;
-    const DocumentView& s = editor;
     const int cell_width = editor.font.cell_width;
     const int cell_height = editor.font.cell_height;
     // In document pixels, which pass 2^31 on long lines and in long documents.
     const std::int64_t row = (point.y + std::int64_t{get_vscroll_pos(editor)} * cell_height) / cell_height;
     const std::int64_t px = point.x + std::int64_t{get_hscroll_pos(editor)} * cell_width - editor.font.text_area_left;
-    if (row < s.selection.start.line || row > s.selection.end.line) return false;
-    if (row == s.selection.start.line && px < std::int64_t{s.selection.start.col} * cell_width) return false;
-    if (row == s.selection.end.line && px > std::int64_t{s.selection.end.col} * cell_width) return false;
+    if (row < editor.selection.start.line || row > editor.selection.end.line) return false;
+    if (row == editor.selection.start.line && px < std::int64_t{editor.selection.start.col} * cell_width) return false;
+    if (row == editor.selection.end.line && px > std::int64_t{editor.selection.end.col} * cell_width) return false;
     return true;
 }
 

@@ -113,12 +113,11 @@ std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rec
 // One line's cells that fall within the update area, the cell of its line
 // break when it has one, and the background right of them.
 void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, const Rect& update, const Row& row) {
-    const DocumentView& s = editor;
     const bool marks = editor.settings.view_white_space != 0;
     const int width = editor.font.cell_width;
     std::int64_t x = row.first_x;
     std::int32_t column = 0;
-    const Line& text = *s.document.lines()[row.line];
+    const Line& text = *editor.document.lines()[row.line];
     const std::int32_t length = text_length(text);
     for (std::int32_t i = 0; i < length; ++i) {
         const std::uint8_t byte = text.data[i];
@@ -140,7 +139,7 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
         x += width;
         ++column;
     }
-    if (row.line != s.document.lines().count() - 1 && x < update.right && x + width >= update.left) {
+    if (row.line != editor.document.lines().count() - 1 && x < update.right && x + width >= update.left) {
         cells.fill_cell(static_cast<int>(x), row.y, column, row.line);
         x += width;
     }
@@ -153,9 +152,8 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
 }  // namespace
 
 bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line) {
-    const DocumentView& s = editor;
     const TextPos cell{column, line};
-    return !(cell < s.selection.start) && cell < s.selection.end;
+    return !(cell < editor.selection.start) && cell < editor.selection.end;
 }
 
 Rgb mark_colour(Rgb background, Rgb ink) {
@@ -163,7 +161,6 @@ Rgb mark_colour(Rgb background, Rgb ink) {
 }
 
 void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& update) {
-    const DocumentView& s = editor;
     const Rgb background = editor.settings.background;
     CellPainter cells(editor, canvas);
 
@@ -175,11 +172,11 @@ void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& upd
         editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * editor.font.cell_width;
     std::int32_t line = get_vscroll_pos(editor);
     int y = 0;
-    for (; y < update.bottom && line < s.document.lines().count(); y += editor.font.cell_height, ++line) {
+    for (; y < update.bottom && line < editor.document.lines().count(); y += editor.font.cell_height, ++line) {
         paint_row(editor, cells, canvas, update, {line, y, first_x});
     }
     if (y < update.bottom) canvas.fill_rect({update.left, y, update.right, update.bottom}, background);
-    if (s.flags.caret_visible && s.flags.edit_has_focus) canvas.invert_rect(get_caret_rect(editor));
+    if (editor.flags.caret_visible && editor.flags.edit_has_focus) canvas.invert_rect(get_caret_rect(editor));
 }
 
 }  // namespace lumaret

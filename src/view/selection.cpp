@@ -51,8 +51,7 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
 
 void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
                    std::int32_t line_b) {
-    DocumentView& s = editor;
-    const std::int32_t last = s.document.lines().count() - 1;
+    const std::int32_t last = editor.document.lines().count() - 1;
     const TextPos a = clamp_position(editor, col_a, line_a);
     const TextPos b = line_b > last ? TextPos{line_width(editor, last), last} : clamp_position(editor, col_b, line_b);
     TextPos start{}, end{};
@@ -60,8 +59,8 @@ void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a
         start = b < a ? b : a;
         end = b < a ? a : b;
     }
-    const TextPos old_start = s.selection.start;
-    const TextPos old_end = s.selection.end;
+    const TextPos old_start = editor.selection.start;
+    const TextPos old_end = editor.selection.end;
     if (start == old_start && end == old_end) return;
 
     const bool old_empty = old_start == old_end;
@@ -82,20 +81,19 @@ void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a
             invalidate_text_range(editor, from.col, from.line, to.col, to.line);
         }
     }
-    s.selection.start.col = start.col;
-    s.selection.start.line = start.line;
-    s.selection.end.col = end.col;
-    s.selection.end.line = end.line;
+    editor.selection.start.col = start.col;
+    editor.selection.start.line = start.line;
+    editor.selection.end.col = end.col;
+    editor.selection.end.line = end.line;
 }
 
 void select_all(DocumentView& editor) {
-    DocumentView& s = editor;
-    if (s.selection.caret.col != 0 || s.selection.caret.line != 0) place_caret(editor, 0, 0);
+    if (editor.selection.caret.col != 0 || editor.selection.caret.line != 0) place_caret(editor, 0, 0);
     forget_search_origin(editor);
-    s.selection.anchor.col = 0;
-    s.selection.anchor.line = 0;
+    editor.selection.anchor.col = 0;
+    editor.selection.anchor.line = 0;
     clear_selection(editor);
-    const std::int32_t last = s.document.lines().count() - 1;
+    const std::int32_t last = editor.document.lines().count() - 1;
     move_caret(editor, line_width(editor, last), last,
                {.reset_anchor = false,
                 .forget_search_origin = true,

@@ -90,9 +90,8 @@ TEST_F(CaretMotion, KeepsTheCaretsCharacterInViewAtItsStartColumn) {
 
 TEST_F(CaretMotion, ANotifiedMoveRefreshesTheStatusShowsTheCaretAndRepaintsBothCarets) {
     load(block_text(100, 10));
-    DocumentView& s = editor();
-    s.flags.edit_has_focus = true;
-    s.flags.caret_visible = false;
+    editor().flags.edit_has_focus = true;
+    editor().flags.caret_visible = false;
     const Rect before = get_caret_rect(editor());
     window().invalidated.clear();
     window().caret_timer_starts = 0;
@@ -100,7 +99,7 @@ TEST_F(CaretMotion, ANotifiedMoveRefreshesTheStatusShowsTheCaretAndRepaintsBothC
     move_caret(editor(), 4, 2, collapse);
     EXPECT_EQ(window().status[1], "Ln 3");
     EXPECT_EQ(window().status[2], "Col 5");
-    EXPECT_TRUE(s.flags.caret_visible);
+    EXPECT_TRUE(editor().flags.caret_visible);
     EXPECT_EQ(window().caret_timer_starts, 1);
     const Rect after = get_caret_rect(editor());
     EXPECT_EQ(window().invalidated, (std::vector<Rect>{before, after, after}));
@@ -108,17 +107,16 @@ TEST_F(CaretMotion, ANotifiedMoveRefreshesTheStatusShowsTheCaretAndRepaintsBothC
 
 TEST_F(CaretMotion, AMoveWithoutNotifyNeitherScrollsNorRefreshesTheStatus) {
     load(block_text(100, 10));
-    DocumentView& s = editor();
-    s.flags.edit_has_focus = true;
-    s.flags.caret_visible = false;
+    editor().flags.edit_has_focus = true;
+    editor().flags.caret_visible = false;
     window().caret_timer_starts = 0;
     const auto status = window().status;
 
     move_caret(editor(), 4, 60, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
-    EXPECT_EQ(s.selection.caret, (TextPos{4, 60}));
+    EXPECT_EQ(editor().selection.caret, (TextPos{4, 60}));
     EXPECT_EQ(get_vscroll_pos(editor()), 0);
     EXPECT_EQ(window().status, status);
-    EXPECT_FALSE(s.flags.caret_visible);
+    EXPECT_FALSE(editor().flags.caret_visible);
     EXPECT_EQ(window().caret_timer_starts, 0);
 }
 

@@ -53,15 +53,14 @@ TEST_F(Caret, RectangleCoversTheCharacterUnderTheCaret) {
 }
 
 TEST_F(Caret, FocusStartsTheBlinkAndLosingItStopsIt) {
-    DocumentView& s = editor();
-    s.flags.edit_has_focus = false;
-    s.flags.caret_visible = false;
+    editor().flags.edit_has_focus = false;
+    editor().flags.caret_visible = false;
     window().invalidated.clear();
     const Rect caret = get_caret_rect(editor());
 
     caret_focus_gained(editor());
-    EXPECT_TRUE(s.flags.edit_has_focus);
-    EXPECT_TRUE(s.flags.caret_visible);
+    EXPECT_TRUE(editor().flags.edit_has_focus);
+    EXPECT_TRUE(editor().flags.caret_visible);
     EXPECT_TRUE(window().caret_timer_running);
     EXPECT_EQ(window().invalidated, std::vector<Rect>{caret});
 
@@ -72,28 +71,27 @@ TEST_F(Caret, FocusStartsTheBlinkAndLosingItStopsIt) {
     EXPECT_EQ(window().invalidated.size(), 1u);
 
     caret_blink(editor());
-    EXPECT_FALSE(s.flags.caret_visible);
+    EXPECT_FALSE(editor().flags.caret_visible);
     caret_blink(editor());
-    EXPECT_TRUE(s.flags.caret_visible);
+    EXPECT_TRUE(editor().flags.caret_visible);
     EXPECT_EQ(window().invalidated, (std::vector<Rect>{caret, caret, caret}));
 
     caret_focus_lost(editor());
-    EXPECT_FALSE(s.flags.edit_has_focus);
+    EXPECT_FALSE(editor().flags.edit_has_focus);
     EXPECT_FALSE(window().caret_timer_running);
     EXPECT_EQ(window().invalidated.size(), 4u);
 
     // Without the focus the timer no longer blinks, and losing it again is nothing.
     caret_blink(editor());
     caret_focus_lost(editor());
-    EXPECT_TRUE(s.flags.caret_visible);
+    EXPECT_TRUE(editor().flags.caret_visible);
     EXPECT_EQ(window().invalidated.size(), 4u);
 }
 
 // Assistive tools find the caret through an invisible system caret, which the
 // paint handler keeps on the drawn one while the edit window has the focus.
 TEST_F(Caret, TheSystemCaretFollowsTheDrawnOneWhileFocused) {
-    DocumentView& s = editor();
-    s.flags.edit_has_focus = true;  // as start-up sets it before the window has the real focus
+    editor().flags.edit_has_focus = true;  // as start-up sets it before the window has the real focus
     editor().settings.insert_mode = 0;
     put_caret(4, 0);
     caret_focus_gained(editor());

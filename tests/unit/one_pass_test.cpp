@@ -32,28 +32,27 @@ void run(Editor& editor, ActionCode code, const std::string& payload = "") {
 // Replace All as the search engine describes it, one occurrence at a time:
 // the reference the one-pass replacement must agree with.
 std::int32_t replace_all_one_at_a_time(Editor& editor) {
-    DocumentView& s = editor;
     const std::vector<std::uint8_t> replacement =
         editor.search_texts.replace_string.value_or(std::vector<std::uint8_t>{});
     const auto find_length = static_cast<std::int32_t>(editor.search_texts.find_string->size());
     std::int32_t count = 0;
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     for (;;) {
-        if (has_selection(editor) && s.selection.start.line == s.selection.end.line &&
+        if (has_selection(editor) && editor.selection.start.line == editor.selection.end.line &&
             selection_byte_count(editor) == find_length) {
-            const std::int32_t line = s.selection.start.line;
-            const std::int32_t start = offset_of_column(editor, s.selection.start.col, line);
+            const std::int32_t line = editor.selection.start.line;
+            const std::int32_t start = offset_of_column(editor, editor.selection.start.col, line);
             if (match_at(editor, editor.search_texts, {start, line}) &&
                 (!editor.search_texts.match_whole_word || is_whole_word(editor, line, start, find_length))) {
-                if (!s.search.has_origin()) {
-                    s.search.search_origin_offset = start;
-                    s.search.search_origin_line = line;
-                    s.search.search_direction = 1;
+                if (!editor.search.has_origin()) {
+                    editor.search.search_origin_offset = start;
+                    editor.search.search_origin_line = line;
+                    editor.search.search_direction = 1;
                 }
-                if (!s.search.has_last_match()) {
-                    s.search.last_match_offset = start;
-                    s.search.last_match_line = line;
-                    s.search.match_count = 1;
+                if (!editor.search.has_last_match()) {
+                    editor.search.last_match_offset = start;
+                    editor.search.last_match_line = line;
+                    editor.search.match_count = 1;
                 }
                 insert_bytes(
                     editor, replacement.data(), static_cast<std::int32_t>(replacement.size()),
@@ -62,7 +61,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
             }
         }
         if (!find_next(editor, editor.search_texts, 1, true, count > 0)) {
-            s.search.search_origin_offset = -1;
+            editor.search.search_origin_offset = -1;
             break;
         }
     }
@@ -73,25 +72,24 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
 // Indenting or outdenting with an edit a line: the reference the one-pass
 // indent must agree with.
 void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
-    DocumentView& s = editor;
     const auto starts_with_tab = [&](std::int32_t line) {
-        const Line& l = *s.document.lines()[line];
+        const Line& l = *editor.document.lines()[line];
         return l.length > 0 && l.data[0] == byte_tab;
     };
     const bool selection = has_selection(editor);
-    const std::int32_t first = selection ? s.selection.start.line : s.selection.caret.line;
-    std::int32_t last = selection ? s.selection.end.line : s.selection.caret.line;
-    if (selection && s.selection.end.col == 0 && last > first) --last;
-    const std::int32_t caret_line = s.selection.caret.line;
-    const std::int32_t anchor_line = s.selection.anchor.line;
-    std::int32_t caret = offset_of_column(editor, s.selection.caret.col, caret_line);
-    std::int32_t anchor = offset_of_column(editor, s.selection.anchor.col, anchor_line);
+    const std::int32_t first = selection ? editor.selection.start.line : editor.selection.caret.line;
+    std::int32_t last = selection ? editor.selection.end.line : editor.selection.caret.line;
+    if (selection && editor.selection.end.col == 0 && last > first) --last;
+    const std::int32_t caret_line = editor.selection.caret.line;
+    const std::int32_t anchor_line = editor.selection.anchor.line;
+    std::int32_t caret = offset_of_column(editor, editor.selection.caret.col, caret_line);
+    std::int32_t anchor = offset_of_column(editor, editor.selection.anchor.col, anchor_line);
     if (outdent) {
         bool any = false;
         for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(line);
         if (!any) return;
     }
-    UndoGroup group(s.document.history());
+    UndoGroup group(editor.document.history());
     if (selection) {
         ASSERT_TRUE(push_undo_record(editor, 0, UndoCapture::nothing));
         clear_selection(editor);
@@ -127,15 +125,16 @@ std::string describe(const BytePos& p) { return "byte " + std::to_string(p.offse
 
 // Everything an edit may leave behind, as text, so a difference shows where it is.
 std::string state_of(const Editor& editor) {
-    const DocumentView& s = editor;
     std::ostringstream out;
-    out << testing::document_bytes(editor) << "\ncaret " << describe(s.selection.caret) << " anchor "
-        << describe(TextPos{s.selection.anchor.col, s.selection.anchor.line}) << " selection "
-        << describe(s.selection.start) << "-" << describe(s.selection.end) << " extent " << s.document.column_extent()
-        << " modified " << s.document.modified() << " lines " << s.document.lines().count() << "\nsearch "
-        << s.search.search_origin_offset << ":" << s.search.search_origin_line << " " << s.search.search_direction
-        << " " << s.search.last_match_offset << ":" << s.search.last_match_line << " " << s.search.match_count << "\n";
-    for (const RecordList* list : {&s.document.history().undo_list, &s.document.history().redo_list}) {
+    out << testing::document_bytes(editor) << "\ncaret " << describe(editor.selection.caret) << " anchor "
+        << describe(TextPos{editor.selection.anchor.col, editor.selection.anchor.line}) << " selection "
+        << describe(editor.selection.start) << "-" << describe(editor.selection.end) << " extent "
+        << editor.document.column_extent() << " modified " << editor.document.modified() << " lines "
+        << editor.document.lines().count() << "\nsearch " << editor.search.search_origin_offset << ":"
+        << editor.search.search_origin_line << " " << editor.search.search_direction << " "
+        << editor.search.last_match_offset << ":" << editor.search.last_match_line << " " << editor.search.match_count
+        << "\n";
+    for (const RecordList* list : {&editor.document.history().undo_list, &editor.document.history().redo_list}) {
         out << "list\n";
         for (const UndoRecord* r = list->first(); r != nullptr; r = r->next) {
             out << std::string(reinterpret_cast<const char*>(

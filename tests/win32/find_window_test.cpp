@@ -97,11 +97,10 @@ protected:
         pump_messages(30, &windows());
     }
     std::string selected_text() {
-        const DocumentView& s = editor();
-        if (s.selection.start.line != s.selection.end.line) return "(lines)";
-        const Line& line = *s.document.lines()[s.selection.start.line];
-        return std::string(reinterpret_cast<const char*>(line.data) + s.selection.start.col,
-                           s.selection.end.col - s.selection.start.col);
+        if (editor().selection.start.line != editor().selection.end.line) return "(lines)";
+        const Line& line = *editor().document.lines()[editor().selection.start.line];
+        return std::string(reinterpret_cast<const char*>(line.data) + editor().selection.start.col,
+                           editor().selection.end.col - editor().selection.start.col);
     }
     TextPos selection_start() { return editor().selection.start; }
     // The edit field inside the find combo box, where the focus goes.

@@ -48,23 +48,23 @@ std::string document_bytes(const Editor& editor) {
 }
 
 const char* broken_document_rule(const Editor& editor) {
-    const DocumentView& s = editor;
-    if (s.document.lines().entries() == nullptr || s.document.lines().count() < 1)
+    if (editor.document.lines().entries() == nullptr || editor.document.lines().count() < 1)
         return "a document has at least one line";
-    if (s.document.lines().free_entries() < 0) return "the table holds every line";
-    for (std::int32_t i = 0; i < s.document.lines().count(); ++i) {
-        if (const char* broken = broken_line_rule(s, i)) return broken;
+    if (editor.document.lines().free_entries() < 0) return "the table holds every line";
+    for (std::int32_t i = 0; i < editor.document.lines().count(); ++i) {
+        if (const char* broken = broken_line_rule(editor, i)) return broken;
     }
-    if (!on_a_line(s, s.selection.caret.col, s.selection.caret.line)) return "the caret lies on a line";
-    if (!on_a_line(s, s.selection.anchor.col, s.selection.anchor.line)) return "the anchor lies on a line";
-    const bool empty = s.selection.start.col == 0 && s.selection.start.line == 0 && s.selection.end.col == 0 &&
-                       s.selection.end.line == 0;
+    if (!on_a_line(editor, editor.selection.caret.col, editor.selection.caret.line)) return "the caret lies on a line";
+    if (!on_a_line(editor, editor.selection.anchor.col, editor.selection.anchor.line))
+        return "the anchor lies on a line";
+    const bool empty = editor.selection.start.col == 0 && editor.selection.start.line == 0 &&
+                       editor.selection.end.col == 0 && editor.selection.end.line == 0;
     if (!empty) {
-        if (!on_a_line(s, s.selection.start.col, s.selection.start.line) ||
-            !on_a_line(s, s.selection.end.col, s.selection.end.line)) {
+        if (!on_a_line(editor, editor.selection.start.col, editor.selection.start.line) ||
+            !on_a_line(editor, editor.selection.end.col, editor.selection.end.line)) {
             return "the selection lies on lines";
         }
-        if (!(s.selection.start < s.selection.end)) return "the selection starts before it ends";
+        if (!(editor.selection.start < editor.selection.end)) return "the selection starts before it ends";
     }
     return nullptr;
 }

@@ -75,12 +75,12 @@ void load_picture(EditorFixture& fixture, const TempDir& dir, const std::string&
 
 std::string picture_of(const Editor& editor) {
     std::string bytes = document_bytes(editor);
-    const DocumentView& s = editor;
-    const std::size_t caret = index_of(editor, caret_offset(editor), s.selection.caret.line);
+    const std::size_t caret = index_of(editor, caret_offset(editor), editor.selection.caret.line);
     std::size_t anchor = std::string::npos;
-    if (s.selection.start != s.selection.end) {
-        const bool caret_at_end = s.selection.end == TextPos{caret_char_column(editor), s.selection.caret.line};
-        const TextPos other = caret_at_end ? s.selection.start : s.selection.end;
+    if (editor.selection.start != editor.selection.end) {
+        const bool caret_at_end =
+            editor.selection.end == TextPos{caret_char_column(editor), editor.selection.caret.line};
+        const TextPos other = caret_at_end ? editor.selection.start : editor.selection.end;
         anchor = index_of(editor, offset_of_column(editor, other.col, other.line), other.line);
     }
     std::string out;
