@@ -2,6 +2,8 @@
 // the display that shows the document's changes.
 #pragma once
 
+#include <functional>
+
 #include "app/document_display.h"
 #include "find/find_session.h"
 
@@ -13,6 +15,9 @@ public:
     ~Editor();
 
     DocumentDisplay display{*this};
+    // The shell's Save As dialog, which saves under the chosen name; true
+    // only when that save succeeded. Without one nothing is saved.
+    std::function<bool()> run_save_as_dialog;
 };
 
 }  // namespace lumaret

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editing/edit_session.h"
+#include "find/find_lists.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
 
@@ -14,6 +15,8 @@ public:
 
     SearchTexts search_texts;
     Histories histories;
+    // The shell's find window once it can show the histories; none before.
+    FindLists* find_lists = nullptr;
 };
 
 }  // namespace lumaret

@@ -215,7 +215,7 @@ bool has_find_text(const FindSession& editor) {
 void remember_replace_text(FindSession& editor) {
     if (const auto& text = editor.search_texts.replace_string) {
         add_replace_history(editor.histories, {reinterpret_cast<const char*>(text->data()), text->size()});
-        editor.platform.window.refill_replace_list();
+        if (editor.find_lists != nullptr) editor.find_lists->refill_replace_list();
     }
 }
 
@@ -336,7 +336,7 @@ void find_command(FindSession& editor, std::int32_t direction) {
     if (!has_find_text(editor)) return;
     const std::vector<std::uint8_t>& find = *editor.search_texts.find_string;
     add_find_history(editor.histories, {reinterpret_cast<const char*>(find.data()), find.size()});
-    editor.platform.window.refill_find_list();
+    if (editor.find_lists != nullptr) editor.find_lists->refill_find_list();
     find_next(editor, direction, false, false);
 }
 

@@ -14,7 +14,7 @@
 #include "platform/win32/win32_classes_registry.h"
 #include "registry_restorer.h"
 #include "settings/shell_integration.h"
-#include "settings/win32/options_dialog.h"
+#include "app/win32/options_dialog.h"
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {
