@@ -7,11 +7,11 @@
 
 #include "app/editor.h"
 #include "app/typing.h"
+#include "app/win32/find_window.h"
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
 #include "app/win32/stamp_reader.h"
 #include "app/win32/win32_window_port.h"
-#include "app/win32/find_window.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_clipboard.h"

@@ -5,13 +5,13 @@
 #include <iterator>
 
 #include "app/editor.h"
+#include "app/win32/options_pages.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_classes_registry.h"
 #include "platform/win32/win32_message_box.h"
 #include "settings/options_apply.h"
 #include "settings/settings_file.h"
 #include "settings/shell_integration.h"
-#include "app/win32/options_pages.h"
 #include "view/layout.h"
 #include "view/win32/font_atlas.h"
 

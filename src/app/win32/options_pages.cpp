@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/editor.h"
+#include "app/win32/options_dialog.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "settings/options_apply.h"
-#include "app/win32/options_dialog.h"
 
 namespace lumaret::win32 {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "dialogs/win32/modal_dialog.h"
 #include "app/win32/options_dialog.h"
+#include "dialogs/win32/modal_dialog.h"
 
 namespace lumaret {
 class Editor;
