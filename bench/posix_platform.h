@@ -81,9 +81,6 @@ public:
     int wheel_scroll_chars() override { return 3; }
     void scroll_pixels(int, int) override {}
     Size edit_client_size() override { return {1024, 768}; }
-    bool run_save_as_dialog() override { return false; }
-    void refill_find_list() override {}
-    void refill_replace_list() override {}
 };
 
 class NoClock : public Clock {

@@ -27,11 +27,15 @@ add_custom_target(delay_import_libraries DEPENDS ${delay_import_libraries})
 # mingw runtime DLLs beside it.
 set(static_link_options -static -static-libgcc -static-libstdc++)
 
-lumaret_library(lumaret_shell ${shell_sources})
-lumaret_usage_scope(shell_scope lumaret_shell)
-target_include_directories(lumaret_shell ${shell_scope} ${LUMARET_RESOURCES_DIR})
-target_link_libraries(lumaret_shell ${shell_scope} lumaret_core ${win32_system_libraries})
-target_compile_definitions(lumaret_shell ${shell_scope} UNICODE _UNICODE NOMINMAX)
+# The shell in the core's layers: an include reaching up from a win32 folder
+# fails to compile, as it does in the core.
+lumaret_shell_library(lumaret_shell lumaret_core shell_targets ${shell_sources})
+foreach(target ${shell_targets})
+  lumaret_usage_scope(shell_scope ${target})
+  target_include_directories(${target} ${shell_scope} ${LUMARET_RESOURCES_DIR})
+  target_link_libraries(${target} ${shell_scope} ${win32_system_libraries})
+  target_compile_definitions(${target} ${shell_scope} UNICODE _UNICODE NOMINMAX)
+endforeach()
 
 # One compiled copy of the resources goes into the program and into the tests,
 # which create the real windows and load the font bitmap and icons from

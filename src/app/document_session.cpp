@@ -60,7 +60,8 @@ bool confirm_discard_changes(Editor& editor) {
         text, u"lumaret", MessageButtons::yes_no_cancel, MessageIcon::question, MessageOwner::main_window);
     switch (choice) {
         case MessageChoice::yes:
-            return editor.document.file_path() ? save_file(editor) : editor.platform.window.run_save_as_dialog();
+            if (editor.document.file_path()) return save_file(editor);
+            return editor.run_save_as_dialog && editor.run_save_as_dialog();
         case MessageChoice::no: return true;
         default: return false;
     }

@@ -2,9 +2,12 @@
 // display that shows the document's changes.
 #pragma once
 
+#include <functional>
+
 #include "app/document_display.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
+#include "find/find_lists.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
 #include "view/document_view.h"
@@ -35,8 +38,13 @@ public:
     ClipRing clip_ring;
     SearchTexts search_texts;
     Histories histories;
+    // The shell's find window once it can show the histories; none before.
+    FindLists* find_lists = nullptr;
     DocumentView view{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
     DocumentDisplay display{*this};
+    // The shell's Save As dialog, which saves under the chosen name; true
+    // only when that save succeeded. Without one nothing is saved.
+    std::function<bool()> run_save_as_dialog;
 };
 
 }  // namespace lumaret

@@ -172,10 +172,18 @@ void tab_key(Editor& editor, bool shift) {
 // The actions of the find window and its keys; nothing for the others.
 void perform_search(Editor& editor, ActionCode action, const std::uint8_t* data, std::int32_t length) {
     switch (action) {
-        case ActionCode::replace: replace_command(editor, editor.search_texts, editor.histories, false); break;
-        case ActionCode::replace_all: replace_command(editor, editor.search_texts, editor.histories, true); break;
-        case ActionCode::find_previous: find_command(editor, editor.search_texts, editor.histories, -1); break;
-        case ActionCode::find_next: find_command(editor, editor.search_texts, editor.histories, 1); break;
+        case ActionCode::replace:
+            replace_command(editor, editor.search_texts, editor.histories, editor.find_lists, false);
+            break;
+        case ActionCode::replace_all:
+            replace_command(editor, editor.search_texts, editor.histories, editor.find_lists, true);
+            break;
+        case ActionCode::find_previous:
+            find_command(editor, editor.search_texts, editor.histories, editor.find_lists, -1);
+            break;
+        case ActionCode::find_next:
+            find_command(editor, editor.search_texts, editor.histories, editor.find_lists, 1);
+            break;
         case ActionCode::set_find_text: set_find_text(editor, editor.search_texts, data, length); break;
         case ActionCode::set_replace_text: set_replace_text(editor, editor.search_texts, data, length); break;
         case ActionCode::match_case_on: set_match_case(editor, editor.search_texts, true); break;

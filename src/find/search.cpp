@@ -13,6 +13,7 @@
 #include "editing/undo.h"
 #include "find/search_texts.h"
 #include "view/document_view.h"
+#include "find/find_lists.h"
 #include "find/replace_all.h"
 #include "settings/history.h"
 #include "view/caret_motion.h"
@@ -216,10 +217,10 @@ bool has_find_text(const DocumentView& editor, const SearchTexts& texts) {
     return find.has_value() && !find->empty();
 }
 
-void remember_replace_text(DocumentView& editor, SearchTexts& texts, Histories& histories) {
+void remember_replace_text(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists) {
     if (const auto& text = texts.replace_string) {
         add_replace_history(histories, {reinterpret_cast<const char*>(text->data()), text->size()});
-        editor.platform.window.refill_replace_list();
+        if (lists != nullptr) lists->refill_replace_list();
     }
 }
 
@@ -341,17 +342,18 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
                          : search_backwards(editor, texts, start, test_first, after_replace, silent);
 }
 
-void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, std::int32_t direction) {
+void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists,
+                  std::int32_t direction) {
     if (!has_find_text(editor, texts)) return;
     const std::vector<std::uint8_t>& find = *texts.find_string;
     add_find_history(histories, {reinterpret_cast<const char*>(find.data()), find.size()});
-    editor.platform.window.refill_find_list();
+    if (lists != nullptr) lists->refill_find_list();
     find_next(editor, texts, direction, false, false);
 }
 
-void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, bool all) {
+void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists, bool all) {
     if (!has_find_text(editor, texts)) return;
-    remember_replace_text(editor, texts, histories);
+    remember_replace_text(editor, texts, histories, lists);
     const std::vector<std::uint8_t> replacement = texts.replace_string.value_or(std::vector<std::uint8_t>{});
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.

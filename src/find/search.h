@@ -12,6 +12,7 @@ namespace lumaret {
 struct DocumentView;
 struct SearchTexts;
 struct Histories;
+class FindLists;
 
 // Searches from the current position (+1 forwards, -1 backwards) and selects
 // the match. after_replace continues right after the text a replace put in;
@@ -32,8 +33,10 @@ bool is_whole_word(const DocumentView& editor, std::int32_t line, std::int32_t s
 
 // The commands: Find Next/Previous, Replace/Replace All, and the settings
 // the find window sends; each setting forgets the search origin.
-void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, std::int32_t direction);
-void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, bool all);
+// Each refills the find window's list of the history it adds to, when `lists` is given.
+void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists,
+                  std::int32_t direction);
+void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists, bool all);
 void set_find_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length);
 void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length);
 void set_match_case(DocumentView& editor, SearchTexts& texts, bool on);

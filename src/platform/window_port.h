@@ -101,15 +101,6 @@ public:
     // horizontal one.
     virtual int wheel_scroll_lines() = 0;
     virtual int wheel_scroll_chars() = 0;
-
-    // Runs the Save As dialog and saves under the chosen name; true only when
-    // that save succeeded.
-    virtual bool run_save_as_dialog() = 0;
-
-    // Refills the find window's find or replace list from its history after
-    // the search engine added to it; nothing while that window does not exist.
-    virtual void refill_find_list() = 0;
-    virtual void refill_replace_list() = 0;
 };
 
 }  // namespace lumaret

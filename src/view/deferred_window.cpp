@@ -68,11 +68,6 @@ MessageChoice DeferredWindow::show_message(const WideString& text, const WideStr
     return messages_.show_message(text, caption, buttons, icon, owner);
 }
 
-bool DeferredWindow::run_save_as_dialog() {
-    catch_up();
-    return window_.run_save_as_dialog();
-}
-
 void DeferredWindow::set_title(const WideString& title) {
     if (holding_) {
         title_ = title;

@@ -56,9 +56,6 @@ public:
     bool cancel_requested_while_busy() override { return window_.cancel_requested_while_busy(); }
     int wheel_scroll_lines() override { return window_.wheel_scroll_lines(); }
     int wheel_scroll_chars() override { return window_.wheel_scroll_chars(); }
-    bool run_save_as_dialog() override;
-    void refill_find_list() override { window_.refill_find_list(); }
-    void refill_replace_list() override { window_.refill_replace_list(); }
 
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                MessageIcon icon, MessageOwner owner) override;

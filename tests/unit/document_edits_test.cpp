@@ -113,7 +113,7 @@ TEST(DocumentEdits, AnObserverLeavesTheDocumentWhenDestroyed) {
 }
 
 // The editing commands need only the document, not a window showing it.
-TEST(DocumentEdits, AnEditSessionWithNoDisplayEditsAndUndoes) {
+TEST(DocumentEdits, EditsWithNoDisplayChangeTheBytesAndUndo) {
     testing::FakePlatform fake;
     // The view's parts alone, with no editor around them and no display
     // registered with the document.

@@ -48,6 +48,33 @@ TEST_F(Executor, SaveCodesReportWhetherTheyWrote) {
     EXPECT_EQ(testing::document_bytes(fixture.editor), "other");
 }
 
+// An untitled document is saved through the shell's Save As dialog, whose
+// outcome decides whether New goes on; without a dialog nothing is saved.
+TEST_F(Executor, YesToTheSaveQuestionOnAnUntitledDocumentRunsSaveAs) {
+    struct Case {
+        bool has_dialog;
+        bool saved;
+        bool document_kept;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, true}, Case{true, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.has_dialog) + std::to_string(c.saved));
+        EditorFixture untitled;
+        execute_action(untitled.editor, ActionCode::type_text, reinterpret_cast<const std::uint8_t*>("hi"), 2);
+        int dialogs = 0;
+        if (c.has_dialog) {
+            untitled.editor.run_save_as_dialog = [&] {
+                ++dialogs;
+                return c.saved;
+            };
+        }
+        untitled.fake.messages.answers = {MessageChoice::yes};
+        execute_action(untitled.editor, ActionCode::new_document);
+        ASSERT_EQ(untitled.fake.messages.shown.size(), 1u);
+        EXPECT_EQ(dialogs, c.has_dialog ? 1 : 0);
+        EXPECT_EQ(testing::document_bytes(untitled.editor), c.document_kept ? "hi" : "");
+    }
+}
+
 TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "line\n";

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "app/win32/options_dialog.h"
 #include "dialog_script.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_classes_registry.h"
 #include "registry_restorer.h"
 #include "settings/shell_integration.h"
-#include "settings/win32/options_dialog.h"
 #include "win32_test_support.h"
 
 namespace lumaret::win32 {

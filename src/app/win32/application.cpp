@@ -7,6 +7,7 @@
 #include "app/document_session.h"
 #include "app/file_changes.h"
 #include "app/win32/dialog_font.h"
+#include "app/win32/file_dialogs.h"
 #include "app/win32/pretranslate.h"
 #include "find/search.h"
 #include "platform/win32/system_libraries.h"
@@ -33,7 +34,8 @@ Application::Application(HINSTANCE instance)
       editor_(Platform{heap_, files_, messages_, window_port_, clock_, clipboard_, code_pages_}),
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
-    window_port_.attach(editor_);
+    editor_.run_save_as_dialog = [this] { return save_as_dialog(editor_, windows_.main_window, false); };
+    editor_.find_lists = &find_window_;
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;
     main_context_.monitor_from_rect = no_monitor;

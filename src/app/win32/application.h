@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "app/editor.h"
+#include "app/typing.h"
+#include "app/win32/find_window.h"
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
 #include "app/win32/stamp_reader.h"
 #include "app/win32/win32_window_port.h"
-#include "find/win32/find_window.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_clipboard.h"
@@ -74,7 +75,7 @@ private:
     Editor editor_;
     StampReader stamp_reader_;
     FontAtlas atlas_;
-    EditView edit_view_{editor_, atlas_};
+    EditView edit_view_{editor_, atlas_, [this](char16_t unit) { return type_character(editor_, unit); }};
     ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls
     ScaledFonts status_fonts_;  // the system's status font
     MainWindowContext main_context_;

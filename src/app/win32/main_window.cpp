@@ -8,18 +8,18 @@
 #include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/win32/file_dialogs.h"
+#include "app/win32/find_window.h"
+#include "app/win32/goto_line_dialog.h"
+#include "app/win32/insert_dialogs.h"
 #include "app/win32/menus.h"
+#include "app/win32/options_dialog.h"
 #include "app/win32/stamp_reader.h"
 #include "app/window_placement.h"
 #include "dialogs/win32/about_box.h"
-#include "dialogs/win32/goto_line_dialog.h"
-#include "dialogs/win32/insert_dialogs.h"
 #include "editing/macro.h"
-#include "find/win32/find_window.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "resource_ids.h"
-#include "settings/win32/options_dialog.h"
 #include "view/caret.h"
 #include "view/layout.h"
 #include "view/win32/busy_messages.h"
@@ -65,13 +65,9 @@ void on_create(HWND window, MainWindowContext& context) {
 }
 
 DialogHost dialog_host(HWND window, MainWindowContext& context) {
-    return {context.instance,
-            window,
-            context.dialog_fonts,
-            context.editor,
-            context.monitor_from_rect,
-            context.enable_theme_dialog_texture,
-            context.dpi};
+    return {
+        context.instance, window, context.dialog_fonts, context.monitor_from_rect, context.enable_theme_dialog_texture,
+        context.dpi};
 }
 
 void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
@@ -105,12 +101,14 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         case command::replace: context.find_window->show(true); break;
         case command::record_macro: toggle_macro_recording(editor, editor.macro); break;
         case command::play_macro: play_macro(editor); break;
-        case command::go_to_line: show_goto_line_dialog(dialog_host(window, context)); break;
-        case command::edit_hex: show_hex_dialog(dialog_host(window, context)); break;
-        case command::edit_utf8: show_utf8_dialog(dialog_host(window, context)); break;
-        case command::edit_utf16: show_utf16_dialog(dialog_host(window, context)); break;
+        case command::go_to_line: show_goto_line_dialog(dialog_host(window, context), editor); break;
+        case command::edit_hex: show_hex_dialog(dialog_host(window, context), editor); break;
+        case command::edit_utf8: show_utf8_dialog(dialog_host(window, context), editor); break;
+        case command::edit_utf16: show_utf16_dialog(dialog_host(window, context), editor); break;
         case command::about: show_about_box(dialog_host(window, context)); break;
-        case command::options: show_options_dialog(dialog_host(window, context), context.edit_view.atlas); break;
+        case command::options:
+            show_options_dialog(dialog_host(window, context), editor, context.edit_view.atlas);
+            break;
         default: break;
     }
 }

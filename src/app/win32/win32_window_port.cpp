@@ -4,10 +4,7 @@
 
 #include <string>
 
-#include "app/editor.h"
-#include "app/win32/file_dialogs.h"
 #include "common/dpi_scale.h"
-#include "find/win32/find_window.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/window_dpi.h"
@@ -227,16 +224,6 @@ int Win32WindowPort::wheel_scroll_chars() {
     UINT chars = 3;
     if (!SystemParametersInfoW(SPI_GETWHEELSCROLLCHARS, 0, &chars, 0)) return 3;
     return static_cast<int>(chars);
-}
-
-bool Win32WindowPort::run_save_as_dialog() { return save_as_dialog(*editor_, windows_.main_window, false); }
-
-void Win32WindowPort::refill_find_list() {
-    if (windows_.find_window != nullptr) SendMessageW(windows_.find_window, refill_find_list_message, 0, 0);
-}
-
-void Win32WindowPort::refill_replace_list() {
-    if (windows_.find_window != nullptr) SendMessageW(windows_.find_window, refill_replace_list_message, 0, 0);
 }
 
 }  // namespace lumaret::win32

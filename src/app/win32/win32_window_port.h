@@ -5,18 +5,12 @@
 #include "platform/win32/window_dpi.h"
 #include "platform/window_port.h"
 
-namespace lumaret {
-class Editor;
-}
-
 namespace lumaret::win32 {
 
 class Win32WindowPort : public WindowPort {
 public:
     // `dpi` is read when asked, so it may be filled in after construction.
     Win32WindowPort(const ShellWindows& windows, const DpiFunctions& dpi) : windows_(windows), dpi_(dpi) {}
-    // The editor a Save As saves; set once it exists.
-    void attach(Editor& editor) { editor_ = &editor; }
 
     void set_title(const WideString& title) override;
     void set_status_text(int part, const WideString& text) override;
@@ -45,16 +39,12 @@ public:
     bool cancel_requested_while_busy() override;
     int wheel_scroll_lines() override;
     int wheel_scroll_chars() override;
-    bool run_save_as_dialog() override;
-    void refill_find_list() override;
-    void refill_replace_list() override;
 
 private:
     bool edit_window_owns_caret();
 
     const ShellWindows& windows_;
     const DpiFunctions& dpi_;
-    Editor* editor_ = nullptr;
 };
 
 }  // namespace lumaret::win32

@@ -10,10 +10,6 @@
 #include "platform/win32/scaled_fonts.h"
 #include "platform/win32/window_dpi.h"
 
-namespace lumaret {
-class Editor;
-}
-
 namespace lumaret::win32 {
 
 // What every modal dialog needs from the program.
@@ -21,7 +17,6 @@ struct DialogHost {
     HINSTANCE instance;
     HWND owner;
     ScaledFonts& fonts;  // the system's dialog font at each DPI, given to every control
-    Editor& editor;
     // The monitor lookup when the system has one, else null.
     HMONITOR(WINAPI* monitor_from_rect)(LPCRECT, DWORD) = nullptr;
     // Gives a page the tab control's themed background, when the system can.

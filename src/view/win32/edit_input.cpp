@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include "app/typing.h"
 #include "platform/win32/handles.h"
 #include "view/context_menu.h"
 #include "view/mouse.h"
@@ -63,7 +62,9 @@ void drag_select(HWND window, EditView& view, const DragWord& word) {
 
 }  // namespace
 
-bool on_char(EditView& view, WPARAM wparam) { return type_character(view.editor, static_cast<char16_t>(wparam)); }
+bool on_char(EditView& view, WPARAM wparam) {
+    return view.type_character && view.type_character(static_cast<char16_t>(wparam));
+}
 
 void on_left_button_down(HWND window, EditView& view, WPARAM wparam, LPARAM lparam) {
     if (clicks_ignored(view.editor)) return;

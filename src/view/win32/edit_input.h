@@ -1,6 +1,7 @@
 // The edit window's input messages: typed characters, the mouse buttons and
 // wheels, the drag-selection loop and the context menu. Each handler turns
-// one message into calls of the core's view/mouse and app/typing.
+// one message into calls of the core's view/mouse, or of the callback that
+// types a character.
 #pragma once
 
 #include <windows.h>

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
-#include "app/editor.h"
+#include <functional>
+
+#include "view/document_view.h"
 #include "view/win32/font_atlas.h"
 
 namespace lumaret::win32 {
@@ -17,8 +19,11 @@ inline constexpr int capture_for_pan = 2;
 
 // What the edit window's procedure works on; passed at creation.
 struct EditView {
-    Editor& editor;
+    DocumentView& editor;  // what the window shows
     FontAtlas& atlas;
+    // Types one UTF-16 code unit of a character message; false when it is
+    // left to the default procedure.
+    std::function<bool(char16_t)> type_character;
     HWND main_window = nullptr;  // owns the context menu and receives its commands
     int mouse_capture_flags = 0;
     POINT pan_origin{};  // screen position of the pointer when the middle button went down

@@ -4,8 +4,9 @@
 
 #include <windows.h>
 
-#include "app/editor.h"
+#include "platform/types.h"
 #include "platform/win32/handles.h"
+#include "view/geometry.h"
 
 namespace lumaret::win32 {
 

@@ -403,9 +403,10 @@ Size RecordingWindow::edit_client_size() {
     return {std::max(size.width, 0), std::max(size.height, 0)};
 }
 
-bool RecordingWindow::run_save_as_dialog() { return save_as ? save_as() : false; }
-
-EditorFixture::EditorFixture() { build_empty_document(editor); }
+EditorFixture::EditorFixture() {
+    editor.find_lists = &fake.window;
+    build_empty_document(editor);
+}
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lumaret-test-XXXXXX").string();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/editor.h"
+#include "find/find_lists.h"
 #include "platform/platform.h"
 #include "support/document_rules.h"
 #include "support/fake_clipboard.h"
@@ -125,10 +126,11 @@ public:
     std::function<void()> on_show;      // runs as a box shows, to look at the window behind it
 };
 
-// A main window with a status bar and an edit window. The edit window's
-// client area is where layout placed it less the bars it shows; the bars keep
-// range, page and position and clamp them as Win32's do.
-class RecordingWindow : public WindowPort {
+// A main window with a status bar, an edit window and the find window's
+// lists. The edit window's client area is where layout placed it less the
+// bars it shows; the bars keep range, page and position and clamp them as
+// Win32's do.
+class RecordingWindow : public WindowPort, public FindLists {
 public:
     RecordingWindow();
     void set_title(const WideString& title) override;
@@ -161,7 +163,6 @@ public:
     int wheel_scroll_chars() override { return wheel_chars; }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
-    bool run_save_as_dialog() override;
     void refill_find_list() override { ++find_list_refills; }
     void refill_replace_list() override { ++replace_list_refills; }
 
@@ -180,7 +181,6 @@ public:
     int full_invalidations = 0;
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
-    std::function<bool()> save_as;
     int find_list_refills = 0;
     int replace_list_refills = 0;
     std::vector<std::pair<int, int>> scrolled;

@@ -1,4 +1,4 @@
-#include "settings/win32/options_pages.h"
+#include "app/win32/options_pages.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "app/editor.h"
+#include "app/win32/options_dialog.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "settings/options_apply.h"
-#include "settings/win32/options_dialog.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -283,7 +283,7 @@ HWND add_options_page(HWND dialog, int index) {
     const OptionsPage& row = options_pages[index];
     HWND page = create_options_page(dialog, row.tab_id, row.page_id, row.name);
     if (page == nullptr) return nullptr;
-    const Settings& settings = options_of(dialog).host.editor.settings;
+    const Settings& settings = options_of(dialog).editor.settings;
     switch (index) {
         case 0: fill_general_page(page); break;
         case 1: fill_editor_page(page, settings); break;

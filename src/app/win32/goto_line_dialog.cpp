@@ -1,4 +1,4 @@
-#include "dialogs/win32/goto_line_dialog.h"
+#include "app/win32/goto_line_dialog.h"
 
 #include <cstring>
 
@@ -9,6 +9,12 @@
 
 namespace lumaret::win32 {
 namespace {
+
+// What one run of the dialog works with.
+struct GotoLineDialog {
+    const DialogHost& host;
+    Editor& editor;
+};
 
 WideString box_text(HWND box) {
     const int length = GetWindowTextLengthW(box);
@@ -22,11 +28,12 @@ void update_goto_ok(HWND dialog) {
     EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(GetDlgItem(dialog, goto_number_id)) > 0);
 }
 
-void on_init(HWND dialog, const DialogHost& host) {
+void on_init(HWND dialog, const GotoLineDialog& run) {
+    const DialogHost& host = run.host;
     const DpiScale scale = dialog_scale(host, dialog);
     place_dialog(host, dialog, scale(256), scale(98));
     SetWindowTextW(dialog, L"Go To Line");
-    const Editor& editor = host.editor;
+    const Editor& editor = run.editor;
     create_control(host, dialog, L"STATIC", wide_ptr(goto_line_label(editor.document.lines().count())), 0, 0,
                    goto_label_id, scaled(scale, {12, 12, 232, 15}));
     HWND box = create_control(host, dialog, L"EDIT", wide_ptr(goto_line_initial_text(editor.selection.caret.line)),
@@ -40,29 +47,29 @@ void on_init(HWND dialog, const DialogHost& host) {
     update_goto_ok(dialog);
 }
 
-void on_ok(HWND dialog, const DialogHost& host) {
+void on_ok(HWND dialog, const GotoLineDialog& run) {
     const std::int32_t line = goto_line_index(box_text(GetDlgItem(dialog, goto_number_id)));
     std::uint8_t payload[sizeof(std::int32_t)];
     std::memcpy(payload, &line, sizeof payload);
-    execute_action(host.editor, ActionCode::go_to_line, payload, sizeof payload);
+    execute_action(run.editor, ActionCode::go_to_line, payload, sizeof payload);
     EndDialog(dialog, IDOK);
 }
 
 INT_PTR CALLBACK goto_line_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         remember_state(dialog, lparam);
-        on_init(dialog, *state_of<DialogHost>(dialog));
+        on_init(dialog, *state_of<GotoLineDialog>(dialog));
         return FALSE;  // the focus is set
     }
-    const DialogHost* host = state_of<DialogHost>(dialog);
-    if (host == nullptr) return FALSE;
+    const GotoLineDialog* run = state_of<GotoLineDialog>(dialog);
+    if (run == nullptr) return FALSE;
     switch (message) {
         case WM_SETFOCUS: SetFocus(GetDlgItem(dialog, goto_number_id)); return TRUE;
         case WM_COMMAND:
             if (LOWORD(wparam) == goto_number_id && HIWORD(wparam) == EN_CHANGE) {
                 update_goto_ok(dialog);
             } else if (LOWORD(wparam) == IDOK) {
-                on_ok(dialog, *host);
+                on_ok(dialog, *run);
             } else if (LOWORD(wparam) == IDCANCEL) {
                 EndDialog(dialog, IDCANCEL);
             } else {
@@ -75,8 +82,9 @@ INT_PTR CALLBACK goto_line_dialog_proc(HWND dialog, UINT message, WPARAM wparam,
 
 }  // namespace
 
-void show_goto_line_dialog(const DialogHost& host) {
-    run_modal_dialog(host, goto_line_dialog_proc, const_cast<DialogHost*>(&host));
+void show_goto_line_dialog(const DialogHost& host, Editor& editor) {
+    GotoLineDialog run{host, editor};
+    run_modal_dialog(host, goto_line_dialog_proc, &run);
 }
 
 }  // namespace lumaret::win32

@@ -1,4 +1,4 @@
-#include "dialogs/win32/insert_dialogs.h"
+#include "app/win32/insert_dialogs.h"
 
 #include "app/editor.h"
 #include "app/executor.h"
@@ -12,6 +12,7 @@ namespace {
 // What one run of an insert dialog works with.
 struct InsertDialog {
     const DialogHost& host;
+    Editor& editor;
     InsertForm form;
     Bytes selected;      // the selection when the dialog opened
     WideString initial;  // the text the box opened with
@@ -70,7 +71,7 @@ void on_insert(HWND dialog, InsertDialog& run) {
     HWND box = GetDlgItem(dialog, insert_dialog_texts(run.form).box_id);
     const Bytes insert =
         bytes_to_insert(run.form, {run.selected.data(), run.selected.size()}, run.initial, window_text_copy(box));
-    execute_action(run.host.editor, ActionCode::insert_bytes, insert.data(), static_cast<std::int32_t>(insert.size()));
+    execute_action(run.editor, ActionCode::insert_bytes, insert.data(), static_cast<std::int32_t>(insert.size()));
     EndDialog(dialog, IDOK);
 }
 
@@ -107,15 +108,21 @@ INT_PTR CALLBACK utf16_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPA
     return insert_dialog_proc(dialog, message, wparam, lparam);
 }
 
-void show_insert_dialog(const DialogHost& host, InsertForm form, DLGPROC procedure) {
-    InsertDialog run{host, form, selected_bytes(host.editor), {}};
+void show_insert_dialog(const DialogHost& host, Editor& editor, InsertForm form, DLGPROC procedure) {
+    InsertDialog run{host, editor, form, selected_bytes(editor), {}};
     run_modal_dialog(host, procedure, &run);
 }
 
 }  // namespace
 
-void show_hex_dialog(const DialogHost& host) { show_insert_dialog(host, InsertForm::hex, hex_dialog_proc); }
-void show_utf8_dialog(const DialogHost& host) { show_insert_dialog(host, InsertForm::utf8, utf8_dialog_proc); }
-void show_utf16_dialog(const DialogHost& host) { show_insert_dialog(host, InsertForm::utf16, utf16_dialog_proc); }
+void show_hex_dialog(const DialogHost& host, Editor& editor) {
+    show_insert_dialog(host, editor, InsertForm::hex, hex_dialog_proc);
+}
+void show_utf8_dialog(const DialogHost& host, Editor& editor) {
+    show_insert_dialog(host, editor, InsertForm::utf8, utf8_dialog_proc);
+}
+void show_utf16_dialog(const DialogHost& host, Editor& editor) {
+    show_insert_dialog(host, editor, InsertForm::utf16, utf16_dialog_proc);
+}
 
 }  // namespace lumaret::win32

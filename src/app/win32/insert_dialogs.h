@@ -4,10 +4,14 @@
 
 #include "dialogs/win32/modal_dialog.h"
 
+namespace lumaret {
+class Editor;
+}
+
 namespace lumaret::win32 {
 
-void show_hex_dialog(const DialogHost& host);
-void show_utf8_dialog(const DialogHost& host);
-void show_utf16_dialog(const DialogHost& host);
+void show_hex_dialog(const DialogHost& host, Editor& editor);
+void show_utf8_dialog(const DialogHost& host, Editor& editor);
+void show_utf16_dialog(const DialogHost& host, Editor& editor);
 
 }  // namespace lumaret::win32

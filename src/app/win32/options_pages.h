@@ -5,12 +5,13 @@
 
 #include <windows.h>
 
+#include "app/win32/options_dialog.h"
 #include "dialogs/win32/modal_dialog.h"
-#include "settings/win32/options_dialog.h"
 
 namespace lumaret {
+class Editor;
 class ShellIntegration;
-}
+}  // namespace lumaret
 
 namespace lumaret::win32 {
 
@@ -19,6 +20,7 @@ class FontAtlas;
 // What the dialog and its pages work with.
 struct OptionsDialog {
     const DialogHost& host;
+    Editor& editor;
     FontAtlas& atlas;
     ShellIntegration& shell;
 };

@@ -1,4 +1,4 @@
-#include "find/win32/find_window.h"
+#include "app/win32/find_window.h"
 
 #include <string>
 
@@ -81,12 +81,6 @@ LRESULT CALLBACK find_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_SETFOCUS: SetFocus(GetDlgItem(window, find_control::find_combo)); break;
         case WM_DPICHANGED: self->on_dpi_changed(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam)); return 0;
         case WM_COMMAND: self->on_command(LOWORD(wparam), HIWORD(wparam)); break;
-        case refill_find_list_message:
-            self->fill_list(find_control::find_combo, self->editor_.histories.find_history);
-            break;
-        case refill_replace_list_message:
-            self->fill_list(find_control::replace_combo, self->editor_.histories.replace_history);
-            break;
         default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
@@ -197,6 +191,14 @@ void FindReplaceWindow::prefill_find_text() {
     }
     send_find_text(true);
     focus_find_field();
+}
+
+void FindReplaceWindow::refill_find_list() {
+    if (windows_.find_window != nullptr) fill_list(find_control::find_combo, editor_.histories.find_history);
+}
+
+void FindReplaceWindow::refill_replace_list() {
+    if (windows_.find_window != nullptr) fill_list(find_control::replace_combo, editor_.histories.replace_history);
 }
 
 void FindReplaceWindow::fill_list(int combo_id, const HistoryList& history) {

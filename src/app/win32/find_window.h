@@ -6,8 +6,9 @@
 #include <windows.h>
 
 #include "app/editor.h"
-#include "find/find_window_model.h"
 #include "app/win32/shell_windows.h"
+#include "find/find_lists.h"
+#include "find/find_window_model.h"
 #include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/window_dpi.h"
@@ -15,11 +16,8 @@
 namespace lumaret::win32 {
 
 inline constexpr wchar_t find_window_class[] = L"LUMARETFIND";
-// Sent by the window port when the search engine added to a history.
-inline constexpr UINT refill_find_list_message = WM_APP + 1;
-inline constexpr UINT refill_replace_list_message = WM_APP + 2;
 
-class FindReplaceWindow {
+class FindReplaceWindow : public FindLists {
 public:
     // `fonts` gives the controls their font at the window's DPI.
     FindReplaceWindow(HINSTANCE instance, Editor& editor, ShellWindows& windows, Win32MessageBox& messages,
@@ -39,6 +37,10 @@ public:
     void show(bool replace_mode);
     // Where the window opens next; unset until it was first placed.
     FindWindowPosition position() const { return position_; }
+
+    // Nothing while the window does not exist: it fills both lists as it opens.
+    void refill_find_list() override;
+    void refill_replace_list() override;
 
 private:
     friend LRESULT CALLBACK find_window_proc(HWND, UINT, WPARAM, LPARAM);

@@ -1,17 +1,17 @@
-#include "settings/win32/options_dialog.h"
+#include "app/win32/options_dialog.h"
 
 #include <commctrl.h>
 
 #include <iterator>
 
 #include "app/editor.h"
+#include "app/win32/options_pages.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_classes_registry.h"
 #include "platform/win32/win32_message_box.h"
 #include "settings/options_apply.h"
 #include "settings/settings_file.h"
 #include "settings/shell_integration.h"
-#include "settings/win32/options_pages.h"
 #include "view/layout.h"
 #include "view/win32/font_atlas.h"
 
@@ -138,7 +138,7 @@ void apply_general_page(HWND dialog, HWND page, OptionsDialog& options) {
         HWND box = GetDlgItem(page, options_id::context_menu + i);
         boxes[i] = {is_checked(box), GetWindowLongPtrW(box, GWLP_USERDATA)};
     }
-    DialogMessages messages(dialog, options.host.editor.platform.messages);
+    DialogMessages messages(dialog, options.editor.platform.messages);
     const ShellState state = apply_shell_boxes(options.shell, messages, boxes);
     for (int i = 0; i < shell_box_count; ++i) {
         HWND box = GetDlgItem(page, options_id::context_menu + i);
@@ -150,7 +150,7 @@ void apply_general_page(HWND dialog, HWND page, OptionsDialog& options) {
 Rgb rgb_of(COLORREF colour) { return {GetRValue(colour), GetGValue(colour), GetBValue(colour)}; }
 
 void apply_font_page(HWND page, OptionsDialog& options) {
-    Editor& editor = options.host.editor;
+    Editor& editor = options.editor;
     wchar_t path[MAX_PATH] = L"";
     GetDlgItemTextW(page, options_id::font_bitmap, path, MAX_PATH);
     const FontPageValues values{rgb_of(button_colour(page, options_id::foreground)),
@@ -175,10 +175,10 @@ void apply_options(HWND dialog, OptionsDialog& options) {
     if (!IsWindowEnabled(apply)) return;
     if (HWND page = GetDlgItem(dialog, options_id::general_page)) apply_general_page(dialog, page, options);
     if (HWND page = GetDlgItem(dialog, options_id::editor_page)) {
-        apply_tab_size(options.host.editor, GetDlgItemInt(page, options_id::tab_size, nullptr, FALSE));
+        apply_tab_size(options.editor, GetDlgItemInt(page, options_id::tab_size, nullptr, FALSE));
     }
     if (HWND page = GetDlgItem(dialog, options_id::font_page)) apply_font_page(page, options);
-    save_settings(options.host.editor.platform, options.host.editor.settings, options.host.editor.histories);
+    save_settings(options.editor.platform, options.editor.settings, options.editor.histories);
     // A disabled button cannot keep the focus; the keyboard would be lost.
     if (GetFocus() == apply)
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDOK)), TRUE);
@@ -227,10 +227,10 @@ INT_PTR CALLBACK options_dialog_proc(HWND dialog, UINT message, WPARAM wparam, L
 
 }  // namespace
 
-void show_options_dialog(const DialogHost& host, FontAtlas& atlas) {
+void show_options_dialog(const DialogHost& host, Editor& editor, FontAtlas& atlas) {
     Win32ClassesRegistry registry;
     ShellIntegration shell(registry, executable_path());
-    OptionsDialog options{host, atlas, shell};
+    OptionsDialog options{host, editor, atlas, shell};
     run_modal_dialog(host, options_dialog_proc, &options);
 }
 

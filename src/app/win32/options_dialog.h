@@ -5,6 +5,10 @@
 
 #include "dialogs/win32/modal_dialog.h"
 
+namespace lumaret {
+class Editor;
+}
+
 namespace lumaret::win32 {
 
 class FontAtlas;
@@ -36,8 +40,8 @@ inline constexpr int code_page_label = 1116;
 inline constexpr int code_page = 1117;
 }  // namespace options_id
 
-// Runs the dialog over the host's owner; the atlas is loaded again when a
-// new font bitmap is applied.
-void show_options_dialog(const DialogHost& host, FontAtlas& atlas);
+// Runs the dialog over the host's owner on the editor's settings; the atlas
+// is loaded again when a new font bitmap is applied.
+void show_options_dialog(const DialogHost& host, Editor& editor, FontAtlas& atlas);
 
 }  // namespace lumaret::win32
