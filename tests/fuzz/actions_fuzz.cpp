@@ -84,7 +84,7 @@ void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input, i
     const std::int32_t op = input.byte() % 80;
     const std::size_t size = document_bytes(editor).size();
     switch (op) {
-        case 0: return toggle_macro_recording(editor);
+        case 0: return toggle_macro_recording(editor, editor.macro);
         case 1:
             if (plays < max_macro_plays && size <= max_document_for_macro && macro_playable(editor)) {
                 ++plays;
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         step(editor, ports.clipboard, input, plays);
         check_document(editor);
     }
-    if (editor.flags.macro_recording) toggle_macro_recording(editor);
+    if (editor.flags.macro_recording) toggle_macro_recording(editor, editor.macro);
 
     exhaust(editor, false);
     const std::string edited = document_bytes(editor);

@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a failed read shows the Failed to open box");
         require(shown[0].text == "Failed to open file: a.txt (" + std::to_string(error) + ")",
                 "the box names the file and the read's code");
-        require(!editor.document.file_path() && document_bytes(editor).empty() && editor.lines().count() == 1,
+        require(!editor.document.file_path() && document_bytes(editor).empty() && editor.document.lines().count() == 1,
                 "a failed load leaves an untitled empty document");
         return 0;
     }
