@@ -5,6 +5,7 @@
 #include "app/executor.h"
 #include "app/find_texts.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/work_area.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -100,8 +101,8 @@ void FindReplaceWindow::show(bool replace_mode) {
         MapWindowPoints(windows_.edit_window, nullptr, reinterpret_cast<POINT*>(&client), 2);
         position_ = centred_position({client.left, client.top, client.right, client.bottom}, size);
     }
-    const RECT at{position_.left, position_.top, position_.left + size.width, position_.top + size.height};
-    const FindWindowPosition fitted = fit_into_work_area(position_, size, work_area(at));
+    const Rect at{position_.left, position_.top, position_.left + size.width, position_.top + size.height};
+    const FindWindowPosition fitted = fit_into_work_area(position_, size, monitor_work_area(monitor_from_rect_, at));
     if (windows_.find_window != nullptr) {
         SetWindowPos(windows_.find_window, nullptr, fitted.left, fitted.top, size.width, size.height,
                      SWP_NOACTIVATE | SWP_NOZORDER);
@@ -285,21 +286,6 @@ void FindReplaceWindow::on_command(int id, int notification) {
             break;
         default: break;
     }
-}
-
-Rect FindReplaceWindow::work_area(const RECT& window) const {
-    if (monitor_from_rect_ != nullptr) {
-        if (HMONITOR monitor = monitor_from_rect_(&window, MONITOR_DEFAULTTOPRIMARY)) {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoW(monitor, &info)) {
-                return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
-            }
-        }
-    }
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return {work.left, work.top, work.right, work.bottom};
 }
 
 }  // namespace lumaret::win32

@@ -57,7 +57,6 @@ private:
     void send_replace_text(bool prefer_list_item);
     void on_command(int id, int notification);
     void focus_find_field();
-    Rect work_area(const RECT& window) const;
     HWND item(int id) const { return GetDlgItem(windows_.find_window, id); }
 
     HINSTANCE instance_;

@@ -19,6 +19,7 @@
 #include "editing/macro.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/work_area.h"
 #include "resource_ids.h"
 #include "view/caret.h"
 #include "view/layout.h"
@@ -217,20 +218,6 @@ Menu create_menu_bar() {
     return bar;
 }
 
-Rect work_area_for(const MainWindowContext& context, const Rect& saved) {
-    const RECT rect{saved.left, saved.top, saved.right, saved.bottom};
-    if (HMONITOR monitor = context.monitor_from_rect(&rect, MONITOR_DEFAULTTOPRIMARY)) {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (GetMonitorInfoW(monitor, &info)) {
-            return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
-        }
-    }
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return {work.left, work.top, work.right, work.bottom};
-}
-
 bool register_main_window_class(HINSTANCE instance) {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
@@ -258,7 +245,8 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     if (!register_main_window_class(context.instance)) return false;
     Menu menu = create_menu_bar();
     const Rect saved = saved_window_rect(context.editor.settings);
-    const WindowPlacement place = place_main_window(context.editor.settings, work_area_for(context, saved));
+    const WindowPlacement place =
+        place_main_window(context.editor.settings, monitor_work_area(context.monitor_from_rect, saved));
     const int width = place.width == unset_coordinate ? CW_USEDEFAULT : place.width;
     const int height = place.height == unset_coordinate ? CW_USEDEFAULT : place.height;
     HWND window =

@@ -2,6 +2,7 @@
 
 #include "dialogs/dialog_placement.h"
 #include "dialogs/dialog_template.h"
+#include "platform/win32/work_area.h"
 
 namespace lumaret::win32 {
 
@@ -39,20 +40,6 @@ namespace {
 
 Rect from_rect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-Rect work_area_for(const DialogHost& host, const Rect& window) {
-    const RECT rect{window.left, window.top, window.right, window.bottom};
-    if (host.monitor_from_rect != nullptr) {
-        if (HMONITOR monitor = host.monitor_from_rect(&rect, MONITOR_DEFAULTTOPRIMARY)) {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoW(monitor, &info)) return from_rect(info.rcWork);
-        }
-    }
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    return from_rect(work);
-}
-
 }  // namespace
 
 void place_dialog(const DialogHost& host, HWND dialog, int width, int height) {
@@ -63,7 +50,7 @@ void place_dialog(const DialogHost& host, HWND dialog, int width, int height) {
     RECT owner{};
     GetWindowRect(parent != nullptr ? parent : host.owner, &owner);
     const Rect centred = centre_on_owner(from_rect(owner), {frame.right - frame.left, frame.bottom - frame.top});
-    const Rect placed = keep_inside_work_area(centred, work_area_for(host, centred));
+    const Rect placed = keep_inside_work_area(centred, monitor_work_area(host.monitor_from_rect, centred));
     SetWindowPos(dialog, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
                  SWP_NOACTIVATE | SWP_NOZORDER);
 }
