@@ -48,64 +48,67 @@ protected:
     EditorFixture fixture;
 };
 
+// Each command on a picture of the document before it, the picture after
+// it, and the bytes its undo and redo give back.
+const Case command_cases[] = {
+    {"type", "ab|cd", ActionCode::type_text, "x", "abx|cd"},
+    {"type over a selection", "a[bc|d", ActionCode::type_text, "x", "ax|d"},
+    {"overwrite", "a|bc", ActionCode::type_text, "x", "ax|c", true},
+    {"overwrite keeps the line break", "ab|\r\ncd", ActionCode::type_text, "x", "abx|\r\ncd", true},
+    {"overwrite replaces a tab", "|\tb", ActionCode::type_text, "x", "x|b", true},
+    {"delete joins a CR LF line", "ab|\r\ncd", ActionCode::delete_forward, "", "ab|cd"},
+    {"delete a selection over lines", "l0\nli[ne2\nx\ny\nlin|e5\r\nend", ActionCode::delete_forward, "",
+     "l0\nli|e5\r\nend"},
+    {"backspace a line break", "ab\r\n|cd", ActionCode::backspace, "", "ab|cd"},
+    {"backspace one byte of two", "\xC3\xA9|", ActionCode::backspace, "", "\xC3|"},
+    {"insert bytes over lines", "ab|cd\n", ActionCode::insert_bytes, "x\ny", "abx\ny|cd\n"},
+    {"a lone CR is text", "a|b", ActionCode::insert_bytes, "\r", "a\r|b"},
+    // Edits that make a CR part of the terminator or take it out of it.
+    {"delete what stood between a lone CR and LF", "\r|f\nx", ActionCode::delete_forward, "", "|\r\nx"},
+    {"backspace what stood between a lone CR and LF", "a\rb|\n", ActionCode::backspace, "", "a|\r\n"},
+    {"delete a selection up to the LF after a CR", "a\r[bc|\nx", ActionCode::delete_forward, "", "a|\r\nx"},
+    {"insert a CR before an LF", "ab|\nx", ActionCode::insert_bytes, "\r", "ab|\r\nx"},
+    {"insert an LF after a lone CR", "a\r|b", ActionCode::insert_bytes, "\n", "a\r\n|b"},
+    {"insert bytes ending in CR before an LF", "a|\n", ActionCode::insert_bytes, "x\r", "ax|\r\n"},
+    {"enter copies leading tabs", "\t\tab|cd\n", ActionCode::new_line, "", "\t\tab\r\n\t\t|cd\n"},
+    {"enter does not copy spaces", "  ab|", ActionCode::new_line, "", "  ab\r\n|"},
+    {"enter replaces a selection", "\tx[yz|w", ActionCode::new_line, "", "\tx\r\n\t|w"},
+    {"open a line below", "\tab|c\nnext", ActionCode::open_line_below, "", "\tabc\r\n\t|\nnext"},
+    {"open a line above", "one\n\tt|wo", ActionCode::open_line_above, "", "one\r\n|\n\ttwo"},
+    {"open a line above the first", "\tab|c", ActionCode::open_line_above, "", "\t|\r\n\tabc"},
+    {"tab within a line", "a[b|c", ActionCode::tab, "", "a\t|c"},
+    {"shift+tab within a line", "a|c", ActionCode::shift_tab, "", "a\t|c"},
+    {"uppercase leaves high bytes",
+     "[ab\xE9"
+     "c|",
+     ActionCode::make_uppercase, "",
+     "[AB\xE9"
+     "C|"},
+    {"lowercase", "x[AbC|", ActionCode::make_lowercase, "", "x[abc|"},
+    {"increment 9", "[9|", ActionCode::increment_integer, "", "[10|"},
+    {"increment -1", "[-1|", ActionCode::increment_integer, "", "[0|"},
+    {"increment hex", "[0x1F|", ActionCode::increment_integer, "", "[32|"},
+    {"increment replaces trailing letters", "[12abc|", ActionCode::increment_integer, "", "[13|"},
+    {"increment letters", "[abc|", ActionCode::increment_integer, "", "[1|"},
+    {"decrement 0", "[0|", ActionCode::decrement_integer, "", "[-1|"},
+    {"indent lines, an empty one too", "[a\n\nb|", ActionCode::increase_indent, "", "[\ta\n\t\n\tb|"},
+    {"tab indents up to a selection end at column 0", "x[a\nb\nc\n|d", ActionCode::tab, "", "\tx[a\n\tb\n\tc\n|d"},
+    // Without a selection no grouping record keeps the caret: undo leaves
+    // it where the TAB went in.
+    {"indent the caret line", "a|b\nc", ActionCode::increase_indent, "", "\ta|b\nc", false, "|ab\nc"},
+    {"outdent", "[\ta\n\tb|\n\tc", ActionCode::shift_tab, "", "[a\nb|\n\tc"},
+    {"delete a middle line", "a\nb|b\nc", ActionCode::delete_line, "", "a\n|c"},
+    {"delete the last line keeps it", "a\nb|b", ActionCode::delete_line, "", "a\n|"},
+    {"delete line after a selection", "a[a\nbb\nc|c\nd", ActionCode::delete_line, "", "|d"},
+    {"delete word left inside a word", "foo b|ar", ActionCode::delete_word_left, "", "foo |ar"},
+    {"delete word left at a word end", "foo bar|", ActionCode::delete_word_left, "", "foo |"},
+    {"delete word left over a space", "foo |bar", ActionCode::delete_word_left, "", "|bar"},
+    {"delete word left after a selection", "foo b[a|r", ActionCode::delete_word_left, "", "foo |r"},
+    {"time and date", "|x", ActionCode::insert_time_and_date, "", "14:05:09 15/12/2026|x"},
+};
+
 TEST_F(Editing, CommandsChangeTheDocumentAndUndoAndRedoExactly) {
-    const Case cases[] = {
-        {"type", "ab|cd", ActionCode::type_text, "x", "abx|cd"},
-        {"type over a selection", "a[bc|d", ActionCode::type_text, "x", "ax|d"},
-        {"overwrite", "a|bc", ActionCode::type_text, "x", "ax|c", true},
-        {"overwrite keeps the line break", "ab|\r\ncd", ActionCode::type_text, "x", "abx|\r\ncd", true},
-        {"overwrite replaces a tab", "|\tb", ActionCode::type_text, "x", "x|b", true},
-        {"delete joins a CR LF line", "ab|\r\ncd", ActionCode::delete_forward, "", "ab|cd"},
-        {"delete a selection over lines", "l0\nli[ne2\nx\ny\nlin|e5\r\nend", ActionCode::delete_forward, "",
-         "l0\nli|e5\r\nend"},
-        {"backspace a line break", "ab\r\n|cd", ActionCode::backspace, "", "ab|cd"},
-        {"backspace one byte of two", "\xC3\xA9|", ActionCode::backspace, "", "\xC3|"},
-        {"insert bytes over lines", "ab|cd\n", ActionCode::insert_bytes, "x\ny", "abx\ny|cd\n"},
-        {"a lone CR is text", "a|b", ActionCode::insert_bytes, "\r", "a\r|b"},
-        // Edits that make a CR part of the terminator or take it out of it.
-        {"delete what stood between a lone CR and LF", "\r|f\nx", ActionCode::delete_forward, "", "|\r\nx"},
-        {"backspace what stood between a lone CR and LF", "a\rb|\n", ActionCode::backspace, "", "a|\r\n"},
-        {"delete a selection up to the LF after a CR", "a\r[bc|\nx", ActionCode::delete_forward, "", "a|\r\nx"},
-        {"insert a CR before an LF", "ab|\nx", ActionCode::insert_bytes, "\r", "ab|\r\nx"},
-        {"insert an LF after a lone CR", "a\r|b", ActionCode::insert_bytes, "\n", "a\r\n|b"},
-        {"insert bytes ending in CR before an LF", "a|\n", ActionCode::insert_bytes, "x\r", "ax|\r\n"},
-        {"enter copies leading tabs", "\t\tab|cd\n", ActionCode::new_line, "", "\t\tab\r\n\t\t|cd\n"},
-        {"enter does not copy spaces", "  ab|", ActionCode::new_line, "", "  ab\r\n|"},
-        {"enter replaces a selection", "\tx[yz|w", ActionCode::new_line, "", "\tx\r\n\t|w"},
-        {"open a line below", "\tab|c\nnext", ActionCode::open_line_below, "", "\tabc\r\n\t|\nnext"},
-        {"open a line above", "one\n\tt|wo", ActionCode::open_line_above, "", "one\r\n|\n\ttwo"},
-        {"open a line above the first", "\tab|c", ActionCode::open_line_above, "", "\t|\r\n\tabc"},
-        {"tab within a line", "a[b|c", ActionCode::tab, "", "a\t|c"},
-        {"shift+tab within a line", "a|c", ActionCode::shift_tab, "", "a\t|c"},
-        {"uppercase leaves high bytes",
-         "[ab\xE9"
-         "c|",
-         ActionCode::make_uppercase, "",
-         "[AB\xE9"
-         "C|"},
-        {"lowercase", "x[AbC|", ActionCode::make_lowercase, "", "x[abc|"},
-        {"increment 9", "[9|", ActionCode::increment_integer, "", "[10|"},
-        {"increment -1", "[-1|", ActionCode::increment_integer, "", "[0|"},
-        {"increment hex", "[0x1F|", ActionCode::increment_integer, "", "[32|"},
-        {"increment replaces trailing letters", "[12abc|", ActionCode::increment_integer, "", "[13|"},
-        {"increment letters", "[abc|", ActionCode::increment_integer, "", "[1|"},
-        {"decrement 0", "[0|", ActionCode::decrement_integer, "", "[-1|"},
-        {"indent lines, an empty one too", "[a\n\nb|", ActionCode::increase_indent, "", "[\ta\n\t\n\tb|"},
-        {"tab indents up to a selection end at column 0", "x[a\nb\nc\n|d", ActionCode::tab, "", "\tx[a\n\tb\n\tc\n|d"},
-        // Without a selection no grouping record keeps the caret: undo leaves
-        // it where the TAB went in.
-        {"indent the caret line", "a|b\nc", ActionCode::increase_indent, "", "\ta|b\nc", false, "|ab\nc"},
-        {"outdent", "[\ta\n\tb|\n\tc", ActionCode::shift_tab, "", "[a\nb|\n\tc"},
-        {"delete a middle line", "a\nb|b\nc", ActionCode::delete_line, "", "a\n|c"},
-        {"delete the last line keeps it", "a\nb|b", ActionCode::delete_line, "", "a\n|"},
-        {"delete line after a selection", "a[a\nbb\nc|c\nd", ActionCode::delete_line, "", "|d"},
-        {"delete word left inside a word", "foo b|ar", ActionCode::delete_word_left, "", "foo |ar"},
-        {"delete word left at a word end", "foo bar|", ActionCode::delete_word_left, "", "foo |"},
-        {"delete word left over a space", "foo |bar", ActionCode::delete_word_left, "", "|bar"},
-        {"delete word left after a selection", "foo b[a|r", ActionCode::delete_word_left, "", "foo |r"},
-        {"time and date", "|x", ActionCode::insert_time_and_date, "", "14:05:09 15/12/2026|x"},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : command_cases) {
         SCOPED_TRACE(c.name);
         editor().settings.insert_mode = c.overwrite ? 0 : 1;
         load(c.before);

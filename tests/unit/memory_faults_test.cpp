@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/document_session.h"
 #include "app/executor.h"
@@ -79,19 +81,10 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing) {
     return result;
 }
 
-TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
-    TempDir dir;
-    // The load takes more lines than one block of line slots holds; the
-    // edits work on a short file, so that every run stays quick.
-    std::string many;
-    for (int i = 0; i < 2500; ++i) many += "line " + std::to_string(i) + "\r\n";
-    testing::write_file(dir.path("many.txt"), many);
-    std::string text;
-    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
-    testing::write_file(dir.path("text.txt"), text);
-    const WideString path = dir.wide_path("text.txt");
-
-    const Named sessions[] = {
+// The sessions run with each of their allocations failing in turn: a load
+// of many lines, and edits of the short file at `path`.
+std::vector<Named> sessions_on(const TempDir& dir, const WideString& path) {
+    return {
         {"load", [&](Editor& e) { load_file(e, dir.wide_path("many.txt")); }},
         {"type",
          [&](Editor& e) {
@@ -132,6 +125,21 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
              run(e, ActionCode::redo);
          }},
     };
+}
+
+TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
+    TempDir dir;
+    // The load takes more lines than one block of line slots holds; the
+    // edits work on a short file, so that every run stays quick.
+    std::string many;
+    for (int i = 0; i < 2500; ++i) many += "line " + std::to_string(i) + "\r\n";
+    testing::write_file(dir.path("many.txt"), many);
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    testing::write_file(dir.path("text.txt"), text);
+    const WideString path = dir.wide_path("text.txt");
+
+    const std::vector<Named> sessions = sessions_on(dir, path);
     int injected = 0;
     for (const Named& named : sessions) {
         const int allocations = run_session(named.session, dir, 0).allocations;
