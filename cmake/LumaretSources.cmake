@@ -45,7 +45,8 @@ set(LUMARET_CORE_LAYERS
   "settings:settings:base"
   "view:view:document,settings"
   "editing:editing:view"
-  "find:find:editing")
+  "find:find:editing"
+  "recovery:recovery:document")
 
 # Reads LUMARET_CORE_LAYERS into the caller's scope: lumaret_layer_names,
 # lowest first, and for each layer NAME its own directories

@@ -1,0 +1,236 @@
+#include "recovery/journal_format.h"
+
+#include <array>
+#include <cstring>
+
+namespace lumaret {
+namespace {
+
+enum class RecordKind : std::uint8_t { header = 1, change = 2, flush = 3, snapshot = 4 };
+
+// Length (8 bytes) and CRC (4 bytes) before each payload.
+constexpr std::size_t record_prefix = 12;
+
+constexpr std::array<std::uint32_t, 256> crc_table = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+void put_u8(std::vector<std::uint8_t>& out, std::uint8_t value) { out.push_back(value); }
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void put_u64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void put_bytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+    put_u64(out, bytes.size());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Opens a record; finish_record fills in its length and CRC once its
+// payload is appended.
+std::size_t start_record(std::vector<std::uint8_t>& out, RecordKind kind) {
+    const std::size_t start = out.size();
+    out.resize(start + record_prefix);
+    put_u8(out, static_cast<std::uint8_t>(kind));
+    return start;
+}
+
+void finish_record(std::vector<std::uint8_t>& out, std::size_t start) {
+    const std::size_t payload = start + record_prefix;
+    const std::uint64_t length = out.size() - payload;
+    const std::uint32_t crc = crc32({out.data() + payload, out.size() - payload});
+    for (int i = 0; i < 8; ++i) out[start + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 4; ++i) out[start + 8 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+// Reads a payload front to back; every read past its end fails the reader.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    bool ok() const { return ok_; }
+    bool at_end() const { return at_ == bytes_.size(); }
+
+    std::uint64_t number(int size) {
+        if (!take(static_cast<std::size_t>(size))) return 0;
+        std::uint64_t value = 0;
+        for (int i = 0; i < size; ++i) value |= std::uint64_t{bytes_[at_ - size + i]} << (8 * i);
+        return value;
+    }
+    std::uint8_t u8() { return static_cast<std::uint8_t>(number(1)); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(number(4)); }
+    std::uint64_t u64() { return number(8); }
+    std::span<const std::uint8_t> bytes() {
+        const std::uint64_t count = u64();
+        if (!ok_ || count > bytes_.size() - at_) {
+            ok_ = false;
+            return {};
+        }
+        take(static_cast<std::size_t>(count));
+        return bytes_.subspan(at_ - count, count);
+    }
+
+private:
+    bool take(std::size_t count) {
+        if (!ok_ || count > bytes_.size() - at_) return ok_ = false;
+        at_ += count;
+        return true;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+std::optional<JournalHeader> read_header(Reader& in) {
+    JournalHeader header;
+    header.time = in.u64();
+    if (in.u8() != 0) {
+        const std::span<const std::uint8_t> units = in.bytes();
+        if (units.size() % 2 != 0) return std::nullopt;
+        WideString path(units.size() / 2, u'\0');
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            path[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
+        }
+        header.path = std::move(path);
+    }
+    if (in.u8() != 0) {
+        FileStamp stamp;
+        stamp.last_write_time = in.u64();
+        stamp.size = in.u64();
+        stamp.volume_serial = in.u32();
+        stamp.file_index = in.u64();
+        header.stamp = stamp;
+    }
+    const std::uint8_t base = in.u8();
+    if (base > static_cast<std::uint8_t>(JournalBase::empty)) return std::nullopt;
+    header.base = static_cast<JournalBase>(base);
+    if (header.base == JournalBase::bytes) header.bytes = in.bytes();
+    if (!in.ok() || !in.at_end()) return std::nullopt;
+    return header;
+}
+
+std::optional<JournalStep> read_change(Reader& in) {
+    JournalStep step;
+    step.from.line = static_cast<std::int32_t>(in.u32());
+    step.from.offset = static_cast<std::int32_t>(in.u32());
+    step.removed = in.bytes();
+    step.inserted = in.bytes();
+    if (!in.ok() || !in.at_end() || step.from.line < 0 || step.from.offset < 0) return std::nullopt;
+    return step;
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+    crc = ~crc;
+    for (const std::uint8_t byte : bytes) crc = crc_table[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& header) {
+    out.insert(out.end(), std::begin(journal_magic), std::end(journal_magic));
+    const std::size_t start = start_record(out, RecordKind::header);
+    put_u64(out, header.time);
+    put_u8(out, header.path ? 1 : 0);
+    if (header.path) {
+        put_u64(out, header.path->size() * 2);
+        for (const char16_t unit : *header.path) {
+            put_u8(out, static_cast<std::uint8_t>(unit));
+            put_u8(out, static_cast<std::uint8_t>(unit >> 8));
+        }
+    }
+    put_u8(out, header.stamp ? 1 : 0);
+    if (header.stamp) {
+        put_u64(out, header.stamp->last_write_time);
+        put_u64(out, header.stamp->size);
+        put_u32(out, header.stamp->volume_serial);
+        put_u64(out, header.stamp->file_index);
+    }
+    put_u8(out, static_cast<std::uint8_t>(header.base));
+    if (header.base == JournalBase::bytes) put_bytes(out, header.bytes);
+    finish_record(out, start);
+}
+
+void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const std::uint8_t> removed,
+                   std::span<const std::uint8_t> inserted) {
+    const std::size_t start = start_record(out, RecordKind::change);
+    put_u32(out, static_cast<std::uint32_t>(from.line));
+    put_u32(out, static_cast<std::uint32_t>(from.offset));
+    put_bytes(out, removed);
+    put_bytes(out, inserted);
+    finish_record(out, start);
+}
+
+void append_snapshot(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+    const std::size_t start = start_record(out, RecordKind::snapshot);
+    put_bytes(out, bytes);
+    finish_record(out, start);
+}
+
+void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time) {
+    const std::size_t start = start_record(out, RecordKind::flush);
+    put_u64(out, time);
+    finish_record(out, start);
+}
+
+std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < sizeof journal_magic || std::memcmp(bytes.data(), journal_magic, sizeof journal_magic) != 0) {
+        return std::nullopt;
+    }
+    std::size_t at = sizeof journal_magic;
+    // The next whole record's payload and kind, or nothing at a short or
+    // damaged one.
+    const auto next_record = [&]() -> std::optional<std::pair<RecordKind, Reader>> {
+        if (bytes.size() - at < record_prefix) return std::nullopt;
+        Reader prefix(bytes.subspan(at, record_prefix));
+        const std::uint64_t length = prefix.u64();
+        const std::uint32_t crc = prefix.u32();
+        if (length == 0 || length > bytes.size() - at - record_prefix) return std::nullopt;
+        const std::span<const std::uint8_t> payload = bytes.subspan(at + record_prefix, length);
+        if (crc32(payload) != crc) return std::nullopt;
+        at += record_prefix + length;
+        return std::pair{static_cast<RecordKind>(payload[0]), Reader(payload.subspan(1))};
+    };
+    auto first = next_record();
+    if (!first || first->first != RecordKind::header) return std::nullopt;
+    std::optional<JournalHeader> header = read_header(first->second);
+    if (!header) return std::nullopt;
+    JournalContents contents{*header, {}, header->time};
+    std::vector<JournalStep> pending;
+    while (auto record = next_record()) {
+        Reader& in = record->second;
+        if (record->first == RecordKind::change) {
+            std::optional<JournalStep> step = read_change(in);
+            if (!step) break;
+            pending.push_back(*step);
+        } else if (record->first == RecordKind::snapshot) {
+            JournalStep step;
+            step.snapshot = true;
+            step.inserted = in.bytes();
+            if (!in.ok() || !in.at_end()) break;
+            pending.push_back(step);
+        } else if (record->first == RecordKind::flush) {
+            const std::uint64_t time = in.u64();
+            if (!in.ok() || !in.at_end()) break;
+            contents.steps.insert(contents.steps.end(), pending.begin(), pending.end());
+            pending.clear();
+            contents.last_time = time;
+        } else {
+            break;
+        }
+    }
+    return contents;
+}
+
+}  // namespace lumaret

@@ -1,0 +1,63 @@
+// The recovery journal's bytes: a header that says what the edits apply to,
+// then the edits, each kept only once a flush mark after it is whole. Every
+// record carries its length and a CRC, so that reading stops at the first
+// short or damaged one and a torn tail never yields wrong bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "document/line.h"
+#include "platform/files.h"
+#include "platform/types.h"
+
+namespace lumaret {
+
+inline constexpr char journal_magic[8] = {'L', 'M', 'R', 'J', 'R', 'N', 'L', '1'};
+
+// What the edits apply to: the loaded file's bytes when they are in the
+// header, else the file at `path` as it was when stamped, or nothing.
+enum class JournalBase : std::uint8_t { file = 0, bytes = 1, empty = 2 };
+
+struct JournalHeader {
+    std::uint64_t time = 0;  // when the journal began, in the system's file time
+    std::optional<WideString> path;
+    std::optional<FileStamp> stamp;
+    JournalBase base = JournalBase::empty;
+    std::span<const std::uint8_t> bytes;  // the base's bytes when base is `bytes`
+};
+
+// One edit: the bytes `removed` from `from` on give way to `inserted`; or, for
+// a snapshot, the whole document's bytes, which replace what came before.
+struct JournalStep {
+    bool snapshot = false;
+    BytePos from;
+    std::span<const std::uint8_t> removed;
+    std::span<const std::uint8_t> inserted;  // the snapshot's bytes for a snapshot
+};
+
+// The CRC-32 of zlib and PNG, reflected, polynomial 0xEDB88320.
+std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
+
+// Appenders of whole records, the magic first.
+void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& header);
+void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const std::uint8_t> removed,
+                   std::span<const std::uint8_t> inserted);
+void append_snapshot(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes);
+// Marks that the records before it reached the disk together, at `time`.
+void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time);
+
+// What a journal holds up to its last whole flush mark; its spans point into
+// the bytes it was read from.
+struct JournalContents {
+    JournalHeader header;
+    std::vector<JournalStep> steps;
+    std::uint64_t last_time = 0;  // the last flush mark's, else the header's
+};
+
+// Nothing when even the magic and the header are not whole.
+std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes);
+
+}  // namespace lumaret

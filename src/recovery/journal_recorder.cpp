@@ -1,0 +1,108 @@
+#include "recovery/journal_recorder.h"
+
+#include <algorithm>
+
+#include "document/document.h"
+#include "document/positions.h"
+
+namespace lumaret {
+namespace {
+
+// Appends the bytes from one position to a later one.
+void append_range(const LineTable& lines, BytePos from, BytePos to, std::vector<std::uint8_t>& out) {
+    for (std::int32_t index = from.line; index <= to.line; ++index) {
+        const Line& line = *lines[index];
+        const std::int32_t begin = index == from.line ? from.offset : 0;
+        const std::int32_t end = index == to.line ? to.offset : line.length;
+        if (end > begin) out.insert(out.end(), line.data + begin, line.data + end);
+    }
+}
+
+std::uint64_t document_size(const Document& document) {
+    std::uint64_t size = 0;
+    for (std::int32_t i = 0; i < document.lines().count(); ++i) size += document.lines()[i]->length;
+    return size;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> document_bytes(const Document& document) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(document_size(document));
+    const std::int32_t last = document.lines().count() - 1;
+    append_range(document.lines(), {0, 0}, {document.lines()[last]->length, last}, bytes);
+    return bytes;
+}
+
+JournalRecorder::JournalRecorder(Document& document, std::function<std::uint64_t()> now, std::uint64_t bytes_limit)
+    : DocumentObserver(document), document_(document), now_(std::move(now)), bytes_limit_(bytes_limit) {}
+
+void JournalRecorder::begin(const Document& document) {
+    JournalHeader header;
+    header.time = now_();
+    header.path = document.file_path();
+    header.stamp = document.file_stamp();
+    std::vector<std::uint8_t> base;
+    if (!header.path || document_size(document) <= bytes_limit_) {
+        base = document_bytes(document);
+        header.base = JournalBase::bytes;
+        header.bytes = base;
+    } else {
+        header.base = JournalBase::file;
+    }
+    pending_.clear();
+    append_journal_start(pending_, header);
+    header_ = header;
+    header_.bytes = {};
+    started_ = true;
+    header_taken_ = false;
+    snapshot_due_ = false;
+    journal_size_ = 0;
+}
+
+void JournalRecorder::text_changing(const Document& document, const TextChange& change) {
+    if (!started_) begin(document);
+    if (snapshot_due_) return;
+    const std::uint64_t removed = static_cast<std::uint64_t>(byte_count(document.lines(), change.from, change.to));
+    const std::uint64_t size = removed + static_cast<std::uint64_t>(change.inserted_length);
+    if (size > bytes_limit_) {
+        snapshot_due_ = true;
+        return;
+    }
+    removed_.clear();
+    append_range(document.lines(), change.from, change.to, removed_);
+    append_change(pending_, change.from, removed_, {change.inserted, static_cast<std::size_t>(change.inserted_length)});
+}
+
+JournalRecorder::Write JournalRecorder::take() {
+    if (!has_pending()) return {};
+    Write write;
+    const std::uint64_t limit = std::max(bytes_limit_, 2 * document_size(document_));
+    if (snapshot_due_ || journal_size_ + pending_.size() > limit) {
+        JournalHeader header = header_;
+        header.base = JournalBase::empty;
+        append_journal_start(write.bytes, header);
+        append_snapshot(write.bytes, document_bytes(document_));
+        pending_.clear();
+        snapshot_due_ = false;
+        write.rewrite = true;
+        journal_size_ = 0;
+    } else {
+        write.bytes.swap(pending_);
+        write.rewrite = !header_taken_;
+    }
+    append_flush_mark(write.bytes, now_());
+    header_taken_ = true;
+    journal_size_ += write.bytes.size();
+    return write;
+}
+
+void JournalRecorder::restart() {
+    pending_.clear();
+    started_ = false;
+    header_taken_ = false;
+    snapshot_due_ = false;
+    journal_size_ = 0;
+}
+
+}  // namespace lumaret

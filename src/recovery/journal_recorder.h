@@ -1,0 +1,68 @@
+// Turns every change of a document's bytes into journal records, kept in
+// memory until the journal's writer takes them at a flush point.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "document/document_observer.h"
+#include "recovery/journal_format.h"
+
+namespace lumaret {
+
+// A change or a journal larger than this is written as a snapshot of the
+// document's bytes, and a loaded file up to this size goes into the header.
+inline constexpr std::uint64_t journal_bytes_limit = 64ull << 20;
+
+class JournalRecorder final : public DocumentObserver {
+public:
+    // `now` gives the time that header and flush marks carry; `bytes_limit`
+    // is journal_bytes_limit but in tests.
+    JournalRecorder(Document& document, std::function<std::uint64_t()> now,
+                    std::uint64_t bytes_limit = journal_bytes_limit);
+
+    // What the writer appends next, or writes in place of the whole file.
+    struct Write {
+        std::vector<std::uint8_t> bytes;
+        bool rewrite = false;
+    };
+    // The records since the last take, ended by a flush mark; no bytes when
+    // nothing changed. The first take after the journal began is the whole
+    // file: magic, header and records. A change too large to record, or a
+    // journal grown past twice the document, gives a whole file too: the
+    // header and a snapshot of the document's bytes.
+    Write take();
+    bool has_pending() const { return !pending_.empty() || snapshot_due_; }
+    // Forgets the journal, as after a save: the next change begins a new
+    // one against the document as it then is.
+    void restart();
+    // Whether a journal began since the last restart.
+    bool started() const { return started_; }
+
+    void text_changing(const Document& document, const TextChange& change) override;
+    void line_changed(std::int32_t, std::int32_t) override {}
+    void lines_moved(std::int32_t) override {}
+    void all_lines_changed() override {}
+    void extent_changed() override {}
+    void modified_changed() override {}
+
+private:
+    void begin(const Document& document);
+
+    const Document& document_;
+    std::function<std::uint64_t()> now_;
+    std::uint64_t bytes_limit_;
+    std::vector<std::uint8_t> pending_;
+    std::vector<std::uint8_t> removed_;
+    JournalHeader header_;  // without the base's bytes
+    bool started_ = false;
+    bool header_taken_ = false;
+    bool snapshot_due_ = false;
+    std::uint64_t journal_size_ = 0;  // bytes of the file the writer holds
+};
+
+// The document's bytes, terminators included.
+std::vector<std::uint8_t> document_bytes(const Document& document);
+
+}  // namespace lumaret
