@@ -6,7 +6,7 @@
 namespace lumaret {
 namespace {
 
-enum class RecordKind : std::uint8_t { header = 1, change = 2, flush = 3, snapshot = 4 };
+enum class RecordKind : std::uint8_t { header = 1, change = 2, flush = 3 };
 
 // Length (8 bytes) and CRC (4 bytes) before each payload.
 constexpr std::size_t record_prefix = 12;
@@ -172,12 +172,6 @@ void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const
     finish_record(out, start);
 }
 
-void append_snapshot(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
-    const std::size_t start = start_record(out, RecordKind::snapshot);
-    put_bytes(out, bytes);
-    finish_record(out, start);
-}
-
 void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time) {
     const std::size_t start = start_record(out, RecordKind::flush);
     put_u64(out, time);
@@ -214,12 +208,6 @@ std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes)
             std::optional<JournalStep> step = read_change(in);
             if (!step) break;
             pending.push_back(*step);
-        } else if (record->first == RecordKind::snapshot) {
-            JournalStep step;
-            step.snapshot = true;
-            step.inserted = in.bytes();
-            if (!in.ok() || !in.at_end()) break;
-            pending.push_back(step);
         } else if (record->first == RecordKind::flush) {
             const std::uint64_t time = in.u64();
             if (!in.ok() || !in.at_end()) break;

@@ -29,13 +29,11 @@ struct JournalHeader {
     std::span<const std::uint8_t> bytes;  // the base's bytes when base is `bytes`
 };
 
-// One edit: the bytes `removed` from `from` on give way to `inserted`; or, for
-// a snapshot, the whole document's bytes, which replace what came before.
+// One edit: the bytes `removed` from `from` on give way to `inserted`.
 struct JournalStep {
-    bool snapshot = false;
     BytePos from;
     std::span<const std::uint8_t> removed;
-    std::span<const std::uint8_t> inserted;  // the snapshot's bytes for a snapshot
+    std::span<const std::uint8_t> inserted;
 };
 
 // The CRC-32 of zlib and PNG, reflected, polynomial 0xEDB88320.
@@ -45,7 +43,6 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& header);
 void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const std::uint8_t> removed,
                    std::span<const std::uint8_t> inserted);
-void append_snapshot(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes);
 // Marks that the records before it reached the disk together, at `time`.
 void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time);
 

@@ -79,10 +79,13 @@ JournalRecorder::Write JournalRecorder::take() {
     Write write;
     const std::uint64_t limit = std::max(bytes_limit_, 2 * document_size(document_));
     if (snapshot_due_ || journal_size_ + pending_.size() > limit) {
+        // The snapshot is the new file's base, so that a file torn before its
+        // first flush mark still gives the document as it was at the snapshot.
+        const std::vector<std::uint8_t> snapshot = document_bytes(document_);
         JournalHeader header = header_;
-        header.base = JournalBase::empty;
+        header.base = JournalBase::bytes;
+        header.bytes = snapshot;
         append_journal_start(write.bytes, header);
-        append_snapshot(write.bytes, document_bytes(document_));
         pending_.clear();
         snapshot_due_ = false;
         write.rewrite = true;

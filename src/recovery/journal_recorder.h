@@ -22,7 +22,9 @@ public:
     JournalRecorder(Document& document, std::function<std::uint64_t()> now,
                     std::uint64_t bytes_limit = journal_bytes_limit);
 
-    // What the writer appends next, or writes in place of the whole file.
+    // What the writer appends next, or writes as a new file that takes the
+    // old one's place once it is on the disk, so that no moment leaves only
+    // a torn journal.
     struct Write {
         std::vector<std::uint8_t> bytes;
         bool rewrite = false;
@@ -30,8 +32,8 @@ public:
     // The records since the last take, ended by a flush mark; no bytes when
     // nothing changed. The first take after the journal began is the whole
     // file: magic, header and records. A change too large to record, or a
-    // journal grown past twice the document, gives a whole file too: the
-    // header and a snapshot of the document's bytes.
+    // journal grown past twice the document, gives a whole file too, a
+    // snapshot: its header holds the document's bytes as they are now.
     Write take();
     bool has_pending() const { return !pending_.empty() || snapshot_due_; }
     // Forgets the journal, as after a save: the next change begins a new

@@ -53,10 +53,6 @@ bool install_bytes(Document& document, Heap& heap, std::span<const std::uint8_t>
 ReplayOutcome replay_steps(Document& document, Heap& heap, const std::vector<JournalStep>& steps,
                            std::int32_t tab_size) {
     for (const JournalStep& step : steps) {
-        if (step.snapshot) {
-            if (!install_bytes(document, heap, step.inserted, tab_size)) return ReplayOutcome::out_of_memory;
-            continue;
-        }
         BytePos to;
         if (!holds(document.lines(), step.from, step.removed, to)) return ReplayOutcome::mismatch;
         if (step.inserted.size() > static_cast<std::size_t>(INT32_MAX)) return ReplayOutcome::mismatch;

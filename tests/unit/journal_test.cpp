@@ -35,6 +35,7 @@ struct Recording {
     std::vector<std::uint8_t> file;
     std::vector<std::size_t> ends;
     std::vector<std::string> states;
+    bool rewritten = false;  // the file is a snapshot's
 };
 
 void flush(JournalRecorder& recorder, const Editor& editor, Recording& recording) {
@@ -42,6 +43,7 @@ void flush(JournalRecorder& recorder, const Editor& editor, Recording& recording
     if (write.bytes.empty()) return;
     if (write.rewrite) {
         // A whole new file: earlier flush points no longer stand in it.
+        recording.rewritten = !recording.file.empty() || recording.rewritten;
         recording.file.clear();
         recording.ends.clear();
         recording.states.resize(1);
@@ -120,12 +122,18 @@ TEST(Journal, EveryFlushPointOfARandomSessionIsRecoveredExactly) {
     }
 }
 
-TEST(Journal, ACutAtAnyByteRecoversTheLastWholeFlush) {
+// With the small limit the file is a snapshot's: torn anywhere, even before
+// its first flush mark, it gives a document that some flush held.
+class JournalCut : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(JournalCut, ACutAtAnyByteRecoversTheLastWholeFlush) {
     EditorFixture fixture;
     testing::make_document(fixture, "one\r\ntwo q\nthree");
-    JournalRecorder recorder(fixture.editor.document, [] { return std::uint64_t{7}; });
+    JournalRecorder recorder(
+        fixture.editor.document, [] { return std::uint64_t{7}; }, GetParam());
     const Recording recording = random_session(fixture, recorder, 99, 40);
-    ASSERT_GE(recording.ends.size(), 2u);
+    ASSERT_FALSE(recording.ends.empty());
+    EXPECT_EQ(recording.rewritten, GetParam() < journal_bytes_limit);
     const std::optional<JournalContents> whole = read_journal(recording.file);
     ASSERT_TRUE(whole.has_value());
     // The header is whole once the magic and its record are.
@@ -139,11 +147,15 @@ TEST(Journal, ACutAtAnyByteRecoversTheLastWholeFlush) {
     for (std::size_t length = 0; length <= recording.file.size(); ++length) {
         std::size_t flushes = 0;
         while (flushes < recording.ends.size() && recording.ends[flushes] <= length) ++flushes;
+        // A snapshot's header already holds the document its first write flushed.
+        const std::size_t state = flushes == 0 && recording.rewritten ? 1 : flushes;
         const std::optional<std::string> expected =
-            length < header_end ? std::nullopt : std::optional(recording.states[flushes]);
+            length < header_end ? std::nullopt : std::optional(recording.states[state]);
         ASSERT_EQ(recover(recording.file, length, fixture.fake.heap), expected) << "cut at " << length;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, JournalCut, ::testing::Values(journal_bytes_limit, std::uint64_t{200}));
 
 TEST(Journal, AFlippedByteStopsRecoveryAtItsRecord) {
     EditorFixture fixture;
