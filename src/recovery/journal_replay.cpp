@@ -50,8 +50,7 @@ bool install_bytes(Document& document, Heap& heap, std::span<const std::uint8_t>
     return true;
 }
 
-ReplayOutcome replay_steps(Document& document, Heap& heap, const std::vector<JournalStep>& steps,
-                           std::int32_t tab_size) {
+ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps, std::int32_t tab_size) {
     for (const JournalStep& step : steps) {
         BytePos to;
         if (!holds(document.lines(), step.from, step.removed, to)) return ReplayOutcome::mismatch;

@@ -37,7 +37,7 @@ std::optional<std::string> recover(Heap& heap, std::span<const std::uint8_t> jou
         base = {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
     }
     if (!install_bytes(document, heap, base, tab_size)) return std::nullopt;
-    if (replay_steps(document, heap, contents->steps, tab_size) != ReplayOutcome::done) return std::nullopt;
+    if (replay_steps(document, contents->steps, tab_size) != ReplayOutcome::done) return std::nullopt;
     return text_of(document);
 }
 
