@@ -82,7 +82,10 @@ void check_damaged_journal(Heap& heap, Input& input) {
         }
         const LineTable& lines = document.lines();
         BytePos from{0, input.byte() % lines.count()};
-        from.offset = input.byte() % (lines[from.line]->length + 1);
+        // An edit starts before a line's LF, as every edit of the editor does.
+        const bool last = from.line == lines.count() - 1;
+        const std::int32_t starts = lines[from.line]->length + (last ? 1 : 0);
+        from.offset = starts == 0 ? 0 : input.byte() % starts;
         BytePos to = advance_bytes(lines, from, input.byte() % 8);
         const std::string inserted = input.bytes(input.byte() % 12);
         Document::Replacement replacement;
