@@ -72,6 +72,13 @@ void JournalRecorder::text_changing(const Document& document, const TextChange& 
     removed_.clear();
     append_range(document.lines(), change.from, change.to, removed_);
     append_change(pending_, change.from, removed_, {change.inserted, static_cast<std::size_t>(change.inserted_length)});
+    // Many changes at once, as a one-pass command over a large file makes,
+    // would hold more in memory than the document itself: a snapshot at the
+    // next take holds them all.
+    if (pending_.size() > bytes_limit_) {
+        snapshot_due_ = true;
+        pending_.clear();
+    }
 }
 
 JournalRecorder::Write JournalRecorder::take() {
