@@ -17,8 +17,8 @@ inline constexpr std::uint64_t journal_bytes_limit = 64ull << 20;
 
 class JournalRecorder final : public DocumentObserver {
 public:
-    // `now` gives the time that header and flush marks carry; `bytes_limit`
-    // is journal_bytes_limit but in tests.
+    // `now` gives the time that header and flush marks carry; tests give a
+    // small `bytes_limit` to reach the snapshots with small documents.
     JournalRecorder(Document& document, std::function<std::uint64_t()> now,
                     std::uint64_t bytes_limit = journal_bytes_limit);
 
