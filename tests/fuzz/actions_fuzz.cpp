@@ -15,6 +15,7 @@
 #include "editing/macro.h"
 #include "editing/undo.h"
 #include "support/document_check.h"
+#include "support/fuzz_input.h"
 #include "support/fake_platform.h"
 #include "support/memory_files.h"
 
@@ -33,24 +34,6 @@ constexpr int max_macro_plays = 8;
 constexpr int max_history_steps = 1 << 20;
 
 // The input, read from the front; empty once it runs out.
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ == size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::string bytes(std::size_t count) {
-        count = std::min(count, size_ - at_);
-        std::string out(reinterpret_cast<const char*>(data_ + at_), count);
-        at_ += count;
-        return out;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
 bool takes_payload(std::int32_t code) {
     switch (static_cast<ActionCode>(code)) {
         case ActionCode::go_to_line:

@@ -13,6 +13,7 @@
 #include "recovery/journal_recorder.h"
 #include "recovery/journal_replay.h"
 #include "support/document_check.h"
+#include "support/fuzz_input.h"
 #include "support/fake_platform.h"
 
 namespace lumaret::fuzzing {
@@ -40,24 +41,6 @@ std::optional<std::string> recover(Heap& heap, std::span<const std::uint8_t> jou
     if (replay_steps(document, contents->steps, tab_size) != ReplayOutcome::done) return std::nullopt;
     return text_of(document);
 }
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::string bytes(std::size_t count) {
-        count = std::min(count, size_ - std::min(at_, size_));
-        std::string out(reinterpret_cast<const char*>(data_ + at_), count);
-        at_ += count;
-        return out;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 // Edits a document as the input says, flushing the journal between some of
 // them; then damages the journal and checks what recovery makes of it.
