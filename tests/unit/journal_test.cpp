@@ -131,7 +131,11 @@ TEST_P(JournalCut, ACutAtAnyByteRecoversTheLastWholeFlush) {
     testing::make_document(fixture, "one\r\ntwo q\nthree");
     JournalRecorder recorder(
         fixture.editor.document, [] { return std::uint64_t{7}; }, GetParam());
-    const Recording recording = random_session(fixture, recorder, 99, 40);
+    Recording recording = random_session(fixture, recorder, 99, 40);
+    // A paste past the small limit ends the session, so that the last file is
+    // a snapshot of bytes rather than of whatever the session left.
+    act(fixture.editor, ActionCode::insert_bytes, std::string(300, 'x') + "\r\nlast");
+    flush(recorder, fixture.editor, recording);
     ASSERT_FALSE(recording.ends.empty());
     EXPECT_EQ(recording.rewritten, GetParam() < journal_bytes_limit);
     const std::optional<JournalContents> whole = read_journal(recording.file);
