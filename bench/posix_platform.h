@@ -89,6 +89,8 @@ public:
     // Never late enough for a load to look at the keyboard.
     std::uint64_t milliseconds() override { return 0; }
     void pause(std::uint32_t) override {}
+    std::uint64_t file_time() override { return 0; }
+    std::optional<TimeAndDate> local_time_and_date_of(std::uint64_t) override { return std::nullopt; }
 };
 
 class NoClipboard : public ClipboardPort {

@@ -41,20 +41,21 @@ WideString command_line_argument(const WideString& command_line) {
     return read_token(command_line, at);
 }
 
-void open_from_command_line(Editor& editor, const WideString& command_line) {
+std::optional<WideString> file_to_open(Editor& editor, const WideString& command_line) {
     const WideString argument = command_line_argument(command_line);
-    if (argument.empty()) return;
+    if (argument.empty()) return std::nullopt;
     // A name longer than a path buffer holds is passed on whole, so the system
     // refuses it rather than opening a shortened name.
     const std::optional<WideString> found =
         argument.size() > max_text_length ? std::nullopt : editor.platform.files.find_first(argument);
-    if (!found) {
-        load_file(editor, argument);
-        return;
-    }
+    if (!found) return argument;
     const std::size_t slash = argument.rfind(u'\\');
     const WideString folder = slash == WideString::npos ? WideString() : argument.substr(0, slash + 1);
-    load_file(editor, limit_text(folder + *found));
+    return limit_text(folder + *found);
+}
+
+void open_from_command_line(Editor& editor, const WideString& command_line) {
+    if (const auto path = file_to_open(editor, command_line)) load_file(editor, *path);
 }
 
 }  // namespace lumaret

@@ -1,6 +1,8 @@
 // The command line names at most one file to open.
 #pragma once
 
+#include <optional>
+
 #include "platform/types.h"
 
 namespace lumaret {
@@ -13,9 +15,11 @@ class Editor;
 // backslashes are plain characters.
 WideString command_line_argument(const WideString& command_line);
 
-// Opens the file the command line names, if any, under the name it has on
-// disk: a differently cased name takes the disk's case, and a wildcard opens
-// its first match.
+// The file the command line names, if any, under the name it has on disk: a
+// differently cased name takes the disk's case, and a wildcard names its
+// first match.
+std::optional<WideString> file_to_open(Editor& editor, const WideString& command_line);
+// Opens that file.
 void open_from_command_line(Editor& editor, const WideString& command_line);
 
 }  // namespace lumaret

@@ -10,6 +10,7 @@
 namespace lumaret {
 
 void reset_document(Editor& editor) {
+    editor.recovery.end();
     editor.document.clear();
     editor.selection.caret.col = editor.selection.caret.line = 0;
     editor.flags.caret_visible = true;

@@ -9,7 +9,7 @@ namespace lumaret {
 class Editor;
 
 // Frees the document and its history, leaving no line at all: callers add
-// lines at once. Caret, selection and scroll positions go back to the start.
+// lines at once. The document's recovery journal ends with it. Caret, selection and scroll positions go back to the start.
 void reset_document(Editor& editor);
 // Replaces the current document with the one built in `parts`.
 void install_document(Editor& editor, DocumentParts& parts);

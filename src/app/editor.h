@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/document_display.h"
+#include "app/recovery_journal.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "find/find_lists.h"
@@ -42,6 +43,8 @@ public:
     FindLists* find_lists = nullptr;
     DocumentView view{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
     DocumentDisplay display{*this};
+    // Inactive until the shell starts it with a writer.
+    RecoveryJournal recovery{document, platform};
     // The shell's Save As dialog, which saves under the chosen name; true
     // only when that save succeeded. Without one nothing is saved.
     std::function<bool()> run_save_as_dialog;

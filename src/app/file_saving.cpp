@@ -28,6 +28,7 @@ bool report_save_error(Editor& editor, ErrorCode error, const std::optional<Wide
 }
 
 void note_saved(Editor& editor) {
+    editor.recovery.end();
     record_file_stamp(editor);
     if (editor.document.modified()) {
         editor.document.set_modified(false);
@@ -98,6 +99,8 @@ bool move_into_place(Editor& editor, const WideString& temporary, const WideStri
 }  // namespace
 
 bool save_file(Editor& editor) {
+    // A save that ends the process part way leaves the journal up to date.
+    editor.recovery.flush();
     const WideString& path = *editor.document.file_path();
     const WideString temporary = path + u".tmp";
     // The temporary name must fit where the target's did; a shortened one
@@ -120,6 +123,7 @@ bool save_file(Editor& editor) {
 }
 
 bool save_file_direct(Editor& editor) {
+    editor.recovery.flush();
     const OpenResult opened = create_retrying(editor, *editor.document.file_path());
     if (opened.error != error_code::success) return report_save_error(editor, opened.error);
     if (const ErrorCode error = write_and_close(editor, opened.handle, false)) {

@@ -65,7 +65,7 @@ struct FilterByte {
 // last bytes stand (either case when folding), or `limit`. Only offsets whose
 // whole match fits the line are candidates, so `limit` is at most the line's
 // length less the find length plus one.
-std::int32_t next_candidate(const DocumentView& editor, const SearchTexts& texts, const Line& line, std::int32_t from,
+std::int32_t next_candidate(const SearchTexts& texts, const Line& line, std::int32_t from,
                             std::int32_t limit) {
     const std::vector<std::uint8_t>& find = *texts.find_string;
     const FilterByte first(find.front(), texts.match_case);
@@ -99,7 +99,7 @@ std::int32_t first_match(const DocumentView& editor, const SearchTexts& texts, s
     const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
     const std::int32_t limit = std::min(to, l.length - find_length + 1);
     for (std::int32_t at = from; at < limit; ++at) {
-        at = next_candidate(editor, texts, l, at, limit);
+        at = next_candidate(texts, l, at, limit);
         if (at >= limit) break;
         if (bytes_match(l.data + at, *texts.find_string, texts.match_case) &&
             (!whole_word || is_whole_word(editor, line, at, find_length))) {
@@ -212,12 +212,12 @@ bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool 
     }
 }
 
-bool has_find_text(const DocumentView& editor, const SearchTexts& texts) {
+bool has_find_text(const SearchTexts& texts) {
     const auto& find = texts.find_string;
     return find.has_value() && !find->empty();
 }
 
-void remember_replace_text(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists) {
+void remember_replace_text(SearchTexts& texts, Histories& histories, FindLists* lists) {
     if (const auto& text = texts.replace_string) {
         add_replace_history(histories, {reinterpret_cast<const char*>(text->data()), text->size()});
         if (lists != nullptr) lists->refill_replace_list();
@@ -300,7 +300,7 @@ bool is_whole_word(const DocumentView& editor, std::int32_t line, std::int32_t s
 
 bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, bool after_replace, bool silent) {
     // An empty find text would match everywhere and never advance.
-    if (!has_find_text(editor, texts)) return false;
+    if (!has_find_text(texts)) return false;
     SearchState& search = editor.search;
     BytePos start;
     bool skip = false;
@@ -344,7 +344,7 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
 
 void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists,
                   std::int32_t direction) {
-    if (!has_find_text(editor, texts)) return;
+    if (!has_find_text(texts)) return;
     const std::vector<std::uint8_t>& find = *texts.find_string;
     add_find_history(histories, {reinterpret_cast<const char*>(find.data()), find.size()});
     if (lists != nullptr) lists->refill_find_list();
@@ -352,8 +352,8 @@ void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories
 }
 
 void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists, bool all) {
-    if (!has_find_text(editor, texts)) return;
-    remember_replace_text(editor, texts, histories, lists);
+    if (!has_find_text(texts)) return;
+    remember_replace_text(texts, histories, lists);
     const std::vector<std::uint8_t> replacement = texts.replace_string.value_or(std::vector<std::uint8_t>{});
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
@@ -404,7 +404,7 @@ void set_match_case(DocumentView& editor, SearchTexts& texts, bool on) {
     forget_search_origin(editor);
 }
 
-void seed_find_text(DocumentView& editor, SearchTexts& texts, Histories& histories) {
+void seed_find_text(SearchTexts& texts, Histories& histories) {
     const auto& history = histories.find_history;
     if (history.empty()) return;
     const std::string& newest = history.back().text;

@@ -42,6 +42,6 @@ void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8
 void set_match_case(DocumentView& editor, SearchTexts& texts, bool on);
 void set_match_whole_word(DocumentView& editor, SearchTexts& texts, bool on);
 // At start-up the find text is the newest find-history entry, if any.
-void seed_find_text(DocumentView& editor, SearchTexts& texts, Histories& histories);
+void seed_find_text(SearchTexts& texts, Histories& histories);
 
 }  // namespace lumaret

@@ -19,6 +19,11 @@ public:
     virtual ~Clock() = default;
     // Nothing when either cannot be formatted.
     virtual std::optional<TimeAndDate> local_time_and_date() = 0;
+    // The time now as the system's file times count it: 100 ns units since
+    // 1601, UTC.
+    virtual std::uint64_t file_time() = 0;
+    // A file time in the user's local time, formatted as above.
+    virtual std::optional<TimeAndDate> local_time_and_date_of(std::uint64_t file_time) = 0;
     // A count of milliseconds that only goes forward, for measuring how long
     // something takes; its start means nothing.
     virtual std::uint64_t milliseconds() = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -72,6 +73,22 @@ public:
     // The folder of the running program, ending in a path separator so that a
     // file name can follow it; empty when the system cannot tell.
     virtual WideString executable_directory() = 0;
+
+    // What the recovery journal needs besides; a system without it answers
+    // 120 and the program goes without a journal.
+
+    // Opens an existing file to read and write it; others may only read it
+    // meanwhile, so a file another process holds so answers 32.
+    virtual OpenResult open_exclusive(const WideString&) { return {0, error_code::call_not_implemented}; }
+    // Cuts a file open for writing at `bytes`, where the next write goes.
+    virtual ErrorCode truncate(FileHandle, std::uint64_t) { return error_code::call_not_implemented; }
+    // The names (no folder) of the files matching a name or a pattern.
+    virtual std::vector<WideString> list(const WideString&) { return {}; }
+    // Creates a folder whose parent exists; success when it exists already.
+    virtual ErrorCode create_folder(const WideString&) { return error_code::call_not_implemented; }
+    // The user's folder for local program data, ending in a path separator;
+    // empty when the system cannot tell.
+    virtual WideString local_app_data_directory() { return {}; }
 };
 
 }  // namespace lumaret

@@ -19,6 +19,7 @@ inline constexpr ErrorCode success = 0;
 inline constexpr ErrorCode file_not_found = 2;
 inline constexpr ErrorCode access_denied = 5;
 inline constexpr ErrorCode not_enough_memory = 8;
+inline constexpr ErrorCode sharing_violation = 32;
 inline constexpr ErrorCode invalid_parameter = 87;
 inline constexpr ErrorCode call_not_implemented = 120;
 inline constexpr ErrorCode filename_exceeds_range = 206;

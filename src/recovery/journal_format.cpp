@@ -200,7 +200,7 @@ std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes)
     if (!first || first->first != RecordKind::header) return std::nullopt;
     std::optional<JournalHeader> header = read_header(first->second);
     if (!header) return std::nullopt;
-    JournalContents contents{*header, {}, header->time};
+    JournalContents contents{*header, {}, header->time, at};
     std::vector<JournalStep> pending;
     while (auto record = next_record()) {
         Reader& in = record->second;
@@ -214,6 +214,7 @@ std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes)
             contents.steps.insert(contents.steps.end(), pending.begin(), pending.end());
             pending.clear();
             contents.last_time = time;
+            contents.whole_size = at;
         } else {
             break;
         }

@@ -52,6 +52,9 @@ struct JournalContents {
     JournalHeader header;
     std::vector<JournalStep> steps;
     std::uint64_t last_time = 0;  // the last flush mark's, else the header's
+    // The bytes up to the end of that mark, else of the header: where the
+    // journal goes on when it is written to again.
+    std::size_t whole_size = 0;
 };
 
 // Nothing when even the magic and the header are not whole.

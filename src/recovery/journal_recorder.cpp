@@ -61,6 +61,7 @@ void JournalRecorder::begin(const Document& document) {
 }
 
 void JournalRecorder::text_changing(const Document& document, const TextChange& change) {
+    if (paused_) return;
     if (!started_) begin(document);
     if (snapshot_due_) return;
     const std::uint64_t removed = static_cast<std::uint64_t>(byte_count(document.lines(), change.from, change.to));
@@ -107,8 +108,25 @@ JournalRecorder::Write JournalRecorder::take() {
     return write;
 }
 
+void JournalRecorder::pause() {
+    pending_.clear();
+    pending_.shrink_to_fit();
+    snapshot_due_ = false;
+    paused_ = true;
+}
+
+void JournalRecorder::resume(const JournalHeader& header, std::uint64_t journal_size) {
+    restart();
+    header_ = header;
+    header_.bytes = {};
+    started_ = true;
+    header_taken_ = true;
+    journal_size_ = journal_size;
+}
+
 void JournalRecorder::restart() {
     pending_.clear();
+    paused_ = false;
     started_ = false;
     header_taken_ = false;
     snapshot_due_ = false;

@@ -41,6 +41,12 @@ public:
     void restart();
     // Whether a journal began since the last restart.
     bool started() const { return started_; }
+    // Records nothing until the next restart, as when the journal cannot be
+    // written.
+    void pause();
+    // Goes on with a journal read back: its header, without the base's bytes,
+    // and its whole size, the document as its records left it.
+    void resume(const JournalHeader& header, std::uint64_t journal_size);
 
     void text_changing(const Document& document, const TextChange& change) override;
     void line_changed(std::int32_t, std::int32_t) override {}
@@ -61,6 +67,7 @@ private:
     bool started_ = false;
     bool header_taken_ = false;
     bool snapshot_due_ = false;
+    bool paused_ = false;
     std::uint64_t journal_size_ = 0;  // bytes of the file the writer holds
 };
 

@@ -3,9 +3,13 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <cwchar>
+
 #include "app/command_line.h"
 #include "app/document_session.h"
 #include "app/file_changes.h"
+#include "app/file_loading.h"
+#include "app/recovery_offer.h"
 #include "app/win32/dialog_font.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/pretranslate.h"
@@ -68,7 +72,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     find_window_.set_monitor_from_rect(main_context_.monitor_from_rect);
     find_window_.set_dpi_functions(dpi_);
     load_settings(editor_.platform, editor_.settings, editor_.histories);
-    seed_find_text(editor_, editor_.search_texts, editor_.histories);
+    seed_find_text(editor_.search_texts, editor_.histories);
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
     atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);
@@ -76,8 +80,25 @@ bool Application::start(const WideString& command_line, int show_command) {
     if (!create_main_window(main_context_, show_command)) return false;
     messages_.main_window = windows_.main_window;
     clipboard_.set_owner(windows_.main_window);
-    open_from_command_line(editor_, command_line);
+    start_recovery_journal();
+    const std::optional<WideString> named = file_to_open(editor_, command_line);
+    if (!offer_recovery(editor_, named) && named) load_file(editor_, *named);
     return true;
+}
+
+// Each process names its journal files after its id and its start, so no two
+// programs running at once share a name.
+void Application::start_recovery_journal() {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    wchar_t id[24];
+    swprintf(id, 24, L"%08lx%08lx", static_cast<unsigned long>(GetCurrentProcessId()),
+             static_cast<unsigned long>(now.dwLowDateTime));
+    editor_.recovery.start(journal_writer_, journal_folders(files_), from_wide(id));
+    SetTimer(windows_.main_window, journal_timer, journal_flush_interval_ms, nullptr);
+    // Windows starts the program again after an update's restart or a crash,
+    // when the journal is there to recover. Failing costs only that.
+    RegisterApplicationRestart(nullptr, 0);
 }
 
 int Application::run_message_loop() {
@@ -122,6 +143,7 @@ void Application::shutdown() {
         messages_.main_window = nullptr;
     }
     release_document(editor_);
+    journal_writer_.wait();
     editor_.clip_ring.clear();
     dialog_fonts_.clear();
     status_fonts_.clear();

@@ -14,6 +14,7 @@
 #include "app/win32/win32_window_port.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scaled_fonts.h"
+#include "platform/win32/win32_background_work.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_code_pages.h"
@@ -44,8 +45,12 @@ public:
     void shutdown();
 
     Editor& editor() { return editor_; }
-    // Where "lumaret.ini" is read and written instead of the program's folder.
-    void set_settings_folder(WideString folder) { files_.set_executable_directory(std::move(folder)); }
+    // Where "lumaret.ini" and the recovery journals are kept instead of the
+    // program's folder; the user's local program data is its "local" folder.
+    void set_settings_folder(const WideString& folder) {
+        files_.set_executable_directory(folder);
+        files_.set_local_app_data_directory(folder + u"local\\");
+    }
     const ShellWindows& windows() const { return windows_; }
     const Win32Heap& heap() const { return heap_; }
     // The dialog font for the system's DPI, which the fonts for other DPIs
@@ -59,6 +64,7 @@ public:
 
 private:
     void resolve_optional_entry_points();
+    void start_recovery_journal();
     void check_open_file();
 
     HINSTANCE instance_;
@@ -72,6 +78,8 @@ private:
     Win32Clock clock_;
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
+    // Before the editor, whose journal posts work to it until it ends.
+    Win32BackgroundWork journal_writer_;
     Editor editor_;
     StampReader stamp_reader_;
     FontAtlas atlas_;

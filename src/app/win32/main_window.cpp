@@ -199,6 +199,18 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
                              context->editor.platform.clipboard.offers_text());
             break;
         case WM_DROPFILES: on_drop_files(*context, reinterpret_cast<HDROP>(wparam)); break;
+        case WM_TIMER:
+            if (wparam == journal_timer) context->editor.recovery.write_pending();
+            break;
+        // The session may end with unsaved changes: the journal keeps them for
+        // the next start, and the end is not held up by a question.
+        case WM_QUERYENDSESSION: context->editor.recovery.flush(); return TRUE;
+        case WM_ENDSESSION:
+            if (wparam) {
+                context->editor.recovery.keep();
+                PostQuitMessage(0);
+            }
+            return 0;
         case WM_DPICHANGED:
             on_dpi_changed(window, *context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;

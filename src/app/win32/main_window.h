@@ -21,6 +21,9 @@ inline constexpr wchar_t main_window_class[] = L"LUMARET";
 // window instead, which drops it, so the check waits for the next activation.
 inline constexpr UINT check_file_message = WM_APP + 3;
 
+// Its tick hands the edits made since the last one to the recovery journal.
+inline constexpr UINT_PTR journal_timer = 2;
+
 // What the main window's procedure works on.
 struct MainWindowContext {
     HINSTANCE instance;

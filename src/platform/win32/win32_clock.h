@@ -10,6 +10,8 @@ public:
     std::optional<TimeAndDate> local_time_and_date() override;
     std::uint64_t milliseconds() override;
     void pause(std::uint32_t milliseconds) override;
+    std::uint64_t file_time() override;
+    std::optional<TimeAndDate> local_time_and_date_of(std::uint64_t file_time) override;
 };
 
 }  // namespace lumaret::win32

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <vector>
 
 #include "platform/win32/wide.h"
@@ -188,6 +191,51 @@ WideString Win32Files::executable_directory() {
     const std::size_t separator = folder.find_last_of(u"\\/");
     if (separator == WideString::npos) return {};
     folder.resize(separator + 1);
+    return folder;
+}
+
+OpenResult Win32Files::open_exclusive(const WideString& path) {
+    return opened(create_file(wide_ptr(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL));
+}
+
+ErrorCode Win32Files::truncate(FileHandle file, std::uint64_t bytes) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(bytes);
+    if (!SetFilePointerEx(as_handle(file), position, nullptr, FILE_BEGIN)) return GetLastError();
+    return SetEndOfFile(as_handle(file)) ? ERROR_SUCCESS : GetLastError();
+}
+
+std::vector<WideString> Win32Files::list(const WideString& pattern) {
+    std::vector<WideString> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(wide_ptr(pattern), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(from_wide(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+ErrorCode Win32Files::create_folder(const WideString& path) {
+    if (CreateDirectoryW(wide_ptr(path), nullptr)) return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) return error;
+    const DWORD attributes = GetFileAttributesW(wide_ptr(path));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_SUCCESS;
+    return error;
+}
+
+WideString Win32Files::local_app_data_directory() {
+    if (local_override_) return *local_override_;
+    // The string comes from the task allocator and goes back to it even when
+    // the call fails.
+    PWSTR path = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path);
+    WideString folder = SUCCEEDED(result) && path != nullptr ? from_wide(path) : WideString{};
+    CoTaskMemFree(path);
+    if (!folder.empty() && folder.back() != u'\\') folder += u'\\';
     return folder;
 }
 

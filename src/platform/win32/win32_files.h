@@ -25,10 +25,16 @@ public:
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
+    OpenResult open_exclusive(const WideString& path) override;
+    ErrorCode truncate(FileHandle file, std::uint64_t bytes) override;
+    std::vector<WideString> list(const WideString& pattern) override;
+    ErrorCode create_folder(const WideString& path) override;
+    WideString local_app_data_directory() override;
 
     // Tests run the program inside their own executable: they keep its
     // settings in a folder of their own.
     void set_executable_directory(WideString folder) { directory_override_ = std::move(folder); }
+    void set_local_app_data_directory(WideString folder) { local_override_ = std::move(folder); }
 
 protected:
     // CreateFileW for files opened to be written, with no security and no
@@ -38,6 +44,7 @@ protected:
 
 private:
     std::optional<WideString> directory_override_;
+    std::optional<WideString> local_override_;
 };
 
 }  // namespace lumaret::win32

@@ -309,10 +309,51 @@ ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
 ErrorCode PosixFiles::remove(const WideString& path) {
     log.push_back("remove " + disk_path(path));
     if (const ErrorCode fault = next_fault(remove_faults)) return fault;
+    if (fail_remove != 0) return fail_remove;
+    if (held_elsewhere.contains(disk_path(path))) return error_code::sharing_violation;
     return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
 WideString PosixFiles::executable_directory() { return program_folder; }
+
+OpenResult PosixFiles::open_exclusive(const WideString& path) {
+    log.push_back("open_exclusive " + disk_path(path));
+    if (held_elsewhere.contains(disk_path(path))) return {0, error_code::sharing_violation};
+    const int fd = ::open(disk_path(path).c_str(), O_RDWR);
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::truncate(FileHandle file, std::uint64_t bytes) {
+    log.push_back("truncate " + std::to_string(bytes));
+    if (::ftruncate(static_cast<int>(file), static_cast<off_t>(bytes)) != 0) return from_errno(errno);
+    return ::lseek(static_cast<int>(file), static_cast<off_t>(bytes), SEEK_SET) < 0 ? from_errno(errno) : 0;
+}
+
+std::vector<WideString> PosixFiles::list(const WideString& pattern) {
+    const std::string path = disk_path(pattern);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<WideString> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_type != DT_DIR && fnmatch(name.c_str(), entry->d_name, FNM_CASEFOLD) == 0) {
+            names.push_back(wide(entry->d_name));
+        }
+    }
+    closedir(dir);
+    return names;
+}
+
+ErrorCode PosixFiles::create_folder(const WideString& path) {
+    log.push_back("create_folder " + disk_path(path));
+    if (const ErrorCode fault = next_fault(folder_faults)) return fault;
+    if (::mkdir(disk_path(path).c_str(), 0755) == 0) return 0;
+    if (errno == EEXIST && std::filesystem::is_directory(disk_path(path))) return 0;
+    return from_errno(errno);
+}
 
 std::optional<WideString> PosixFiles::find_first(const WideString& pattern) {
     const std::string path = disk_path(pattern);

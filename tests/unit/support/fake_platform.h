@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ public:
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
+    // Opens read and write; a path in `held_elsewhere` answers 32, as a file
+    // another process holds does, and cannot be removed either.
+    OpenResult open_exclusive(const WideString& path) override;
+    ErrorCode truncate(FileHandle file, std::uint64_t bytes) override;
+    std::vector<WideString> list(const WideString& pattern) override;
+    ErrorCode create_folder(const WideString& path) override;
+    WideString local_app_data_directory() override { return local_folder; }
 
     // Every call but the stamps and attributes, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
@@ -90,6 +98,7 @@ public:
     ErrorCode fail_open = 0;  // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
+    ErrorCode fail_remove = 0;
     // Codes the next calls of a step answer with, in order, before they touch
     // the disk; 0 lets that call through. A replace that answers 1176 first
     // removes the target, and one that answers 1177 renames it to
@@ -102,6 +111,9 @@ public:
     // target's, a move gives it the ones it is passed.
     std::map<std::string, std::uint32_t> attributes;
     WideString program_folder;  // what executable_directory() answers
+    WideString local_folder;    // what local_app_data_directory() answers
+    std::set<std::string> held_elsewhere;  // paths on disk
+    std::deque<ErrorCode> folder_faults;
 };
 
 struct ShownMessage {
@@ -219,7 +231,12 @@ public:
         ms += milliseconds;
         pauses.push_back(milliseconds);
     }
+    // Moves on by one second at each reading.
+    std::uint64_t file_time() override { return file_time_now += 10'000'000; }
+    // The time it is given, whatever the file time.
+    std::optional<TimeAndDate> local_time_and_date_of(std::uint64_t) override { return now; }
     std::optional<TimeAndDate> now = TimeAndDate{u"14:05:09", u"15/12/2026"};
+    std::uint64_t file_time_now = 134'100'000'000'000'000;
     std::uint64_t ms = 0;
     std::uint64_t step_ms = 0;
     std::vector<std::uint32_t> pauses;

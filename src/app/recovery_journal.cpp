@@ -1,0 +1,222 @@
+#include "app/recovery_journal.h"
+
+#include <new>
+#include <span>
+
+#include "app/transient_errors.h"
+#include "document/document.h"
+
+namespace lumaret {
+
+// Touched only by the writer's work, one piece at a time, and by the window
+// once a wait has let all of it finish.
+struct RecoveryJournal::WriterState {
+    Files& files;
+    Clock& clock;
+    std::vector<WideString> folders;
+    WideString id;
+    std::uint32_t sequence = 0;
+    FileHandle handle = 0;
+    WideString path;
+    // Set at a failure, so that nothing more is written until the journal
+    // ends; the window hears of it through the count.
+    bool broken = false;
+    std::atomic<std::uint32_t> failures{0};
+};
+
+namespace {
+
+using WriterState = RecoveryJournal::WriterState;
+
+WideString hex_text(std::uint32_t value) {
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    WideString text(8, u'0');
+    for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = digits[value & 15];
+    return text;
+}
+
+// The folder above one that ends in a separator, with its own separator.
+WideString parent_folder(const WideString& folder) {
+    const std::size_t end = folder.find_last_of(u"\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
+    return end == WideString::npos ? WideString() : folder.substr(0, end + 1);
+}
+
+bool write_all(Files& files, FileHandle file, std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t piece = 1u << 20;
+    while (!bytes.empty()) {
+        const auto count = static_cast<std::uint32_t>(std::min(bytes.size(), piece));
+        std::uint32_t written = 0;
+        if (files.write(file, bytes.data(), count, written) != error_code::success || written == 0) return false;
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
+
+void release(WriterState& state, bool remove) {
+    if (state.handle == 0) return;
+    state.files.close(state.handle);
+    if (remove) retry_transient(state.clock, [&] { return state.files.remove(state.path); });
+    state.handle = 0;
+    state.path.clear();
+}
+
+// A new file of the next number, in the first folder that takes it.
+bool open_next(WriterState& state) {
+    const WideString name = journal_file_name(state.id, ++state.sequence);
+    for (const WideString& folder : state.folders) {
+        state.files.create_folder(parent_folder(folder));
+        if (state.files.create_folder(folder) != error_code::success) continue;
+        const OpenResult created = state.files.create_for_writing(folder + name);
+        if (created.error != error_code::success) continue;
+        state.handle = created.handle;
+        state.path = folder + name;
+        return true;
+    }
+    return false;
+}
+
+void fail(WriterState& state) {
+    state.broken = true;
+    state.failures.fetch_add(1, std::memory_order_release);
+}
+
+// A whole new file takes the old one's place only once it is on the disk; a
+// new file that fails leaves the old one, which still holds an earlier
+// state, as the journal.
+void write_journal(WriterState& state, const JournalRecorder::Write& write) {
+    if (state.broken) return;
+    if (!write.rewrite) {
+        if (state.handle == 0 || !write_all(state.files, state.handle, write.bytes) ||
+            state.files.flush(state.handle) != error_code::success) {
+            fail(state);
+        }
+        return;
+    }
+    const FileHandle old_handle = state.handle;
+    const WideString old_path = state.path;
+    if (!open_next(state)) {
+        state.handle = old_handle;
+        state.path = old_path;
+        fail(state);
+        return;
+    }
+    if (!write_all(state.files, state.handle, write.bytes) || state.files.flush(state.handle) != error_code::success) {
+        release(state, true);
+        state.handle = old_handle;
+        state.path = old_path;
+        fail(state);
+        return;
+    }
+    if (old_handle != 0) {
+        state.files.close(old_handle);
+        retry_transient(state.clock, [&] { return state.files.remove(old_path); });
+    }
+}
+
+}  // namespace
+
+std::vector<WideString> journal_folders(Files& files) {
+    std::vector<WideString> folders;
+    if (const WideString program = files.executable_directory(); !program.empty()) {
+        folders.push_back(program + u"recovery\\");
+    }
+    if (const WideString local = files.local_app_data_directory(); !local.empty()) {
+        folders.push_back(local + u"Lumaret\\recovery\\");
+    }
+    return folders;
+}
+
+WideString journal_file_name(const WideString& id, std::uint32_t sequence) {
+    return u"lumaret-" + id + u"-" + hex_text(sequence) + u".journal";
+}
+
+RecoveryJournal::RecoveryJournal(Document& document, Platform& platform) : document_(document), platform_(platform) {}
+
+RecoveryJournal::~RecoveryJournal() = default;
+
+void RecoveryJournal::start(BackgroundWork& writer, std::vector<WideString> folders, WideString id,
+                            std::uint64_t bytes_limit) {
+    writer_ = &writer;
+    state_ = std::make_shared<WriterState>(platform_.files, platform_.clock);
+    state_->folders = std::move(folders);
+    state_->id = std::move(id);
+    Clock& clock = platform_.clock;
+    recorder_.emplace(document_, [&clock] { return clock.file_time(); }, bytes_limit);
+}
+
+void RecoveryJournal::stop_after_failure() {
+    failures_seen_ = state_->failures.load(std::memory_order_acquire);
+    recorder_->pause();
+}
+
+void RecoveryJournal::write_pending() {
+    if (!recorder_) return;
+    if (state_->failures.load(std::memory_order_acquire) != failures_seen_) stop_after_failure();
+    // Edits undone back to the saved state leave nothing to recover.
+    if (!document_.modified()) {
+        if (recorder_->started()) end();
+        return;
+    }
+    if (!recorder_->has_pending()) return;
+    JournalRecorder::Write write;
+    try {
+        write = recorder_->take();
+    } catch (const std::bad_alloc&) {
+        recorder_->pause();
+        return;
+    }
+    writer_->post([state = state_, write = std::move(write)] { write_journal(*state, write); });
+}
+
+void RecoveryJournal::flush() {
+    if (!recorder_) return;
+    write_pending();
+    writer_->wait();
+    if (state_->failures.load(std::memory_order_acquire) != failures_seen_) stop_after_failure();
+}
+
+void RecoveryJournal::end() {
+    if (!recorder_) return;
+    recorder_->restart();
+    writer_->post([state = state_] {
+        release(*state, true);
+        state->broken = false;
+    });
+}
+
+void RecoveryJournal::keep() {
+    if (!recorder_) return;
+    flush();
+    writer_->post([state = state_] { release(*state, false); });
+    writer_->wait();
+    recorder_.reset();
+}
+
+void RecoveryJournal::adopt(FileHandle file, const WideString& path, const JournalContents& contents) {
+    if (!recorder_) {
+        platform_.files.close(file);
+        return;
+    }
+    recorder_->resume(contents.header, contents.whole_size);
+    writer_->post([state = state_, file, path, size = contents.whole_size] {
+        release(*state, true);
+        state->handle = file;
+        state->path = path;
+        state->broken = false;
+        // What follows the last whole flush mark is torn: records appended
+        // after it would never be read.
+        if (state->files.truncate(file, size) != error_code::success) fail(*state);
+    });
+}
+
+void RecoveryJournal::pause() {
+    if (recorder_) recorder_->pause();
+}
+
+WideString RecoveryJournal::held_path() {
+    if (writer_ == nullptr) return {};
+    writer_->wait();
+    return state_->path;
+}
+
+}  // namespace lumaret

@@ -1,0 +1,269 @@
+// The recovery journal in the program: what a run that ends before it saves
+// leaves on the disk, and what the next run makes of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/document_session.h"
+#include "app/executor.h"
+#include "app/recovery_journal.h"
+#include "app/recovery_offer.h"
+#include "support/document_builder.h"
+#include "support/document_rules.h"
+#include "support/fake_platform.h"
+
+namespace lumaret {
+namespace {
+
+using testing::EditorFixture;
+using testing::TempDir;
+using testing::document_bytes;
+using testing::narrow;
+
+// Does each piece of work as it is posted.
+class InlineWork : public BackgroundWork {
+public:
+    void post(std::function<void()> work) override { work(); }
+    void wait() override {}
+};
+
+void act(Editor& editor, ActionCode code, const std::string& bytes = {}) {
+    execute_action(editor, static_cast<std::int32_t>(code), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                   static_cast<std::int32_t>(bytes.size()));
+}
+
+// One run of the program, its journal in `dir`'s "recovery" folder; runs
+// that share a folder see each other's journals.
+struct ProgramRun {
+    ProgramRun(const TempDir& dir, const std::string& id, std::uint64_t limit = journal_bytes_limit) {
+        fixture.fake.files.program_folder = dir.wide_path("");
+        fixture.fake.files.local_folder = dir.wide_path("local") + u"\\";
+        fixture.editor.recovery.start(work, journal_folders(fixture.fake.files), testing::wide(id), limit);
+    }
+    Editor& editor() { return fixture.editor; }
+    // The process dies: it removes nothing more as it goes.
+    void crash() { fixture.fake.files.fail_remove = 2; }
+    testing::RecordingMessages& messages() { return fixture.fake.messages; }
+    // The question at start-up answered with `answer`; true when it recovered.
+    bool start(MessageChoice answer, const std::optional<WideString>& named = std::nullopt) {
+        messages().answers.push_back(answer);
+        return offer_recovery(editor(), named);
+    }
+
+    InlineWork work;
+    EditorFixture fixture;
+};
+
+std::vector<std::string> journals(const TempDir& dir, const std::string& folder = "recovery") {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(dir.path(folder))) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(folder))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Recovery, TypedBytesComeBackAfterACrashAndASaveEndsTheJournal) {
+    TempDir dir;
+    testing::write_file(dir.path("notes.txt"), "first\r\nsecond\r\n");
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
+        act(crashed.editor(), ActionCode::type_text, "typed ");
+        act(crashed.editor(), ActionCode::new_line);
+        crashed.editor().recovery.write_pending();
+        act(crashed.editor(), ActionCode::type_text, "lost");  // after the last flush
+        EXPECT_EQ(journals(dir), std::vector<std::string>{"lumaret-a-00000001.journal"});
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    ASSERT_EQ(next.messages().shown.size(), 1u);
+    const testing::ShownMessage& question = next.messages().shown[0];
+    EXPECT_EQ(question.text, "Lumaret closed before " + narrow(dir.wide_path("notes.txt")) +
+                                 " was saved. Recover the changes made up to 15/12/2026 14:05:09?");
+    EXPECT_EQ(question.caption, "Lumaret");
+    EXPECT_EQ(question.buttons, MessageButtons::yes_no);
+    EXPECT_EQ(question.icon, MessageIcon::question);
+    EXPECT_EQ(document_bytes(next.editor()), "typed \r\nfirst\r\nsecond\r\n");
+    EXPECT_TRUE(next.editor().document.modified());
+    EXPECT_EQ(next.editor().document.file_path(), dir.wide_path("notes.txt"));
+    EXPECT_EQ(next.fixture.fake.window.title, narrow(dir.wide_path("notes.txt")) + "* - Lumaret");
+    EXPECT_EQ(testing::broken_document_rule(next.editor()), nullptr);
+
+    // The recovered journal goes on as this run's own.
+    act(next.editor(), ActionCode::type_text, "more ");
+    next.editor().recovery.write_pending();
+    {
+        ProgramRun after(dir, "c");
+        std::string held = narrow(next.editor().recovery.held_path());
+        std::replace(held.begin(), held.end(), '\\', '/');
+        after.fixture.fake.files.held_elsewhere.insert(held);
+        EXPECT_FALSE(after.start(MessageChoice::yes)) << "a journal another run holds is not offered";
+        EXPECT_TRUE(after.messages().shown.empty());
+    }
+    {
+        ProgramRun copy(dir, "d");
+        ASSERT_TRUE(copy.start(MessageChoice::yes));
+        EXPECT_EQ(document_bytes(copy.editor()), "more typed \r\nfirst\r\nsecond\r\n");
+        copy.crash();
+    }
+
+    act(next.editor(), ActionCode::save);
+    EXPECT_EQ(testing::read_file(dir.path("notes.txt")), "more typed \r\nfirst\r\nsecond\r\n");
+    EXPECT_TRUE(journals(dir).empty());
+    ProgramRun last(dir, "e");
+    EXPECT_FALSE(last.start(MessageChoice::yes));
+    EXPECT_TRUE(last.messages().shown.empty());
+}
+
+TEST(Recovery, NoDeletesTheJournalAndAStartThatNamesAnotherFileAsksNothing) {
+    TempDir dir;
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::type_text, "untitled words");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    {
+        ProgramRun named(dir, "b");
+        EXPECT_FALSE(named.start(MessageChoice::yes, dir.wide_path("other.txt")));
+        EXPECT_TRUE(named.messages().shown.empty());
+    }
+    ProgramRun next(dir, "c");
+    EXPECT_FALSE(next.start(MessageChoice::no));
+    ASSERT_EQ(next.messages().shown.size(), 1u);
+    EXPECT_EQ(next.messages().shown[0].text,
+              "Lumaret closed before Untitled was saved. Recover the changes made up to 15/12/2026 14:05:09?");
+    EXPECT_TRUE(journals(dir).empty());
+    EXPECT_EQ(document_bytes(next.editor()), "");
+}
+
+TEST(Recovery, AnUntitledDocumentComesBackUntitled) {
+    TempDir dir;
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::type_text, "draft");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    EXPECT_EQ(document_bytes(next.editor()), "draft");
+    EXPECT_FALSE(next.editor().document.file_path());
+    EXPECT_TRUE(next.editor().document.modified());
+}
+
+// With a limit below the file's size the journal names the file instead of
+// holding its bytes, as it does for files over 64 MiB.
+TEST(Recovery, AFileChangedSinceIsRefusedAndItsJournalKeptAndNotAskedAgain) {
+    TempDir dir;
+    const std::string text = testing::block_text(20, 30);
+    testing::write_file(dir.path("big.txt"), text);
+    {
+        ProgramRun crashed(dir, "a", 400);
+        act(crashed.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("big.txt")));
+        act(crashed.editor(), ActionCode::type_text, "x");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    {
+        ProgramRun unchanged(dir, "b", 400);
+        act(unchanged.editor(), ActionCode::type_text, "stays untitled");  // replaced by the recovery
+        ASSERT_TRUE(unchanged.start(MessageChoice::yes));
+        EXPECT_EQ(document_bytes(unchanged.editor()), "x" + text);
+        unchanged.editor().recovery.keep();  // the session ends
+    }
+    testing::write_file(dir.path("big.txt"), "changed by someone else\r\n");
+    ProgramRun next(dir, "c", 400);
+    EXPECT_FALSE(next.start(MessageChoice::yes));
+    ASSERT_EQ(next.messages().shown.size(), 2u);
+    const std::vector<std::string> kept = journals(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], "lumaret-a-00000001.kept");
+    EXPECT_EQ(next.messages().shown[1].text,
+              narrow(dir.wide_path("big.txt")) +
+                  " was changed after Lumaret closed, so the unsaved changes cannot be applied to it. They are kept "
+                  "in " +
+                  narrow(dir.wide_path("recovery\\lumaret-a-00000001.kept")) + ".");
+    EXPECT_EQ(document_bytes(next.editor()), "");
+    ProgramRun later(dir, "d", 400);
+    EXPECT_FALSE(later.start(MessageChoice::yes));
+    EXPECT_TRUE(later.messages().shown.empty());
+}
+
+// A change past the limit rewrites the journal as a snapshot in a file of the
+// next number, which takes the old one's place.
+TEST(Recovery, ASnapshotTakesTheOldFilesPlace) {
+    TempDir dir;
+    {
+        ProgramRun crashed(dir, "a", 64);
+        act(crashed.editor(), ActionCode::type_text, "small");
+        crashed.editor().recovery.write_pending();
+        act(crashed.editor(), ActionCode::insert_bytes, std::string(100, 'p') + "\r\n");
+        act(crashed.editor(), ActionCode::type_text, "z");
+        crashed.editor().recovery.write_pending();
+        EXPECT_EQ(journals(dir), std::vector<std::string>{"lumaret-a-00000002.journal"});
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b", 64);
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    EXPECT_EQ(document_bytes(next.editor()), "small" + std::string(100, 'p') + "\r\nz");
+}
+
+TEST(Recovery, AFailedWriteStopsTheJournalUntilTheNextSaveAndLosesNothing) {
+    TempDir dir;
+    testing::write_file(dir.path("notes.txt"), "text");
+    ProgramRun run(dir, "a");
+    act(run.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
+    run.fixture.fake.files.fail_write = 112;  // the disk is full
+    run.fixture.fake.files.write_budget = 10;
+    act(run.editor(), ActionCode::type_text, "typed ");
+    run.editor().recovery.write_pending();
+    act(run.editor(), ActionCode::type_text, "on ");
+    run.editor().recovery.write_pending();
+    EXPECT_EQ(document_bytes(run.editor()), "typed on text");
+    EXPECT_TRUE(run.fixture.fake.messages.shown.empty()) << "a journal that cannot be written says nothing";
+
+    run.fixture.fake.files.fail_write = 0;
+    run.fixture.fake.files.write_budget = -1;
+    act(run.editor(), ActionCode::save);
+    EXPECT_EQ(testing::read_file(dir.path("notes.txt")), "typed on text");
+    EXPECT_TRUE(journals(dir).empty());
+    act(run.editor(), ActionCode::type_text, "again ");
+    run.editor().recovery.write_pending();
+    EXPECT_EQ(journals(dir).size(), 1u) << "the journal starts afresh after the save";
+}
+
+TEST(Recovery, AnUnwritableProgramFolderSendsTheJournalToLocalData) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path("local"));
+    ProgramRun run(dir, "a");
+    run.fixture.fake.files.folder_faults = {0, 5};  // the program's folder is there; "recovery" is refused
+    act(run.editor(), ActionCode::type_text, "x");
+    run.editor().recovery.write_pending();
+    EXPECT_TRUE(journals(dir).empty());
+    EXPECT_EQ(journals(dir, "local/Lumaret/recovery"), std::vector<std::string>{"lumaret-a-00000001.journal"});
+}
+
+TEST(Recovery, UndoingBackToTheSavedStateAndReplacingTheDocumentEndTheJournal) {
+    TempDir dir;
+    ProgramRun run(dir, "a");
+    act(run.editor(), ActionCode::type_text, "x");
+    run.editor().recovery.write_pending();
+    act(run.editor(), ActionCode::undo);
+    run.editor().recovery.write_pending();
+    EXPECT_TRUE(journals(dir).empty());
+
+    act(run.editor(), ActionCode::type_text, "y");
+    run.editor().recovery.write_pending();
+    ASSERT_EQ(journals(dir).size(), 1u);
+    new_document(run.editor(), false);  // New, answered No
+    EXPECT_TRUE(journals(dir).empty());
+}
+
+}  // namespace
+}  // namespace lumaret
