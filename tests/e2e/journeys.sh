@@ -139,9 +139,94 @@ journey_undo_next_to_a_cr() {
   fi
 }
 
+# A copy of the program of its own, so that its recovery journals, kept in
+# "recovery" beside it, meet no other run's.
+own_program() {
+  mkdir -p "$work/program"
+  cp "$root_program" "$work/program/lumaret.exe"
+  rm -rf "$work/program/recovery"
+  program=$work/program/lumaret.exe
+}
+
+# Starts Lumaret with no file and waits for the question whether to recover.
+start_to_recover() {
+  wine "$program" >"$work/wine.log" 2>&1 </dev/null &
+  pid=$!
+  wait_for_window '^Lumaret$' 20 "the question whether to recover the changes" || { stop; return 1; }
+  window=$found
+  focus_window
+  sleep 0.5
+}
+
+# Types into a file, lets the journal's timer run and ends the process hard.
+type_then_kill() {
+  start "$1" || return 1
+  keys End
+  xdotool type --delay 80 ' typed'
+  sleep 3
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null
+  sleep 1
+}
+
+journals_left() { find "$work/program/recovery" -name '*.journal' 2>/dev/null | wc -l; }
+
+journey_recover_after_a_kill() {
+  own_program
+  local file=$work/lost.txt
+  printf 'kept\r\n' >"$file"
+  type_then_kill "$file" || return
+  start_to_recover || return
+  keys Return
+  wait_for_window 'lost.txt\* - Lumaret$' 10 "the recovered document" || { stop; return; }
+  window=$found
+  focus_window
+  keys ctrl+s alt+F4
+  finish
+  if [[ $(od -An -tx1 <"$file") != $(printf 'kept typed\r\n' | od -An -tx1) || $status != 0 ]]; then
+    fail "recovery after a kill saved: $(od -An -c <"$file" | head -2), exit $status"
+    return
+  fi
+  wine "$program" >"$work/wine.log" 2>&1 </dev/null &
+  pid=$!
+  wait_for_window 'Untitled - Lumaret$' 20 "the window of a start with nothing to recover" || { stop; return; }
+  window=$found
+  sleep 2
+  if [[ -n $(xdotool search --name '^Lumaret$' 2>/dev/null) ]]; then
+    fail "a start after the recovered file was saved still asks to recover"
+    stop
+    return
+  fi
+  focus_window
+  keys alt+F4
+  finish
+  pass "typed bytes come back after a kill, Save writes them and the next start asks nothing"
+}
+
+journey_recovery_answered_no() {
+  own_program
+  local file=$work/dropped.txt
+  printf 'kept\r\n' >"$file"
+  type_then_kill "$file" || return
+  start_to_recover || return
+  keys n
+  wait_for_window 'Untitled - Lumaret$' 10 "the window after No" || { stop; return; }
+  window=$found
+  focus_window
+  keys alt+F4
+  finish
+  if [[ $(journals_left) == 0 && $(cat "$file") == $'kept\r' && $status == 0 ]]; then
+    pass "answering No to the recovery question deletes the journal and leaves the file"
+  else
+    fail "after No: $(journals_left) journals left, file '$(cat "$file")', exit $status"
+  fi
+}
+
+root_program=$program
 journeys=("$@")
 if ((${#journeys[@]} == 0)); then
-  journeys=(journey_type_and_save journey_close_unsaved_answer_no journey_undo_next_to_a_cr)
+  journeys=(journey_type_and_save journey_close_unsaved_answer_no journey_undo_next_to_a_cr
+    journey_recover_after_a_kill journey_recovery_answered_no)
 fi
 for journey in "${journeys[@]}"; do
   "$journey"
