@@ -13,7 +13,7 @@
 namespace lumaret {
 
 struct DocumentView;
-struct ClipRing;
+class ClipRing;
 
 // Copies the selection, or with none the caret line with its terminator, and
 // adds it to the ring. Does nothing while another program holds the
