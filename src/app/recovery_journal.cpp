@@ -11,6 +11,7 @@ namespace lumaret {
 // Touched only by the writer's work, one piece at a time, and by the window
 // once a wait has let all of it finish.
 struct RecoveryJournal::WriterState {
+    WriterState(Files& files, Clock& clock) : files(files), clock(clock) {}
     Files& files;
     Clock& clock;
     std::vector<WideString> folders;
@@ -141,7 +142,10 @@ void RecoveryJournal::start(BackgroundWork& writer, std::vector<WideString> fold
     state_->folders = std::move(folders);
     state_->id = std::move(id);
     Clock& clock = platform_.clock;
-    recorder_.emplace(document_, [&clock] { return clock.file_time(); }, bytes_limit);
+    Files& files = platform_.files;
+    recorder_.emplace(
+        document_, [&clock] { return clock.file_time(); }, bytes_limit,
+        [&files](const WideString& path) { return files.full_path(path); });
 }
 
 void RecoveryJournal::stop_after_failure() {

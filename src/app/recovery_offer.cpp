@@ -198,13 +198,16 @@ bool offer_recovery(Editor& editor, const std::optional<WideString>& named_file)
     const std::vector<Orphan> orphans = find_orphans(editor.platform.files);
     if (orphans.empty()) return false;
     const Orphan& newest = orphans.front();
-    if (named_file && !(newest.document_path && same_path(*newest.document_path, *named_file))) return false;
+    Files& files = editor.platform.files;
+    if (named_file && !(newest.document_path && same_path(*newest.document_path, files.full_path(*named_file)))) {
+        return false;
+    }
     const WideString name = newest.document_path.value_or(u"Untitled");
     const MessageChoice choice = ask(editor,
                                      u"Lumaret closed before " + name + u" was saved. Recover the changes made up to " +
                                          when_text(editor, newest.last_time) + u"?",
                                      MessageButtons::yes_no, MessageIcon::question);
-    if (choice == MessageChoice::no) remove_all(editor.platform.files, newest);
+    if (choice == MessageChoice::no) remove_all(files, newest);
     if (choice != MessageChoice::yes) return false;
     return recover(editor, newest, name);
 }

@@ -89,6 +89,9 @@ public:
     // The user's folder for local program data, ending in a path separator;
     // empty when the system cannot tell.
     virtual WideString local_app_data_directory() { return {}; }
+    // The path with the current folder and drive it leaves out filled in, so
+    // that it names the same file from any other folder.
+    virtual WideString full_path(const WideString& path) { return path; }
 };
 
 }  // namespace lumaret

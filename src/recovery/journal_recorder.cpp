@@ -34,13 +34,19 @@ std::vector<std::uint8_t> document_bytes(const Document& document) {
     return bytes;
 }
 
-JournalRecorder::JournalRecorder(Document& document, std::function<std::uint64_t()> now, std::uint64_t bytes_limit)
-    : DocumentObserver(document), document_(document), now_(std::move(now)), bytes_limit_(bytes_limit) {}
+JournalRecorder::JournalRecorder(Document& document, std::function<std::uint64_t()> now, std::uint64_t bytes_limit,
+                                 FullPath full_path)
+    : DocumentObserver(document),
+      document_(document),
+      now_(std::move(now)),
+      full_path_(std::move(full_path)),
+      bytes_limit_(bytes_limit) {}
 
 void JournalRecorder::begin(const Document& document) {
     JournalHeader header;
     header.time = now_();
     header.path = document.file_path();
+    if (header.path && full_path_) header.path = full_path_(*header.path);
     header.stamp = document.file_stamp();
     std::vector<std::uint8_t> base;
     if (!header.path || document_size(document) <= bytes_limit_) {

@@ -19,8 +19,11 @@ class JournalRecorder final : public DocumentObserver {
 public:
     // `now` gives the time that header and flush marks carry; tests give a
     // small `bytes_limit` to reach the snapshots with small documents.
+    // `full_path` turns the document's path into one that names its file
+    // from any folder, as a restarted program may start in another.
+    using FullPath = std::function<WideString(const WideString&)>;
     JournalRecorder(Document& document, std::function<std::uint64_t()> now,
-                    std::uint64_t bytes_limit = journal_bytes_limit);
+                    std::uint64_t bytes_limit = journal_bytes_limit, FullPath full_path = {});
 
     // What the writer appends next, or writes as a new file that takes the
     // old one's place once it is on the disk, so that no moment leaves only
@@ -60,6 +63,7 @@ private:
 
     const Document& document_;
     std::function<std::uint64_t()> now_;
+    FullPath full_path_;
     std::uint64_t bytes_limit_;
     std::vector<std::uint8_t> pending_;
     std::vector<std::uint8_t> removed_;

@@ -35,6 +35,44 @@ TEST(Win32Files, TheProgramFolderHoldsTheRunningProgram) {
     EXPECT_NE(GetFileAttributesW((folder + L"lumaret_win32_tests.exe").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// What the recovery journal needs: a held file, a listing, folders and full
+// paths.
+TEST(Win32Files, JournalCallsHoldListCreateAndResolve) {
+    TempFolder folder;
+    Win32Files files;
+    const WideString inner = from_wide(folder.path(L"recovery\\").c_str());
+    EXPECT_EQ(files.create_folder(inner), 0u);
+    EXPECT_EQ(files.create_folder(inner), 0u) << "an existing folder is success";
+    const OpenResult held = files.create_for_writing(inner + u"a.journal");
+    ASSERT_EQ(held.error, 0u);
+    std::uint32_t written = 0;
+    ASSERT_EQ(files.write(held.handle, "0123456789", 10, written), 0u);
+    EXPECT_EQ(files.open_exclusive(inner + u"a.journal").error, static_cast<ErrorCode>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(files.remove(inner + u"a.journal"), static_cast<ErrorCode>(ERROR_SHARING_VIOLATION));
+    files.close(held.handle);
+
+    const OpenResult mine = files.open_exclusive(inner + u"a.journal");
+    ASSERT_EQ(mine.error, 0u);
+    ASSERT_EQ(files.truncate(mine.handle, 4), 0u);
+    ASSERT_EQ(files.write(mine.handle, "xy", 2, written), 0u);
+    files.close(mine.handle);
+    std::ifstream in(folder.path(L"recovery\\a.journal").c_str(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "0123xy") << "writes go on where the cut is";
+    in.close();
+
+    EXPECT_EQ(files.list(inner + u"*.journal"), std::vector<WideString>{u"a.journal"});
+    EXPECT_TRUE(files.list(inner + u"*.kept").empty());
+    EXPECT_NE(files.create_folder(inner + u"a.journal"), 0u) << "a file of that name is no folder";
+
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    std::wstring expected = current;
+    if (expected.back() != L'\\') expected += L'\\';
+    EXPECT_EQ(files.full_path(u"notes.txt"), from_wide((expected + L"notes.txt").c_str()));
+    EXPECT_EQ(files.full_path(inner + u"a.journal"), inner + u"a.journal");
+    EXPECT_EQ(files.remove(inner + u"a.journal"), 0u);
+}
+
 TEST(Win32Files, CopyOverwritesAndRemoveDeletes) {
     TempFolder temp;
     Win32Files files;

@@ -227,6 +227,19 @@ ErrorCode Win32Files::create_folder(const WideString& path) {
     return error;
 }
 
+WideString Win32Files::full_path(const WideString& path) {
+    // The call answers the size it needs when the buffer is too small, and 0
+    // on failure, where the path is kept as it is.
+    std::vector<wchar_t> full(MAX_PATH);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = GetFullPathNameW(wide_ptr(path), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) return WideString(reinterpret_cast<const char16_t*>(full.data()), length);
+        full.resize(length);
+    }
+    return path;
+}
+
 WideString Win32Files::local_app_data_directory() {
     if (local_override_) return *local_override_;
     // The string comes from the task allocator and goes back to it even when

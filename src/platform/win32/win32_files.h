@@ -30,6 +30,7 @@ public:
     std::vector<WideString> list(const WideString& pattern) override;
     ErrorCode create_folder(const WideString& path) override;
     WideString local_app_data_directory() override;
+    WideString full_path(const WideString& path) override;
 
     // Tests run the program inside their own executable: they keep its
     // settings in a folder of their own.
