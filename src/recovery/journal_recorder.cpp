@@ -48,8 +48,12 @@ void JournalRecorder::begin(const Document& document) {
     header.path = document.file_path();
     if (header.path && full_path_) header.path = full_path_(*header.path);
     header.stamp = document.file_stamp();
+    // A titled document is its file's bytes when its journal begins, at the
+    // first change after a load or a save, so the stamp tells its size
+    // without a walk over every line.
+    size_ = header.stamp && header.path ? header.stamp->size : document_size(document);
     std::vector<std::uint8_t> base;
-    if (!header.path || document_size(document) <= bytes_limit_) {
+    if (!header.path || size_ <= bytes_limit_) {
         base = document_bytes(document);
         header.base = JournalBase::bytes;
         header.bytes = base;
@@ -69,10 +73,11 @@ void JournalRecorder::begin(const Document& document) {
 void JournalRecorder::text_changing(const Document& document, const TextChange& change) {
     if (paused_) return;
     if (!started_) begin(document);
-    if (snapshot_due_) return;
     const std::uint64_t removed = static_cast<std::uint64_t>(byte_count(document.lines(), change.from, change.to));
-    const std::uint64_t size = removed + static_cast<std::uint64_t>(change.inserted_length);
-    if (size > bytes_limit_) {
+    const auto inserted = static_cast<std::uint64_t>(change.inserted_length);
+    size_ = size_ - removed + inserted;
+    if (snapshot_due_) return;
+    if (removed + inserted > bytes_limit_) {
         snapshot_due_ = true;
         return;
     }
@@ -91,7 +96,7 @@ void JournalRecorder::text_changing(const Document& document, const TextChange& 
 JournalRecorder::Write JournalRecorder::take() {
     if (!has_pending()) return {};
     Write write;
-    const std::uint64_t limit = std::max(bytes_limit_, 2 * document_size(document_));
+    const std::uint64_t limit = std::max(bytes_limit_, 2 * size_);
     if (snapshot_due_ || journal_size_ + pending_.size() > limit) {
         // The snapshot is the new file's base, so that a file torn before its
         // first flush mark still gives the document as it was at the snapshot.
@@ -123,6 +128,7 @@ void JournalRecorder::pause() {
 
 void JournalRecorder::resume(const JournalHeader& header, std::uint64_t journal_size) {
     restart();
+    size_ = document_size(document_);
     header_ = header;
     header_.bytes = {};
     started_ = true;

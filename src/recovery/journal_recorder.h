@@ -73,6 +73,7 @@ private:
     bool snapshot_due_ = false;
     bool paused_ = false;
     std::uint64_t journal_size_ = 0;  // bytes of the file the writer holds
+    std::uint64_t size_ = 0;          // the document's bytes, kept up to date by each change
 };
 
 // The document's bytes, terminators included.
