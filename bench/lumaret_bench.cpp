@@ -168,23 +168,32 @@ std::uint32_t document_crc(const Document& document) {
 
 std::string crc_path(const char* folder) { return std::string(folder) + "/document.crc"; }
 
-// Ten thousand small edits spread from the top of the loaded file to its end,
-// typing, Enter and Delete in turn, journalled as the program's timer would
-// over a session. Then the process dies as in a crash: the journal stays, and
-// the document's check goes beside it for the recovery to compare.
-[[noreturn]] void record_journal(Editor& editor, const char* folder) {
+// Ten thousand small edits spread over the loaded file, typing, Enter and
+// Delete in turn, journalled as the program's timer would over a session.
+// Then the process dies as in a crash: the journal stays, and the document's
+// check goes beside it for the recovery to compare. Made from the top down,
+// the edits move the line table's gap little; `scattered` over the file, each
+// Enter and each joining Delete moves it across much of the table, in the
+// session and in the replay alike.
+[[noreturn]] void record_journal(Editor& editor, const char* folder, bool scattered) {
     constexpr int edits = 10000;
-    for (int i = 0; i < edits; ++i) {
-        const auto line = static_cast<std::int32_t>(std::int64_t{editor.document.lines().count()} * i / edits);
-        move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
-        switch (i % 4) {
-            case 0: run(editor, ActionCode::type_text, "edited "); break;
-            case 1: run(editor, ActionCode::new_line); break;
-            case 2: run(editor, ActionCode::delete_forward); break;
-            default: run(editor, ActionCode::type_text, "x"); break;
+    // A step prime to the count visits each of the ten thousand places once.
+    constexpr int scattering_step = 3967;
+    timed("edits", [&] {
+        for (int i = 0; i < edits; ++i) {
+            const int place = scattered ? i * scattering_step % edits : i;
+            const auto line = static_cast<std::int32_t>(std::int64_t{editor.document.lines().count()} * place / edits);
+            move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+            switch (i % 4) {
+                case 0: run(editor, ActionCode::type_text, "edited "); break;
+                case 1: run(editor, ActionCode::new_line); break;
+                case 2: run(editor, ActionCode::delete_forward); break;
+                default: run(editor, ActionCode::type_text, "x"); break;
+            }
+            if ((i + 1) % 1000 == 0) editor.recovery.write_pending();
         }
-        if ((i + 1) % 1000 == 0) editor.recovery.write_pending();
-    }
+        return true;
+    });
     editor.recovery.flush();
     std::FILE* out = std::fopen(crc_path(folder).c_str(), "w");
     const bool written = out != nullptr && std::fprintf(out, "%08" PRIx32 "\n", document_crc(editor.document)) > 0;
@@ -217,7 +226,7 @@ int usage() {
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
                  "       lumaret-bench edit FILE [JOURNAL_FOLDER]\n"
                  "       lumaret-bench indent|outdent|uppercase FILE\n"
-                 "       lumaret-bench journal-record FILE JOURNAL_FOLDER\n"
+                 "       lumaret-bench journal-record FILE JOURNAL_FOLDER [scattered]\n"
                  "       lumaret-bench journal-recover JOURNAL_FOLDER\n"
                  "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m|tab-line-100m|\n"
                  "                         numbered-lines-1m OUT\n");
@@ -275,10 +284,11 @@ int main(int argc, char** argv) {
         edit(editor);
         return 0;
     }
-    if (std::strcmp(argv[1], "journal-record") == 0 && argc == 4) {
+    if (std::strcmp(argv[1], "journal-record") == 0 &&
+        (argc == 4 || (argc == 5 && std::strcmp(argv[4], "scattered") == 0))) {
         start_journal(editor, bench, argv[3]);
         if (!load(editor, bench, argv[2])) return 1;
-        record_journal(editor, argv[3]);
+        record_journal(editor, argv[3], argc == 5);
     }
     if (std::strcmp(argv[1], "journal-recover") == 0 && argc == 3) {
         start_journal(editor, bench, argv[2]);
