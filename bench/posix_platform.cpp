@@ -41,6 +41,14 @@ ErrorCode from_errno(int error) {
     }
 }
 
+FileStamp stamp_from(const struct stat& info) {
+    return {.last_write_time = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
+                               static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+            .size = static_cast<std::uint64_t>(info.st_size),
+            .volume_serial = static_cast<std::uint32_t>(info.st_dev),
+            .file_index = static_cast<std::uint64_t>(info.st_ino)};
+}
+
 }  // namespace
 
 WideString path_from(const char* text) {
@@ -83,18 +91,6 @@ ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
     bytes = static_cast<std::uint64_t>(info.st_size);
     return 0;
 }
-
-namespace {
-
-FileStamp stamp_from(const struct stat& info) {
-    return {.last_write_time = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
-                               static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
-            .size = static_cast<std::uint64_t>(info.st_size),
-            .volume_serial = static_cast<std::uint32_t>(info.st_dev),
-            .file_index = static_cast<std::uint64_t>(info.st_ino)};
-}
-
-}  // namespace
 
 ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
     struct stat info {};

@@ -20,6 +20,7 @@ public:
     void release_block(std::uint8_t* block, std::uint64_t bytes) override;
 };
 
+// The backslashes the core puts between folders become slashes on the disk.
 class PosixFiles : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
@@ -158,8 +159,7 @@ public:
     }
 };
 
-// Paths pass through as UTF-8 bytes one to one for ASCII names; the
-// backslashes the core puts between folders become slashes on the disk.
+// Paths pass through as UTF-8 bytes one to one for ASCII names.
 WideString path_from(const char* text);
 
 }  // namespace lumaret::bench
