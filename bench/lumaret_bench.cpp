@@ -1,8 +1,11 @@
 // Times the core's real code paths on a given file; prints "NAME SECONDS".
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/document_session.h"
@@ -10,9 +13,12 @@
 #include "app/executor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
+#include "app/recovery_offer.h"
+#include "document/document.h"
 #include "find/search.h"
 #include "inputs.h"
 #include "posix_platform.h"
+#include "recovery/journal_format.h"
 #include "view/caret_motion.h"
 
 namespace lumaret::bench {
@@ -23,11 +29,19 @@ struct BenchPlatform {
     PosixFiles files;
     ConsoleMessages messages;
     NoWindow window;
-    NoClock clock;
+    BenchClock clock;
     NoClipboard clipboard;
     Latin1CodePages code_pages;
+    ThreadWork journal_writer;
     Platform platform{heap, files, messages, window, clock, clipboard, code_pages};
 };
+
+// Journals the document's edits from now on, in the "recovery" folder that
+// the program keeps beside itself, here in the scratch folder `folder`.
+void start_journal(Editor& editor, BenchPlatform& bench, const char* folder) {
+    bench.files.program_folder = path_from(folder) + u"/";
+    editor.recovery.start(bench.journal_writer, journal_folders(bench.files), u"bench");
+}
 
 template <typename Action>
 bool timed(const char* name, Action action) {
@@ -54,28 +68,64 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs one action `repeats` times and prints the median time of one.
-void median_of(const char* name, int repeats, Editor& editor, ActionCode code, const char* text = "") {
+void print_median(const char* name, std::vector<double> times) {
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    // Tenths of a microsecond: the targets of one edit lie well under a
+    // millisecond, and a journal adds a fraction of a microsecond to them.
+    std::printf("%s %.7f\n", name, *middle);
+}
+
+// The journal's hand-overs to its writer: how long write_pending() holds the
+// window, and how long until the records are on the disk.
+struct HandOvers {
+    std::vector<double> pending;
+    std::vector<double> on_disk;
+
+    void hand_over(RecoveryJournal& journal) {
+        const auto start = std::chrono::steady_clock::now();
+        journal.write_pending();
+        pending.push_back(seconds_since(start));
+        journal.flush();
+        on_disk.push_back(seconds_since(start));
+    }
+};
+
+// Runs one action `repeats` times and prints the median time of one. With a
+// journal on, its records go to the writer every 100 actions, as the
+// program's timer hands them over every 2 s; the writer is idle again before
+// the next action is timed.
+void median_of(const char* name, int repeats, Editor& editor, ActionCode code, const char* text = "",
+               HandOvers* hand_overs = nullptr) {
+    constexpr int hand_over_every = 100;
     std::vector<double> times;
     for (int i = 0; i < repeats; ++i) {
         const auto start = std::chrono::steady_clock::now();
         run(editor, code, text);
         times.push_back(seconds_since(start));
+        if (hand_overs != nullptr && editor.recovery.active() && (i + 1) % hand_over_every == 0) {
+            hand_overs->hand_over(editor.recovery);
+        }
     }
-    std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
-    // Microseconds: the targets of one edit lie well under a millisecond.
-    std::printf("%s %.6f\n", name, times[static_cast<std::size_t>(repeats / 2)]);
+    print_median(name, std::move(times));
 }
 
 // Typing, Enter and Delete Line at the middle line, then undoing them all and
-// redoing them all.
+// redoing them all. The first key stands alone: a journal's first record
+// measures the whole document to choose what its header holds.
 void edit(Editor& editor) {
     constexpr int repeats = 1000;
     move_caret(editor, 0, editor.document.lines().count() / 2,
                {.reset_anchor = true, .forget_search_origin = true, .notify = true});
-    median_of("type", repeats, editor, ActionCode::type_text, "x");
-    median_of("enter", repeats, editor, ActionCode::new_line);
-    median_of("delete_line", repeats, editor, ActionCode::delete_line);
+    median_of("first_type", 1, editor, ActionCode::type_text, "x");
+    HandOvers hand_overs;
+    median_of("type", repeats, editor, ActionCode::type_text, "x", &hand_overs);
+    median_of("enter", repeats, editor, ActionCode::new_line, "", &hand_overs);
+    median_of("delete_line", repeats, editor, ActionCode::delete_line, "", &hand_overs);
+    if (!hand_overs.pending.empty()) {
+        print_median("write_pending", hand_overs.pending);
+        print_median("on_disk", hand_overs.on_disk);
+    }
     timed("undo_all", [&] {
         while (!editor.document.history().undo_list.empty()) run(editor, ActionCode::undo);
         return true;
@@ -105,15 +155,79 @@ bool whole_document(Editor& editor, const char* command) {
     return true;
 }
 
+// A check of the whole document, to tell that a recovery gave back what was
+// edited.
+std::uint32_t document_crc(const Document& document) {
+    std::uint32_t crc = 0;
+    for (std::int32_t i = 0; i < document.lines().count(); ++i) {
+        const Line& line = *document.lines()[i];
+        crc = crc32({line.data, static_cast<std::size_t>(line.length)}, crc);
+    }
+    return crc;
+}
+
+std::string crc_path(const char* folder) { return std::string(folder) + "/document.crc"; }
+
+// Ten thousand small edits spread over the loaded file, typing, Enter and
+// Delete in turn, journalled as the program's timer would over a session.
+// Then the process dies as in a crash: the journal stays, and the document's
+// check goes beside it for the recovery to compare. Made from the top down,
+// the edits move the line table's gap little; `scattered` over the file, each
+// Enter and each joining Delete moves it across much of the table, in the
+// session and in the replay alike.
+[[noreturn]] void record_journal(Editor& editor, const char* folder, bool scattered) {
+    constexpr int edits = 10000;
+    // A step prime to the count visits each of the ten thousand places once.
+    constexpr int scattering_step = 3967;
+    timed("edits", [&] {
+        for (int i = 0; i < edits; ++i) {
+            const int place = scattered ? i * scattering_step % edits : i;
+            const auto line = static_cast<std::int32_t>(std::int64_t{editor.document.lines().count()} * place / edits);
+            move_caret(editor, 0, line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+            switch (i % 4) {
+                case 0: run(editor, ActionCode::type_text, "edited "); break;
+                case 1: run(editor, ActionCode::new_line); break;
+                case 2: run(editor, ActionCode::delete_forward); break;
+                default: run(editor, ActionCode::type_text, "x"); break;
+            }
+            if ((i + 1) % 1000 == 0) editor.recovery.write_pending();
+        }
+        return true;
+    });
+    editor.recovery.flush();
+    std::FILE* out = std::fopen(crc_path(folder).c_str(), "w");
+    const bool written = out != nullptr && std::fprintf(out, "%08" PRIx32 "\n", document_crc(editor.document)) > 0;
+    if (out != nullptr && std::fclose(out) != 0) std::_Exit(1);
+    std::fflush(stdout);
+    // Leaving without the Editor's destructor, which would end the journal.
+    std::_Exit(written ? 0 : 1);
+}
+
+// The journal `record_journal` left recovered at start-up, answering Yes;
+// false when the document it gives is not the one recorded.
+bool recover_journal(Editor& editor, BenchPlatform& bench, const char* folder) {
+    std::uint32_t expected = 0;
+    std::FILE* in = std::fopen(crc_path(folder).c_str(), "r");
+    if (in == nullptr) return false;
+    const bool read = std::fscanf(in, "%" SCNx32, &expected) == 1;
+    std::fclose(in);
+    if (!read) return false;
+    bench.messages.answer = MessageChoice::yes;
+    if (!timed("recover", [&] { return offer_recovery(editor, std::nullopt); })) return false;
+    return editor.document.modified() && document_crc(editor.document) == expected;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: lumaret-bench load FILE\n"
                  "       lumaret-bench save FILE OUT\n"
                  "       lumaret-bench find FILE TEXT\n"
-                 "       lumaret-bench replace-all FILE FIND REPL\n"
+                 "       lumaret-bench replace-all FILE FIND REPL [JOURNAL_FOLDER]\n"
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
-                 "       lumaret-bench edit FILE\n"
+                 "       lumaret-bench edit FILE [JOURNAL_FOLDER]\n"
                  "       lumaret-bench indent|outdent|uppercase FILE\n"
+                 "       lumaret-bench journal-record FILE JOURNAL_FOLDER [scattered]\n"
+                 "       lumaret-bench journal-recover JOURNAL_FOLDER\n"
                  "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m|tab-line-100m|\n"
                  "                         numbered-lines-1m OUT\n");
     return 2;
@@ -144,7 +258,8 @@ int main(int argc, char** argv) {
         return timed("find", [&] { return find_next(editor, editor.search_texts, 1, false, true); }) ? 0 : 1;
     }
     const bool whole_word = std::strcmp(argv[1], "replace-all-word") == 0;
-    if ((std::strcmp(argv[1], "replace-all") == 0 || whole_word) && argc == 5) {
+    if ((std::strcmp(argv[1], "replace-all") == 0 && (argc == 5 || argc == 6)) || (whole_word && argc == 5)) {
+        if (argc == 6) start_journal(editor, bench, argv[5]);
         if (!load(editor, bench, argv[2])) return 1;
         // Match case, as sed and vim replace.
         run(editor, ActionCode::match_case_on);
@@ -152,14 +267,32 @@ int main(int argc, char** argv) {
         run(editor, ActionCode::set_find_text, argv[3]);
         run(editor, ActionCode::set_replace_text, argv[4]);
         timed("replace_all", [&] { return run(editor, ActionCode::replace_all) == 0; });
+        // The next tick of the journal's timer: a change this large makes a
+        // snapshot, the whole document written anew.
+        if (editor.recovery.active()) {
+            HandOvers hand_over;
+            hand_over.hand_over(editor.recovery);
+            std::printf("write_pending %.3f\non_disk %.3f\n", hand_over.pending[0], hand_over.on_disk[0]);
+        }
         timed("undo", [&] { return run(editor, ActionCode::undo) == 0; });
         timed("redo", [&] { return run(editor, ActionCode::redo) == 0; });
         return 0;
     }
-    if (std::strcmp(argv[1], "edit") == 0 && argc == 3) {
+    if (std::strcmp(argv[1], "edit") == 0 && (argc == 3 || argc == 4)) {
+        if (argc == 4) start_journal(editor, bench, argv[3]);
         if (!load(editor, bench, argv[2])) return 1;
         edit(editor);
         return 0;
+    }
+    if (std::strcmp(argv[1], "journal-record") == 0 &&
+        (argc == 4 || (argc == 5 && std::strcmp(argv[4], "scattered") == 0))) {
+        start_journal(editor, bench, argv[3]);
+        if (!load(editor, bench, argv[2])) return 1;
+        record_journal(editor, argv[3], argc == 5);
+    }
+    if (std::strcmp(argv[1], "journal-recover") == 0 && argc == 3) {
+        start_journal(editor, bench, argv[2]);
+        return recover_journal(editor, bench, argv[2]) ? 0 : 1;
     }
     if (argc == 3 && (std::strcmp(argv[1], "indent") == 0 || std::strcmp(argv[1], "outdent") == 0 ||
                       std::strcmp(argv[1], "uppercase") == 0)) {

@@ -1,11 +1,14 @@
 #include "posix_platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,13 +23,30 @@ std::string narrow(const WideString& text) {
     return out;
 }
 
+std::string disk_path(const WideString& path) {
+    std::string out = narrow(path);
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
 ErrorCode from_errno(int error) {
     switch (error) {
         case ENOENT: return 2;
+        case ENOTDIR: return 3;
         case EACCES: return 5;
         case ENOSPC: return 112;
         default: return 31;
     }
+}
+
+FileStamp stamp_from(const struct stat& info) {
+    return {.last_write_time = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
+                               static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
+            .size = static_cast<std::uint64_t>(info.st_size),
+            .volume_serial = static_cast<std::uint32_t>(info.st_dev),
+            .file_index = static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
@@ -53,14 +73,14 @@ void PosixHeap::release_block(std::uint8_t* block, std::uint64_t bytes) {
 }
 
 OpenResult PosixFiles::open_for_reading(const WideString& path) {
-    const int fd = ::open(narrow(path).c_str(), O_RDONLY);
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
     if (fd < 0) return {0, from_errno(errno)};
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return {fd, 0};
 }
 
 OpenResult PosixFiles::create_for_writing(const WideString& path) {
-    const int fd = ::open(narrow(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return {0, from_errno(errno)};
     return {fd, 0};
 }
@@ -69,6 +89,20 @@ ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
     struct stat info {};
     if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
     bytes = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
+ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
+    stamp = stamp_from(info);
+    return 0;
+}
+
+ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
+    struct stat info {};
+    if (::stat(disk_path(path).c_str(), &info) != 0) return from_errno(errno);
+    stamp = stamp_from(info);
     return 0;
 }
 
@@ -98,22 +132,24 @@ ErrorCode PosixFiles::flush(FileHandle file) { return fsync(static_cast<int>(fil
 void PosixFiles::close(FileHandle file) { ::close(static_cast<int>(file)); }
 
 ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
-    return std::rename(narrow(from).c_str(), narrow(to).c_str()) == 0 ? 0 : from_errno(errno);
+    return std::rename(disk_path(from).c_str(), disk_path(to).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
 ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
     std::error_code error;
-    std::filesystem::copy_file(narrow(from), narrow(to), std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file(disk_path(from), disk_path(to), std::filesystem::copy_options::overwrite_existing,
+                               error);
     return error ? from_errno(error.value()) : 0;
 }
 
 ErrorCode PosixFiles::remove(const WideString& path) {
-    return ::unlink(narrow(path).c_str()) == 0 ? 0 : from_errno(errno);
+    return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
 std::optional<WideString> PosixFiles::find_first(const WideString&) { return std::nullopt; }
 
 WideString PosixFiles::executable_directory() {
+    if (!program_folder.empty()) return program_folder;
     std::error_code error;
     const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
     const std::size_t slash = program.rfind('/');
@@ -121,11 +157,96 @@ WideString PosixFiles::executable_directory() {
     return path_from(program.substr(0, slash + 1).c_str());
 }
 
+OpenResult PosixFiles::open_exclusive(const WideString& path) {
+    const int fd = ::open(disk_path(path).c_str(), O_RDWR);
+    if (fd < 0) return {0, from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::truncate(FileHandle file, std::uint64_t bytes) {
+    if (::ftruncate(static_cast<int>(file), static_cast<off_t>(bytes)) != 0) return from_errno(errno);
+    return ::lseek(static_cast<int>(file), static_cast<off_t>(bytes), SEEK_SET) < 0 ? from_errno(errno) : 0;
+}
+
+std::vector<WideString> PosixFiles::list(const WideString& pattern) {
+    const std::string path = disk_path(pattern);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<WideString> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_type != DT_DIR && fnmatch(name.c_str(), entry->d_name, 0) == 0) {
+            names.push_back(path_from(entry->d_name));
+        }
+    }
+    closedir(dir);
+    return names;
+}
+
+ErrorCode PosixFiles::create_folder(const WideString& path) {
+    const std::string folder = disk_path(path);
+    if (::mkdir(folder.c_str(), 0755) == 0) return 0;
+    const int failure = errno;
+    std::error_code error;
+    if (failure == EEXIST && std::filesystem::is_directory(folder, error)) return 0;
+    return from_errno(failure);
+}
+
+ThreadWork::ThreadWork() : thread_([this] { run(); }) {}
+
+ThreadWork::~ThreadWork() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void ThreadWork::post(std::function<void()> work) {
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+    }
+    changed_.notify_all();
+}
+
+void ThreadWork::wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void ThreadWork::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        std::function<void()> work = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        work();
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+std::uint64_t BenchClock::file_time() {
+    // 100 ns units from 1601 to 1970.
+    constexpr std::uint64_t unix_epoch = 116444736000000000u;
+    const auto since_1970 = std::chrono::system_clock::now().time_since_epoch();
+    return unix_epoch +
+           static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_1970).count() / 100);
+}
+
 MessageChoice ConsoleMessages::show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                             MessageIcon, MessageOwner) {
     ++shown;
     std::fprintf(stderr, "%s: %s\n", narrow(caption).c_str(), narrow(text).c_str());
-    return buttons == MessageButtons::ok ? MessageChoice::ok : MessageChoice::cancel;
+    return buttons == MessageButtons::ok ? MessageChoice::ok : answer;
 }
 
 }  // namespace lumaret::bench

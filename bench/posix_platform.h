@@ -1,7 +1,13 @@
-// The port on a POSIX system for the benchmark: the heap, real files and
-// windows that are not there.
+// The port on a POSIX system for the benchmark: the heap, real files, a
+// writer thread and windows that are not there.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/background_work.h"
 #include "platform/platform.h"
 
 namespace lumaret::bench {
@@ -14,14 +20,15 @@ public:
     void release_block(std::uint8_t* block, std::uint64_t bytes) override;
 };
 
+// The backslashes the core puts between folders become slashes on the disk.
 class PosixFiles : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
-    // The benchmark never checks a file for changes: a stamp is only its size.
-    ErrorCode stamp(FileHandle file, FileStamp& stamp) override { return size(file, stamp.size); }
-    ErrorCode stamp_of(const WideString&, FileStamp&) override { return error_code::file_not_found; }
+    // Recovery compares the stamp taken at the load with the file's stamp now.
+    ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
+    ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
@@ -39,9 +46,41 @@ public:
     ErrorCode remove(const WideString& path) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
+    // Nothing locks a journal: one folder never serves two benchmarks at once.
+    OpenResult open_exclusive(const WideString& path) override;
+    ErrorCode truncate(FileHandle file, std::uint64_t bytes) override;
+    std::vector<WideString> list(const WideString& pattern) override;
+    ErrorCode create_folder(const WideString& path) override;
+
+    // What executable_directory() answers when set, so that the journal's
+    // folder beside the program is a scratch folder of the benchmark's.
+    WideString program_folder;
 };
 
-// Message boxes go to standard error; nothing is answered but OK or Cancel.
+// The journal's writer: work done in order on a thread of its own, which
+// finishes what was posted before the object goes.
+class ThreadWork : public BackgroundWork {
+public:
+    ThreadWork();
+    ~ThreadWork() override;
+    ThreadWork(const ThreadWork&) = delete;
+    ThreadWork& operator=(const ThreadWork&) = delete;
+
+    void post(std::function<void()> work) override;
+    void wait() override;
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Message boxes go to standard error; a question gets `answer`.
 class ConsoleMessages : public MessageBoxPort {
 public:
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
@@ -50,6 +89,7 @@ public:
     std::intptr_t focused_window() override { return 0; }
     void restore_focus(std::intptr_t) override {}
     int shown = 0;
+    MessageChoice answer = MessageChoice::cancel;
 };
 
 class NoWindow : public WindowPort {
@@ -83,13 +123,14 @@ public:
     Size edit_client_size() override { return {1024, 768}; }
 };
 
-class NoClock : public Clock {
+class BenchClock : public Clock {
 public:
     std::optional<TimeAndDate> local_time_and_date() override { return std::nullopt; }
     // Never late enough for a load to look at the keyboard.
     std::uint64_t milliseconds() override { return 0; }
     void pause(std::uint32_t) override {}
-    std::uint64_t file_time() override { return 0; }
+    // The real time, which the journal's header and flush marks carry.
+    std::uint64_t file_time() override;
     std::optional<TimeAndDate> local_time_and_date_of(std::uint64_t) override { return std::nullopt; }
 };
 
