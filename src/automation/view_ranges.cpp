@@ -59,6 +59,7 @@ TextRange visible_range(const DocumentView& view) {
 }
 
 BytePos position_at_point(const DocumentView& view, int x, int y) {
+    if (view.document.lines().count() == 0) return {0, 0};
     const TextPos at = hit_test(view, x, y);
     return {offset_of_column(view, at.col, at.line), at.line};
 }
@@ -91,7 +92,7 @@ std::vector<Rect> range_rectangles(const DocumentView& view, TextRange range) {
 }
 
 bool select_range(DocumentView& view, TextRange range) {
-    if (clicks_ignored(view)) return false;
+    if (clicks_ignored(view) || view.document.lines().count() == 0) return false;
     range = clamp_range(view.document.lines(), range);
     if (range.start == range.end) {
         move_caret_to_byte(view, range.start.offset, range.start.line, collapse);
@@ -103,6 +104,7 @@ bool select_range(DocumentView& view, TextRange range) {
 }
 
 void scroll_range_into_view(DocumentView& view, TextRange range, bool align_to_top) {
+    if (view.document.lines().count() == 0) return;
     range = clamp_range(view.document.lines(), range);
     if (align_to_top) {
         set_vscroll_pos(view, range.start.line);

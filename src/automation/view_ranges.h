@@ -1,6 +1,7 @@
 // Text ranges on the screen: the lines the edit window shows, the position a
 // point names, the cells a range covers, and the selection and scrolling a
-// screen reader asks for. Each costs time for the lines it shows or names.
+// screen reader asks for. Each costs time for the lines it shows or names. A
+// document with no lines yet (while one is built) has only position (0, 0).
 #pragma once
 
 #include <vector>
@@ -24,7 +25,8 @@ BytePos position_at_point(const DocumentView& view, int x, int y);
 // text at a line's end), when that is visible.
 std::vector<Rect> range_rectangles(const DocumentView& view, TextRange range);
 // Selects as a mouse selection would: the anchor at the start and the caret
-// at the end. Refused, false, while a macro is recorded, as clicks are.
+// at the end. Refused, false, while a macro is recorded, as clicks are, and
+// in a document with no lines yet.
 bool select_range(DocumentView& view, TextRange range);
 // Scrolls the range's first line to the top of the view, or its last line to
 // the bottom, and its start's column into view when it is outside.

@@ -237,6 +237,25 @@ TEST_F(TextRanges, ARangeKeptAcrossAnEditStaysInsideTheDocument) {
     EXPECT_EQ(picture(kept), "|one\n");
 }
 
+// An editor holds no lines until its first document is built.
+TEST(TextRangesWithoutLines, EverythingStaysAtTheStart) {
+    testing::FakeHeap heap;
+    const Document document(heap);
+    const LineTable& lines = document.lines();
+    ASSERT_EQ(lines.count(), 0);
+    const TextRange start{{0, 0}, {0, 0}};
+    TextRange range{{3, 2}, {9, 9}};
+    EXPECT_EQ(clamp_range(lines, range), start);
+    EXPECT_EQ(expand_to_unit(lines, range, TextUnit::line), start);
+    for (const TextUnit unit : {TextUnit::character, TextUnit::word, TextUnit::line, TextUnit::document}) {
+        range = {{3, 2}, {9, 9}};
+        EXPECT_EQ(move_range(lines, range, unit, 5), 0);
+        EXPECT_EQ(range, start);
+        EXPECT_EQ(move_range_endpoint(lines, range, Endpoint::end, unit, -5), 0);
+        EXPECT_EQ(range, start);
+    }
+}
+
 // Every unit's boundaries, walked forwards from the start and backwards from
 // the end, are the same positions, and each unit an expansion gives holds the
 // position it was asked about.
