@@ -46,7 +46,8 @@ set(LUMARET_CORE_LAYERS
   "view:view:document,settings"
   "editing:editing:view"
   "find:find:editing"
-  "recovery:recovery:document")
+  "recovery:recovery:document"
+  "automation:automation:find")
 
 # Reads LUMARET_CORE_LAYERS into the caller's scope: lumaret_layer_names,
 # lowest first, and for each layer NAME its own directories

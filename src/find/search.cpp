@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,7 +28,7 @@ std::uint8_t fold(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte 
 
 const Line& line_at(const DocumentView& editor, std::int32_t line) { return *editor.document.lines()[line]; }
 
-bool bytes_match(const std::uint8_t* text, const std::vector<std::uint8_t>& find, bool match_case) {
+bool bytes_match(const std::uint8_t* text, std::span<const std::uint8_t> find, bool match_case) {
     if (match_case) return std::memcmp(text, find.data(), find.size()) == 0;
     for (std::size_t i = 0; i < find.size(); ++i) {
         if (fold(text[i]) != fold(find[i])) return false;
@@ -65,11 +66,10 @@ struct FilterByte {
 // last bytes stand (either case when folding), or `limit`. Only offsets whose
 // whole match fits the line are candidates, so `limit` is at most the line's
 // length less the find length plus one.
-std::int32_t next_candidate(const SearchTexts& texts, const Line& line, std::int32_t from,
+std::int32_t next_candidate(std::span<const std::uint8_t> find, bool match_case, const Line& line, std::int32_t from,
                             std::int32_t limit) {
-    const std::vector<std::uint8_t>& find = *texts.find_string;
-    const FilterByte first(find.front(), texts.match_case);
-    const FilterByte last(find.back(), texts.match_case);
+    const FilterByte first(find.front(), match_case);
+    const FilterByte last(find.back(), match_case);
     const std::uint8_t* data = line.data;
     const auto back = static_cast<std::int32_t>(find.size()) - 1;
     std::int32_t at = from;
@@ -96,15 +96,11 @@ std::int32_t next_candidate(const SearchTexts& texts, const Line& line, std::int
 std::int32_t first_match(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int32_t from,
                          std::int32_t to, bool whole_word) {
     const Line& l = line_at(editor, line);
-    const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
-    const std::int32_t limit = std::min(to, l.length - find_length + 1);
-    for (std::int32_t at = from; at < limit; ++at) {
-        at = next_candidate(texts, l, at, limit);
-        if (at >= limit) break;
-        if (bytes_match(l.data + at, *texts.find_string, texts.match_case) &&
-            (!whole_word || is_whole_word(editor, line, at, find_length))) {
-            return at;
-        }
+    const std::vector<std::uint8_t>& find = *texts.find_string;
+    const auto find_length = static_cast<std::int32_t>(find.size());
+    for (std::int32_t at = first_match_in_line(l, find, texts.match_case, from, to); at >= 0;
+         at = first_match_in_line(l, find, texts.match_case, at + 1, to)) {
+        if (!whole_word || is_whole_word(editor, line, at, find_length)) return at;
     }
     return -1;
 }
@@ -272,6 +268,18 @@ std::int32_t replace_selected(DocumentView& editor, SearchTexts& texts, const st
 }
 
 }  // namespace
+
+std::int32_t first_match_in_line(const Line& line, std::span<const std::uint8_t> find, bool match_case,
+                                 std::int32_t from, std::int32_t to) {
+    const auto find_length = static_cast<std::int32_t>(find.size());
+    const std::int32_t limit = std::min(to, line.length - find_length + 1);
+    for (std::int32_t at = std::max(from, 0); at < limit; ++at) {
+        at = next_candidate(find, match_case, line, at, limit);
+        if (at >= limit) break;
+        if (bytes_match(line.data + at, find, match_case)) return at;
+    }
+    return -1;
+}
 
 std::int32_t find_in_line(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int32_t from,
                           std::int32_t to) {

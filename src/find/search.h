@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "document/line.h"
 
@@ -19,6 +20,11 @@ class FindLists;
 // silent suppresses the messages when the search gets back to its origin.
 bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, bool after_replace, bool silent);
 
+// The first offset in [from, to) of a line where `find` (not empty) stands,
+// A-Z folded to a-z unless match_case, or -1. A match may take in the line's
+// terminator but never reaches the next line.
+std::int32_t first_match_in_line(const Line& line, std::span<const std::uint8_t> find, bool match_case,
+                                 std::int32_t from, std::int32_t to);
 // The first offset in [from, to) of a line where the find text matches
 // forwards (whole word included when asked), or -1.
 std::int32_t find_in_line(const DocumentView& editor, const SearchTexts& texts, std::int32_t line, std::int32_t from,

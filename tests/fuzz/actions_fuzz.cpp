@@ -1,17 +1,27 @@
 // Any sequence of executor calls on a small loaded document, with payloads,
 // the clipboard (held by another program at times, or holding text from
-// elsewhere), the clipboard ring and the macro, but no file commands. After
-// every call the document keeps its model's rules; at the end undoing
+// elsewhere), the clipboard ring and the macro, but no file commands, and
+// between them a screen reader's text ranges, kept across the edits, moved,
+// widened, read, searched and selected. After every call the document keeps
+// its model's rules and every range used lies inside it; at the end undoing
 // everything gives back the loaded bytes and redoing everything the edited
 // ones.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
+#include "automation/glyph_text.h"
+#include "automation/range_search.h"
+#include "automation/text_ranges.h"
+#include "automation/view_ranges.h"
+#include "document/positions.h"
 #include "editing/macro.h"
 #include "editing/undo.h"
 #include "support/document_check.h"
@@ -60,11 +70,98 @@ void run(Editor& editor, std::int32_t code, const std::string& payload) {
                    static_cast<std::int32_t>(payload.size()));
 }
 
+// The ranges a screen reader holds while the document changes under them.
+using KeptRanges = std::array<TextRange, 4>;
+
+bool inside(const LineTable& lines, BytePos pos) {
+    return pos.line >= 0 && pos.line < lines.count() && pos.offset >= 0 && pos.offset <= text_length(*lines[pos.line]);
+}
+
+void check_range(const LineTable& lines, const TextRange& range) {
+    require(inside(lines, range.start) && inside(lines, range.end), "a range's ends lie inside the document");
+    require(compare_positions(range.start, range.end) <= 0, "a range starts before it ends");
+}
+
+void check_count(int moved, int count) {
+    require(count >= 0 ? moved >= 0 && moved <= count : moved <= 0 && moved >= count,
+            "a move goes no further than asked, in the direction asked");
+}
+
+// One call on a kept range, as the text pattern's methods make them.
+void range_step(Editor& editor, KeptRanges& ranges, Input& input) {
+    const LineTable& lines = editor.document.lines();
+    TextRange& range = ranges[input.byte() % ranges.size()];
+    const std::uint8_t what = input.byte();
+    const auto unit = static_cast<TextUnit>(input.byte() % 7);
+    const int count = static_cast<std::int8_t>(input.byte());
+    const Endpoint which = what & 0x80 ? Endpoint::end : Endpoint::start;
+    switch (what % 8) {
+        case 0: {
+            const int moved = move_range(lines, range, unit, count);
+            check_count(moved, count);
+            if (moved != 0 && range.start != range.end) {
+                require(expand_to_unit(lines, range, unit) == range, "a moved range is one whole unit");
+            }
+            break;
+        }
+        case 1: check_count(move_range_endpoint(lines, range, which, unit, count), count); break;
+        case 2: {
+            const TextRange clamped = clamp_range(lines, range);
+            range = expand_to_unit(lines, range, unit);
+            require(compare_positions(range.start, clamped.start) <= 0, "a unit starts at or before its position");
+            break;
+        }
+        case 3: {
+            const TextRange& other = ranges[input.byte() % ranges.size()];
+            set_range_endpoint(lines, range, which, which == Endpoint::start ? other.start : other.end);
+            break;
+        }
+        case 4: {
+            const int max_length = count & 0x3F;
+            const TextRange clamped = clamp_range(lines, range);
+            const std::optional<std::u16string> text = range_text(lines, range, max_length);
+            require(text.has_value(), "a short text is given");
+            const std::int64_t bytes = byte_count(lines, clamped.start, clamped.end);
+            require(static_cast<std::int64_t>(text->size()) == std::min<std::int64_t>(bytes, max_length),
+                    "the text has a character for every byte up to the length asked");
+            range = clamped;
+            break;
+        }
+        case 5: {
+            const std::string find = input.bytes(1 + count % 3);
+            const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(find.data()), find.size());
+            range = clamp_range(lines, range);
+            if (const std::optional<TextRange> found = find_in_range(lines, range, bytes, what & 0x40, what & 0x20)) {
+                check_range(lines, *found);
+                require(
+                    compare_positions(range.start, found->start) <= 0 && compare_positions(found->end, range.end) <= 0,
+                    "a match lies inside the range searched");
+                range = *found;
+            }
+            break;
+        }
+        case 6:
+            range = clamp_range(lines, range);
+            select_range(editor, range);
+            for (const Rect& rect : range_rectangles(editor, range)) require(!rect.empty(), "a cell has a size");
+            break;
+        default: {
+            const BytePos at = position_at_point(editor, count * 8, static_cast<std::int8_t>(input.byte()) * 16);
+            set_range_endpoint(lines, range, which, at);
+            set_range_endpoint(lines, range, which == Endpoint::start ? Endpoint::end : Endpoint::start,
+                               visible_range(editor).end);
+            break;
+        }
+    }
+    check_range(lines, range);
+}
+
 // One step of the input: an executor call, or something around it (the
 // macro, the clipboard's state). Codes 0 to 5 are the file commands, so
-// their numbers are used for the rest.
-void step(Editor& editor, testing::InMemoryClipboard& clipboard, Input& input, int& plays) {
+// their numbers are used for the rest, and the last two are a range's.
+void step(Editor& editor, testing::InMemoryClipboard& clipboard, KeptRanges& ranges, Input& input, int& plays) {
     const std::int32_t op = input.byte() % 80;
+    if (op >= 78) return range_step(editor, ranges, input);
     const std::size_t size = document_bytes(editor).size();
     switch (op) {
         case 0: return toggle_macro_recording(editor, editor.macro);
@@ -128,8 +225,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(document_bytes(editor) == original, "the document loads");
 
     int plays = 0;
+    KeptRanges ranges;
+    ranges.fill(whole_document(editor.document.lines()));
     while (!input.empty() && document_bytes(editor).size() <= max_document) {
-        step(editor, ports.clipboard, input, plays);
+        step(editor, ports.clipboard, ranges, input, plays);
         check_document(editor);
     }
     if (editor.flags.macro_recording) toggle_macro_recording(editor, editor.macro);

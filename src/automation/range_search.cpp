@@ -1,0 +1,54 @@
+#include "automation/range_search.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "find/search.h"
+
+namespace lumaret {
+namespace {
+
+// A match at [at, at + length) of a line as a range of whole positions.
+TextRange match_range(const LineTable& lines, std::int32_t line, std::int32_t at, std::int32_t length) {
+    const std::int32_t text_end = text_length(*lines[line]);
+    const BytePos start{std::min(at, text_end), line};
+    if (at + length <= text_end) return {start, {at + length, line}};
+    return {start, {0, line + 1}};
+}
+
+// The first (or last) offset of a line where a match lies inside the range.
+std::int32_t match_in_line(const LineTable& lines, const TextRange& range, std::int32_t line,
+                           std::span<const std::uint8_t> bytes, bool backward, bool match_case) {
+    const Line& l = *lines[line];
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    const std::int32_t from = line == range.start.line ? range.start.offset : 0;
+    // A match must end by the range's end, which on the line before an end
+    // at offset 0 is after the terminator.
+    const std::int32_t end = line == range.end.line ? range.end.offset : l.length;
+    const std::int32_t to = end - length + 1;
+    std::int32_t found = first_match_in_line(l, bytes, match_case, from, to);
+    if (!backward) return found;
+    for (std::int32_t later = found; later >= 0; later = first_match_in_line(l, bytes, match_case, later + 1, to)) {
+        found = later;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<TextRange> find_in_range(const LineTable& lines, TextRange range, std::span<const std::uint8_t> bytes,
+                                       bool backward, bool ignore_case) {
+    // No line is longer than 2^31 - 1 bytes, so a longer text matches nowhere.
+    if (bytes.empty() || bytes.size() > std::size_t{INT32_MAX} || lines.count() == 0) return std::nullopt;
+    range = clamp_range(lines, range);
+    const auto length = static_cast<std::int32_t>(bytes.size());
+    const std::int32_t step = backward ? -1 : 1;
+    const std::int32_t stop = (backward ? range.start.line : range.end.line) + step;
+    for (std::int32_t line = backward ? range.end.line : range.start.line; line != stop; line += step) {
+        const std::int32_t at = match_in_line(lines, range, line, bytes, backward, !ignore_case);
+        if (at >= 0) return match_range(lines, line, at, length);
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumaret
