@@ -134,7 +134,9 @@ struct StartedProgram {
     }
 };
 
-TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+// Starts the built program beside the tests and returns its main window,
+// null when none came within 10 s.
+HWND start_program(StartedProgram& started) {
     wchar_t own_path[MAX_PATH];
     GetModuleFileNameW(nullptr, own_path, MAX_PATH);
     std::wstring program = own_path;
@@ -142,10 +144,11 @@ TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
     std::wstring command = L"\"" + program + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    StartedProgram started;
     PROCESS_INFORMATION& process = started.process;
-    ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return nullptr;
+    }
     WaitForInputIdle(process.hProcess, 10000);
     HWND window = nullptr;
     for (int tries = 0; tries < 100 && window == nullptr; ++tries) {
@@ -157,6 +160,13 @@ TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
         }
         if (window == nullptr) Sleep(100);
     }
+    return window;
+}
+
+TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+    StartedProgram started;
+    PROCESS_INFORMATION& process = started.process;
+    HWND window = start_program(started);
     ASSERT_NE(window, nullptr) << "gave up after 10 s waiting for the started program's main window";
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0)
@@ -164,6 +174,22 @@ TEST(FirstWindow, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
     DWORD exit_code = 99;
     GetExitCodeProcess(process.hProcess, &exit_code);
     EXPECT_EQ(exit_code, 0u);
+}
+
+// A screen reader in another process asks the edit window for its UI
+// Automation element and gets one.
+TEST(FirstWindow, TheEditWindowAnswersAScreenReadersRequest) {
+    StartedProgram started;
+    HWND window = start_program(started);
+    ASSERT_NE(window, nullptr) << "gave up after 10 s waiting for the started program's main window";
+    HWND edit = FindWindowExW(window, nullptr, L"LUMARETEDIT", nullptr);
+    ASSERT_NE(edit, nullptr);
+    DWORD_PTR answer = 0;
+    constexpr LPARAM uia_root_object_id = -25;
+    ASSERT_NE(SendMessageTimeoutW(edit, WM_GETOBJECT, 0, uia_root_object_id, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_NE(answer, 0u);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(started.process.hProcess, 10000), WAIT_OBJECT_0);
 }
 
 }  // namespace

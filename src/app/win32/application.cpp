@@ -24,13 +24,6 @@ namespace {
 BOOL WINAPI not_themed() { return FALSE; }
 HMONITOR WINAPI no_monitor(LPCRECT, DWORD) { return nullptr; }
 
-template <typename Function>
-void look_up(HMODULE module, const char* name, Function& function) {
-    if (module == nullptr) return;
-    if (FARPROC found = GetProcAddress(module, name))
-        function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
 }  // namespace
 
 Application::Application(HINSTANCE instance)
@@ -44,6 +37,7 @@ Application::Application(HINSTANCE instance)
     main_context_.is_theme_active = not_themed;
     main_context_.monitor_from_rect = no_monitor;
     main_context_.find_window = &find_window_;
+    edit_view_.automation = &edit_automation_;
 }
 
 Application::~Application() { shutdown(); }
@@ -108,6 +102,11 @@ int Application::run_message_loop() {
 }
 
 void Application::handle_loop_message(MSG& message) {
+    dispatch(message);
+    edit_automation_.after_message();
+}
+
+void Application::dispatch(MSG& message) {
     if (message.hwnd == windows_.main_window && message.message == check_file_message) {
         check_open_file();
         return;

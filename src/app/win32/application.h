@@ -12,6 +12,7 @@
 #include "app/win32/shell_windows.h"
 #include "app/win32/stamp_reader.h"
 #include "app/win32/win32_window_port.h"
+#include "automation/win32/edit_automation.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_background_work.h"
@@ -61,9 +62,11 @@ public:
     // the display's.
     void replace_dpi_functions(const DpiFunctions& functions) { replacement_dpi_ = functions; }
     StampReader& stamp_reader() { return stamp_reader_; }
+    EditAutomation& edit_automation() { return edit_automation_; }
 
 private:
     void resolve_optional_entry_points();
+    void dispatch(MSG& message);
     void start_recovery_journal();
     void check_open_file();
 
@@ -84,6 +87,7 @@ private:
     StampReader stamp_reader_;
     FontAtlas atlas_;
     EditView edit_view_{editor_, atlas_, [this](char16_t unit) { return type_character(editor_, unit); }};
+    EditAutomation edit_automation_{editor_};
     ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls
     ScaledFonts status_fonts_;  // the system's status font
     MainWindowContext main_context_;

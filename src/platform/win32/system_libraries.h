@@ -14,4 +14,14 @@ bool limit_dll_search_to_system32();
 // `name` loaded from System32, or nullptr when it is not there.
 HMODULE load_system_library(const wchar_t* name);
 
+// Sets `function` to the entry point `name` of `module`; leaves it as it was
+// when the module or the entry point is missing.
+template <typename Function>
+void look_up(HMODULE module, const char* name, Function& function) {
+    if (module == nullptr) return;
+    if (FARPROC found = GetProcAddress(module, name)) {
+        function = reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+    }
+}
+
 }  // namespace lumaret::win32

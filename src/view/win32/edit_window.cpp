@@ -56,6 +56,14 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     if (view->editor.flags.loading) return answer_while_loading(window, message, wparam, lparam);
     switch (message) {
         case WM_PAINT: on_paint(window, *view); return 0;
+        case WM_GETOBJECT:
+            if (view->automation != nullptr) {
+                if (const LRESULT answer = view->automation->answer_get_object(window, wparam, lparam)) return answer;
+            }
+            break;
+        case WM_DESTROY:
+            if (view->automation != nullptr) view->automation->window_destroyed(window);
+            break;
         case WM_ERASEBKGND: return 1;
         case WM_VSCROLL: on_vertical_scroll(view->editor, scroll_request_of(wparam)); break;
         case WM_HSCROLL: on_horizontal_scroll(view->editor, scroll_request_of(wparam)); break;

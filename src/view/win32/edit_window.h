@@ -17,6 +17,16 @@ inline constexpr UINT_PTR caret_blink_timer = 1;
 inline constexpr int capture_for_drag = 1;
 inline constexpr int capture_for_pan = 2;
 
+// What a screen reader asks of the edit window, answered by a layer above.
+class EditWindowAutomation {
+public:
+    virtual LRESULT answer_get_object(HWND window, WPARAM wparam, LPARAM lparam) = 0;
+    virtual void window_destroyed(HWND window) = 0;
+
+protected:
+    ~EditWindowAutomation() = default;
+};
+
 // What the edit window's procedure works on; passed at creation.
 struct EditView {
     DocumentView& editor;  // what the window shows
@@ -27,6 +37,7 @@ struct EditView {
     HWND main_window = nullptr;  // owns the context menu and receives its commands
     int mouse_capture_flags = 0;
     POINT pan_origin{};  // screen position of the pointer when the middle button went down
+    EditWindowAutomation* automation = nullptr;
 };
 
 bool register_edit_window_class(HINSTANCE instance);
