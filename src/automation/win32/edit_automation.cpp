@@ -193,7 +193,7 @@ LRESULT EditAutomation::answer_get_object(HWND window, WPARAM wparam, LPARAM lpa
         if (element_ == nullptr) return 0;
         context_->view = &view_;
         context_->window = window;
-        last_selection_ = selection_range(view_);
+        last_selection_ = view_.selection;
     }
     return context_->uia.return_raw_element_provider(window, wparam, lparam, element_);
 }
@@ -222,8 +222,9 @@ void EditAutomation::after_message() {
     const bool focused = GetFocus() == context_->window;
     const bool gained_focus = focused && !had_focus_;
     had_focus_ = focused;
-    const TextRange selection = selection_range(view_);
-    const bool moved = !(selection == last_selection_);
+    const Selection& selection = view_.selection;
+    const bool moved = selection.caret != last_selection_.caret || selection.start != last_selection_.start ||
+                       selection.end != last_selection_.end;
     last_selection_ = selection;
     if (!context_->uia.listening()) return;
     if (gained_focus) raise(uia::focus_changed_event_id);

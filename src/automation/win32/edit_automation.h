@@ -53,7 +53,9 @@ private:
     Module library_;
     SharedContext context_;
     DocumentElement* element_ = nullptr;
-    TextRange last_selection_{};
+    // As the view holds it: comparing columns costs nothing, where turning
+    // them into bytes would scan a long line at every message.
+    Selection last_selection_{};
     bool had_focus_ = false;
     bool text_changed_ = false;
 };
