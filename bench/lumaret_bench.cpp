@@ -16,6 +16,7 @@
 #include "app/recovery_offer.h"
 #include "document/document.h"
 #include "find/search.h"
+#include "platform/thread_work.h"
 #include "inputs.h"
 #include "posix_platform.h"
 #include "recovery/journal_format.h"

@@ -1,13 +1,7 @@
-// The port on a POSIX system for the benchmark: the heap, real files, a
-// writer thread and windows that are not there.
+// The port on a POSIX system for the benchmark: the heap, real files and
+// windows that are not there.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
-
-#include "platform/background_work.h"
 #include "platform/platform.h"
 
 namespace lumaret::bench {
@@ -55,29 +49,6 @@ public:
     // What executable_directory() answers when set, so that the journal's
     // folder beside the program is a scratch folder of the benchmark's.
     WideString program_folder;
-};
-
-// The journal's writer: work done in order on a thread of its own, which
-// finishes what was posted before the object goes.
-class ThreadWork : public BackgroundWork {
-public:
-    ThreadWork();
-    ~ThreadWork() override;
-    ThreadWork(const ThreadWork&) = delete;
-    ThreadWork& operator=(const ThreadWork&) = delete;
-
-    void post(std::function<void()> work) override;
-    void wait() override;
-
-private:
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> queue_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
 };
 
 // Message boxes go to standard error; a question gets `answer`.

@@ -14,8 +14,8 @@
 #include "app/win32/win32_window_port.h"
 #include "automation/win32/edit_automation.h"
 #include "platform/win32/handles.h"
+#include "platform/thread_work.h"
 #include "platform/win32/scaled_fonts.h"
-#include "platform/win32/win32_background_work.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_clock.h"
 #include "platform/win32/win32_code_pages.h"
@@ -82,7 +82,7 @@ private:
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
     // Before the editor, whose journal posts work to it until it ends.
-    Win32BackgroundWork journal_writer_;
+    ThreadWork journal_writer_;
     Editor editor_;
     StampReader stamp_reader_;
     FontAtlas atlas_;

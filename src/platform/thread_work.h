@@ -1,5 +1,6 @@
 // Background work on one thread of its own, which lives as long as the
-// object: its destructor waits for the work posted before it.
+// object: its destructor waits for the work posted before it. Standard C++
+// alone, so the program and the benchmarks share it.
 #pragma once
 
 #include <condition_variable>
@@ -9,14 +10,14 @@
 
 #include "platform/background_work.h"
 
-namespace lumaret::win32 {
+namespace lumaret {
 
-class Win32BackgroundWork : public BackgroundWork {
+class ThreadWork : public BackgroundWork {
 public:
-    Win32BackgroundWork();
-    ~Win32BackgroundWork() override;
-    Win32BackgroundWork(const Win32BackgroundWork&) = delete;
-    Win32BackgroundWork& operator=(const Win32BackgroundWork&) = delete;
+    ThreadWork();
+    ~ThreadWork() override;
+    ThreadWork(const ThreadWork&) = delete;
+    ThreadWork& operator=(const ThreadWork&) = delete;
 
     void post(std::function<void()> work) override;
     void wait() override;
@@ -32,4 +33,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace lumaret::win32
+}  // namespace lumaret

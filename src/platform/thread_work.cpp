@@ -1,10 +1,10 @@
-#include "platform/win32/win32_background_work.h"
+#include "platform/thread_work.h"
 
-namespace lumaret::win32 {
+namespace lumaret {
 
-Win32BackgroundWork::Win32BackgroundWork() : thread_([this] { run(); }) {}
+ThreadWork::ThreadWork() : thread_([this] { run(); }) {}
 
-Win32BackgroundWork::~Win32BackgroundWork() {
+ThreadWork::~ThreadWork() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -13,7 +13,7 @@ Win32BackgroundWork::~Win32BackgroundWork() {
     thread_.join();
 }
 
-void Win32BackgroundWork::post(std::function<void()> work) {
+void ThreadWork::post(std::function<void()> work) {
     {
         const std::lock_guard lock(mutex_);
         queue_.push_back(std::move(work));
@@ -21,12 +21,12 @@ void Win32BackgroundWork::post(std::function<void()> work) {
     changed_.notify_all();
 }
 
-void Win32BackgroundWork::wait() {
+void ThreadWork::wait() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
-void Win32BackgroundWork::run() {
+void ThreadWork::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -42,4 +42,4 @@ void Win32BackgroundWork::run() {
     }
 }
 
-}  // namespace lumaret::win32
+}  // namespace lumaret
