@@ -100,7 +100,7 @@ bool move_into_place(Editor& editor, const WideString& temporary, const WideStri
 
 bool save_file(Editor& editor) {
     // A save that ends the process part way leaves the journal up to date.
-    editor.recovery.flush();
+    flush_recovery_journal(editor);
     const WideString& path = *editor.document.file_path();
     const WideString temporary = path + u".tmp";
     // The temporary name must fit where the target's did; a shortened one
@@ -123,7 +123,7 @@ bool save_file(Editor& editor) {
 }
 
 bool save_file_direct(Editor& editor) {
-    editor.recovery.flush();
+    flush_recovery_journal(editor);
     const OpenResult opened = create_retrying(editor, *editor.document.file_path());
     if (opened.error != error_code::success) return report_save_error(editor, opened.error);
     if (const ErrorCode error = write_and_close(editor, opened.handle, false)) {

@@ -1,16 +1,14 @@
-// What a long load shows while it runs, and how the user stops it. From 0.3 s
-// on, part 0 of the status bar gives the share of the file read so far, at
-// most ten times a second, and Escape cancels the load; part 0 gets its own
-// text back when the load ends. While it lives, `loading` is set.
+// What a long load shows while it runs, and how the user stops it: the share
+// of the file read so far, and Escape cancels the load. While it lives,
+// `loading` is set.
 #pragma once
 
 #include <cstdint>
 
+#include "app/busy_status.h"
 #include "document/loader.h"
 
 namespace lumaret {
-
-class Editor;
 
 class LoadProgress final : public ReadProgress {
 public:
@@ -24,8 +22,7 @@ public:
 
 private:
     Editor& editor_;
-    std::uint64_t next_look_;  // on the clock's milliseconds
-    bool shown_ = false;
+    BusyStatus status_;
 };
 
 }  // namespace lumaret

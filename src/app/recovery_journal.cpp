@@ -3,6 +3,8 @@
 #include <new>
 #include <span>
 
+#include "app/busy_status.h"
+#include "app/editor.h"
 #include "app/transient_errors.h"
 #include "document/document.h"
 
@@ -84,8 +86,14 @@ void fail(WriterState& state) {
 // A whole new file takes the old one's place only once it is on the disk; a
 // new file that fails leaves the old one, which still holds an earlier
 // state, as the journal.
-void write_journal(WriterState& state, const JournalRecorder::Write& write) {
+void write_journal(WriterState& state, JournalRecorder::Write& write) {
     if (state.broken) return;
+    try {
+        write.finish();
+    } catch (const std::bad_alloc&) {
+        fail(state);
+        return;
+    }
     if (!write.rewrite) {
         if (state.handle == 0 || !write_all(state.files, state.handle, write.bytes) ||
             state.files.flush(state.handle) != error_code::success) {
@@ -114,7 +122,28 @@ void write_journal(WriterState& state, const JournalRecorder::Write& write) {
     }
 }
 
+class SnapshotProgress final : public CopyProgress {
+public:
+    explicit SnapshotProgress(Editor& editor) : status_(editor, u"Saving recovery data... ") {}
+    void copied(std::uint64_t bytes, std::uint64_t total) override {
+        if (status_.due()) status_.show(bytes, total);
+    }
+
+private:
+    BusyStatus status_;
+};
+
 }  // namespace
+
+void write_recovery_journal(Editor& editor) {
+    SnapshotProgress progress(editor);
+    editor.recovery.write_pending(&progress);
+}
+
+void flush_recovery_journal(Editor& editor) {
+    SnapshotProgress progress(editor);
+    editor.recovery.flush(&progress);
+}
 
 std::vector<WideString> journal_folders(Files& files) {
     std::vector<WideString> folders;
@@ -153,7 +182,7 @@ void RecoveryJournal::stop_after_failure() {
     recorder_->pause();
 }
 
-void RecoveryJournal::write_pending() {
+void RecoveryJournal::write_pending(CopyProgress* progress) {
     if (!recorder_) return;
     if (state_->failures.load(std::memory_order_acquire) != failures_seen_) stop_after_failure();
     // Edits undone back to the saved state leave nothing to recover.
@@ -164,17 +193,17 @@ void RecoveryJournal::write_pending() {
     if (!recorder_->has_pending()) return;
     JournalRecorder::Write write;
     try {
-        write = recorder_->take();
+        write = recorder_->take(progress);
     } catch (const std::bad_alloc&) {
         recorder_->pause();
         return;
     }
-    writer_->post([state = state_, write = std::move(write)] { write_journal(*state, write); });
+    writer_->post([state = state_, write = std::move(write)]() mutable { write_journal(*state, write); });
 }
 
-void RecoveryJournal::flush() {
+void RecoveryJournal::flush(CopyProgress* progress) {
     if (!recorder_) return;
-    write_pending();
+    write_pending(progress);
     writer_->wait();
     if (state_->failures.load(std::memory_order_acquire) != failures_seen_) stop_after_failure();
 }

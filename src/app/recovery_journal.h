@@ -27,6 +27,8 @@ std::vector<WideString> journal_folders(Files& files);
 WideString journal_file_name(const WideString& id, std::uint32_t sequence);
 inline constexpr char16_t journal_pattern[] = u"lumaret-*.journal";
 
+class Editor;
+
 class RecoveryJournal {
 public:
     RecoveryJournal(Document& document, Platform& platform);
@@ -43,10 +45,11 @@ public:
     bool active() const { return recorder_.has_value(); }
 
     // Hands the edits recorded since the last call to the writer; the timer
-    // calls it, so that they reach the disk soon after they happen.
-    void write_pending();
+    // calls it, so that they reach the disk soon after they happen. A
+    // snapshot's copy tells `progress` how far it has come.
+    void write_pending(CopyProgress* progress = nullptr);
     // Writes the pending edits and waits until they are on the disk.
-    void flush();
+    void flush(CopyProgress* progress = nullptr);
     // The journal is no longer needed, as after a save or when the document
     // is replaced: its file goes, and the next edit begins a new one.
     void end();
@@ -75,5 +78,10 @@ private:
     std::shared_ptr<WriterState> state_;
     std::uint32_t failures_seen_ = 0;
 };
+
+// The program's hand-over and flush of its journal, a snapshot showing its
+// progress in the status bar as a long load does.
+void write_recovery_journal(Editor& editor);
+void flush_recovery_journal(Editor& editor);
 
 }  // namespace lumaret

@@ -26,12 +26,33 @@ std::uint64_t document_size(const Document& document) {
 
 }  // namespace
 
-std::vector<std::uint8_t> document_bytes(const Document& document) {
+std::vector<std::uint8_t> document_bytes(const Document& document, CopyProgress* progress, std::uint64_t total) {
+    constexpr std::size_t report_every = std::size_t{4} << 20;
+    const LineTable& lines = document.lines();
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(document_size(document));
-    const std::int32_t last = document.lines().count() - 1;
-    append_range(document.lines(), {0, 0}, {document.lines()[last]->length, last}, bytes);
+    bytes.reserve(total != 0 ? total : document_size(document));
+    std::size_t next_report = report_every;
+    for (std::int32_t i = 0; i < lines.count(); ++i) {
+        const Line& line = *lines[i];
+        bytes.insert(bytes.end(), line.data, line.data + line.length);
+        if (progress != nullptr && bytes.size() >= next_report) {
+            progress->copied(bytes.size(), total);
+            next_report = bytes.size() + report_every;
+        }
+    }
     return bytes;
+}
+
+void JournalRecorder::Write::finish() {
+    if (!snapshot_header) return;
+    snapshot_header->bytes = snapshot;
+    std::vector<std::uint8_t> whole;
+    whole.reserve(snapshot.size() + bytes.size() + 4096);
+    append_journal_start(whole, *snapshot_header);
+    whole.insert(whole.end(), bytes.begin(), bytes.end());
+    bytes.swap(whole);
+    snapshot_header.reset();
+    snapshot = {};
 }
 
 JournalRecorder::JournalRecorder(Document& document, std::function<std::uint64_t()> now, std::uint64_t bytes_limit,
@@ -93,22 +114,20 @@ void JournalRecorder::text_changing(const Document& document, const TextChange& 
     }
 }
 
-JournalRecorder::Write JournalRecorder::take() {
+JournalRecorder::Write JournalRecorder::take(CopyProgress* progress) {
     if (!has_pending()) return {};
     Write write;
     const std::uint64_t limit = std::max(bytes_limit_, 2 * size_);
     if (snapshot_due_ || journal_size_ + pending_.size() > limit) {
         // The snapshot is the new file's base, so that a file torn before its
         // first flush mark still gives the document as it was at the snapshot.
-        const std::vector<std::uint8_t> snapshot = document_bytes(document_);
-        JournalHeader header = header_;
-        header.base = JournalBase::bytes;
-        header.bytes = snapshot;
-        append_journal_start(write.bytes, header);
+        write.snapshot = document_bytes(document_, progress, size_);
+        write.snapshot_header = header_;
+        write.snapshot_header->base = JournalBase::bytes;
         pending_.clear();
         snapshot_due_ = false;
         write.rewrite = true;
-        journal_size_ = 0;
+        journal_size_ = write.snapshot.size();
     } else {
         write.bytes.swap(pending_);
         write.rewrite = !header_taken_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "document/document_observer.h"
@@ -14,6 +15,16 @@ namespace lumaret {
 // A change or a journal larger than this is written as a snapshot of the
 // document's bytes, and a loaded file up to this size goes into the header.
 inline constexpr std::uint64_t journal_bytes_limit = 64ull << 20;
+
+// Told how far a snapshot's copy of the document has come, as in a large
+// document it takes seconds.
+class CopyProgress {
+public:
+    virtual void copied(std::uint64_t bytes, std::uint64_t total) = 0;
+
+protected:
+    ~CopyProgress() = default;
+};
 
 class JournalRecorder final : public DocumentObserver {
 public:
@@ -31,13 +42,22 @@ public:
     struct Write {
         std::vector<std::uint8_t> bytes;
         bool rewrite = false;
+        // A snapshot's header and the document's bytes it holds, left out of
+        // `bytes` until finish() puts them ahead of the records.
+        std::optional<JournalHeader> snapshot_header;
+        std::vector<std::uint8_t> snapshot;
+
+        // Makes `bytes` whole. Taking leaves this to the writer's thread, as
+        // a snapshot's CRC over a large document takes a while.
+        void finish();
     };
     // The records since the last take, ended by a flush mark; no bytes when
     // nothing changed. The first take after the journal began is the whole
     // file: magic, header and records. A change too large to record, or a
     // journal grown past twice the document, gives a whole file too, a
-    // snapshot: its header holds the document's bytes as they are now.
-    Write take();
+    // snapshot: its header holds the document's bytes as they are now, and
+    // `progress` hears how far their copy has come.
+    Write take(CopyProgress* progress = nullptr);
     bool has_pending() const { return !pending_.empty() || snapshot_due_; }
     // Forgets the journal, as after a save: the next change begins a new
     // one against the document as it then is.
@@ -76,7 +96,9 @@ private:
     std::uint64_t size_ = 0;          // the document's bytes, kept up to date by each change
 };
 
-// The document's bytes, terminators included.
-std::vector<std::uint8_t> document_bytes(const Document& document);
+// The document's bytes, terminators included; `progress`, when given, hears
+// of every few MiB copied out of the `total`.
+std::vector<std::uint8_t> document_bytes(const Document& document, CopyProgress* progress = nullptr,
+                                         std::uint64_t total = 0);
 
 }  // namespace lumaret

@@ -57,7 +57,8 @@ void check_damaged_journal(Heap& heap, Input& input) {
     for (int step = 0; step < 24 && !input.empty(); ++step) {
         const std::uint8_t what = input.byte();
         if (what % 4 == 0) {
-            const JournalRecorder::Write write = recorder.take();
+            JournalRecorder::Write write = recorder.take();
+            write.finish();
             if (write.rewrite) journal.clear();
             journal.insert(journal.end(), write.bytes.begin(), write.bytes.end());
             flushed.insert(text_of(document));

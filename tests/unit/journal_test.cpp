@@ -40,6 +40,7 @@ struct Recording {
 
 void flush(JournalRecorder& recorder, const Editor& editor, Recording& recording) {
     JournalRecorder::Write write = recorder.take();
+    write.finish();
     if (write.bytes.empty()) return;
     if (write.rewrite) {
         // A whole new file: earlier flush points no longer stand in it.

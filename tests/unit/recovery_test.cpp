@@ -8,6 +8,7 @@
 
 #include "app/document_session.h"
 #include "app/executor.h"
+#include "editing/macro.h"
 #include "app/recovery_journal.h"
 #include "app/recovery_offer.h"
 #include "support/document_builder.h"
@@ -17,10 +18,10 @@
 namespace lumaret {
 namespace {
 
-using testing::EditorFixture;
-using testing::TempDir;
 using testing::document_bytes;
+using testing::EditorFixture;
 using testing::narrow;
+using testing::TempDir;
 
 // Does each piece of work as it is posted.
 class InlineWork : public BackgroundWork {
@@ -236,6 +237,31 @@ TEST(Recovery, AFailedWriteStopsTheJournalUntilTheNextSaveAndLosesNothing) {
     act(run.editor(), ActionCode::type_text, "again ");
     run.editor().recovery.write_pending();
     EXPECT_EQ(journals(dir).size(), 1u) << "the journal starts afresh after the save";
+}
+
+// The copy of a large document into a snapshot takes seconds on the
+// window's thread, so it shows its progress as a long load does.
+TEST(Recovery, ASnapshotShowsHowFarItsCopyCameAndGivesThePartBack) {
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 160000; ++i) big += std::string(63, 'a' + i % 26) + "\n";
+    testing::write_file(dir.path("big.txt"), big);
+    ProgramRun run(dir, "a", 1024);
+    act(run.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("big.txt")));
+    toggle_macro_recording(run.editor(), run.editor().macro);
+    act(run.editor(), ActionCode::type_text, std::string(2048, 'y'));  // past the limit: a snapshot is due
+    run.fixture.fake.clock.step_ms = 150;
+    write_recovery_journal(run.editor());
+    const std::vector<std::string>& shown = run.fixture.fake.window.busy_statuses;
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& status : shown) EXPECT_EQ(status.rfind("Saving recovery data... ", 0), 0u) << status;
+    EXPECT_EQ(run.fixture.fake.window.status[0], "Recording...");
+
+    const auto held = journals(dir);
+    ASSERT_EQ(held.size(), 1u);
+    const std::string journal = testing::read_file(dir.path("recovery/" + held[0]));
+    EXPECT_NE(journal.find(std::string(2048, 'y') + std::string(63, 'a')), std::string::npos)
+        << "the writer put the document's bytes into the snapshot's header";
 }
 
 TEST(Recovery, AnUnwritableProgramFolderSendsTheJournalToLocalData) {

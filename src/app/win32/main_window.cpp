@@ -200,11 +200,11 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             break;
         case WM_DROPFILES: on_drop_files(*context, reinterpret_cast<HDROP>(wparam)); break;
         case WM_TIMER:
-            if (wparam == journal_timer) context->editor.recovery.write_pending();
+            if (wparam == journal_timer) write_recovery_journal(context->editor);
             break;
         // The session may end with unsaved changes: the journal keeps them for
         // the next start, and the end is not held up by a question.
-        case WM_QUERYENDSESSION: context->editor.recovery.flush(); return TRUE;
+        case WM_QUERYENDSESSION: flush_recovery_journal(context->editor); return TRUE;
         case WM_ENDSESSION:
             if (wparam) {
                 context->editor.recovery.keep();
