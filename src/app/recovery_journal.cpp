@@ -3,7 +3,6 @@
 #include <new>
 #include <span>
 
-#include "app/busy_status.h"
 #include "app/editor.h"
 #include "app/transient_errors.h"
 #include "document/document.h"
@@ -122,26 +121,21 @@ void write_journal(WriterState& state, JournalRecorder::Write& write) {
     }
 }
 
-class SnapshotProgress final : public CopyProgress {
-public:
-    explicit SnapshotProgress(Editor& editor) : status_(editor, u"Saving recovery data... ") {}
-    void copied(std::uint64_t bytes, std::uint64_t total) override {
-        if (status_.due()) status_.show(bytes, total);
-    }
-
-private:
-    BusyStatus status_;
-};
-
 }  // namespace
 
+JournalStatus::JournalStatus(Editor& editor, WideString label) : status_(editor, std::move(label)) {}
+
+void JournalStatus::advanced(std::uint64_t done, std::uint64_t total) {
+    if (status_.due()) status_.show(done, total);
+}
+
 void write_recovery_journal(Editor& editor) {
-    SnapshotProgress progress(editor);
+    JournalStatus progress(editor, u"Saving recovery data... ");
     editor.recovery.write_pending(&progress);
 }
 
 void flush_recovery_journal(Editor& editor) {
-    SnapshotProgress progress(editor);
+    JournalStatus progress(editor, u"Saving recovery data... ");
     editor.recovery.flush(&progress);
 }
 
@@ -182,7 +176,7 @@ void RecoveryJournal::stop_after_failure() {
     recorder_->pause();
 }
 
-void RecoveryJournal::write_pending(CopyProgress* progress) {
+void RecoveryJournal::write_pending(JournalProgress* progress) {
     if (!recorder_) return;
     if (state_->failures.load(std::memory_order_acquire) != failures_seen_) stop_after_failure();
     // Edits undone back to the saved state leave nothing to recover.
@@ -201,7 +195,7 @@ void RecoveryJournal::write_pending(CopyProgress* progress) {
     writer_->post([state = state_, write = std::move(write)]() mutable { write_journal(*state, write); });
 }
 
-void RecoveryJournal::flush(CopyProgress* progress) {
+void RecoveryJournal::flush(JournalProgress* progress) {
     if (!recorder_) return;
     write_pending(progress);
     writer_->wait();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/busy_status.h"
 #include "platform/background_work.h"
 #include "platform/platform.h"
 #include "recovery/journal_recorder.h"
@@ -47,9 +48,9 @@ public:
     // Hands the edits recorded since the last call to the writer; the timer
     // calls it, so that they reach the disk soon after they happen. A
     // snapshot's copy tells `progress` how far it has come.
-    void write_pending(CopyProgress* progress = nullptr);
+    void write_pending(JournalProgress* progress = nullptr);
     // Writes the pending edits and waits until they are on the disk.
-    void flush(CopyProgress* progress = nullptr);
+    void flush(JournalProgress* progress = nullptr);
     // The journal is no longer needed, as after a save or when the document
     // is replaced: its file goes, and the next edit begins a new one.
     void end();
@@ -77,6 +78,16 @@ private:
     std::optional<JournalRecorder> recorder_;
     std::shared_ptr<WriterState> state_;
     std::uint32_t failures_seen_ = 0;
+};
+
+// How far a snapshot's copy or a replay has come, in the status bar.
+class JournalStatus final : public JournalProgress {
+public:
+    JournalStatus(Editor& editor, WideString label);
+    void advanced(std::uint64_t done, std::uint64_t total) override;
+
+private:
+    BusyStatus status_;
 };
 
 // The program's hand-over and flush of its journal, a snapshot showing its

@@ -39,9 +39,8 @@ std::optional<std::pair<WideString, WideString>> parse_name(const WideString& na
 // usual difference, a drive letter or a typed name.
 bool same_path(const WideString& a, const WideString& b) {
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 // The whole file, or nothing when it cannot be read.
@@ -172,7 +171,11 @@ bool recover(Editor& editor, const Orphan& orphan, const WideString& name) {
         return false;
     }
     editor.recovery.pause();
-    const ReplayOutcome outcome = replay_steps(editor.document, contents->steps, editor.settings.tab_size);
+    ReplayOutcome outcome;
+    {
+        JournalStatus progress(editor, u"Recovering... ");
+        outcome = replay_steps(editor.document, contents->steps, editor.settings.tab_size, &progress);
+    }
     if (outcome != ReplayOutcome::done) {
         files.close(opened.handle);
         new_document(editor, false);

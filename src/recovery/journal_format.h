@@ -29,6 +29,16 @@ struct JournalHeader {
     std::span<const std::uint8_t> bytes;  // the base's bytes when base is `bytes`
 };
 
+// Told how far a long piece of a journal's work has come, as a snapshot's
+// copy or a replay of a large document takes seconds.
+class JournalProgress {
+public:
+    virtual void advanced(std::uint64_t done, std::uint64_t total) = 0;
+
+protected:
+    ~JournalProgress() = default;
+};
+
 // One edit: the bytes `removed` from `from` on give way to `inserted`.
 struct JournalStep {
     BytePos from;

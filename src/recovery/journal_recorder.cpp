@@ -26,7 +26,7 @@ std::uint64_t document_size(const Document& document) {
 
 }  // namespace
 
-std::vector<std::uint8_t> document_bytes(const Document& document, CopyProgress* progress, std::uint64_t total) {
+std::vector<std::uint8_t> document_bytes(const Document& document, JournalProgress* progress, std::uint64_t total) {
     constexpr std::size_t report_every = std::size_t{4} << 20;
     const LineTable& lines = document.lines();
     std::vector<std::uint8_t> bytes;
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> document_bytes(const Document& document, CopyProgress*
         const Line& line = *lines[i];
         bytes.insert(bytes.end(), line.data, line.data + line.length);
         if (progress != nullptr && bytes.size() >= next_report) {
-            progress->copied(bytes.size(), total);
+            progress->advanced(bytes.size(), total);
             next_report = bytes.size() + report_every;
         }
     }
@@ -114,7 +114,7 @@ void JournalRecorder::text_changing(const Document& document, const TextChange& 
     }
 }
 
-JournalRecorder::Write JournalRecorder::take(CopyProgress* progress) {
+JournalRecorder::Write JournalRecorder::take(JournalProgress* progress) {
     if (!has_pending()) return {};
     Write write;
     const std::uint64_t limit = std::max(bytes_limit_, 2 * size_);

@@ -16,16 +16,6 @@ namespace lumaret {
 // document's bytes, and a loaded file up to this size goes into the header.
 inline constexpr std::uint64_t journal_bytes_limit = 64ull << 20;
 
-// Told how far a snapshot's copy of the document has come, as in a large
-// document it takes seconds.
-class CopyProgress {
-public:
-    virtual void copied(std::uint64_t bytes, std::uint64_t total) = 0;
-
-protected:
-    ~CopyProgress() = default;
-};
-
 class JournalRecorder final : public DocumentObserver {
 public:
     // `now` gives the time that header and flush marks carry; tests give a
@@ -57,7 +47,7 @@ public:
     // journal grown past twice the document, gives a whole file too, a
     // snapshot: its header holds the document's bytes as they are now, and
     // `progress` hears how far their copy has come.
-    Write take(CopyProgress* progress = nullptr);
+    Write take(JournalProgress* progress = nullptr);
     bool has_pending() const { return !pending_.empty() || snapshot_due_; }
     // Forgets the journal, as after a save: the next change begins a new
     // one against the document as it then is.
@@ -98,7 +88,7 @@ private:
 
 // The document's bytes, terminators included; `progress`, when given, hears
 // of every few MiB copied out of the `total`.
-std::vector<std::uint8_t> document_bytes(const Document& document, CopyProgress* progress = nullptr,
+std::vector<std::uint8_t> document_bytes(const Document& document, JournalProgress* progress = nullptr,
                                          std::uint64_t total = 0);
 
 }  // namespace lumaret

@@ -50,7 +50,9 @@ bool install_bytes(Document& document, Heap& heap, std::span<const std::uint8_t>
     return true;
 }
 
-ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps, std::int32_t tab_size) {
+ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps, std::int32_t tab_size,
+                           JournalProgress* progress) {
+    std::uint64_t made = 0;
     for (const JournalStep& step : steps) {
         BytePos to;
         if (!holds(document.lines(), step.from, step.removed, to)) return ReplayOutcome::mismatch;
@@ -61,6 +63,7 @@ ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& s
             return ReplayOutcome::out_of_memory;
         }
         document.replace(replacement, tab_size);
+        if (progress != nullptr) progress->advanced(++made, steps.size());
     }
     return ReplayOutcome::done;
 }

@@ -264,6 +264,25 @@ TEST(Recovery, ASnapshotShowsHowFarItsCopyCameAndGivesThePartBack) {
         << "the writer put the document's bytes into the snapshot's header";
 }
 
+TEST(Recovery, AReplayShowsHowFarItCameAndGivesThePartBack) {
+    TempDir dir;
+    {
+        ProgramRun crashed(dir, "a");
+        for (int i = 0; i < 50; ++i) act(crashed.editor(), ActionCode::type_text, "x");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    next.fixture.fake.clock.step_ms = 150;
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    const std::vector<std::string>& shown = next.fixture.fake.window.busy_statuses;
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& status : shown) EXPECT_EQ(status.rfind("Recovering... ", 0), 0u) << status;
+    EXPECT_EQ(shown.back(), "Recovering... 100%");
+    EXPECT_EQ(next.fixture.fake.window.status[0], "");
+    EXPECT_EQ(document_bytes(next.editor()), std::string(50, 'x'));
+}
+
 TEST(Recovery, AnUnwritableProgramFolderSendsTheJournalToLocalData) {
     TempDir dir;
     std::filesystem::create_directory(dir.path("local"));
