@@ -60,6 +60,10 @@ struct RewrittenLine {
 class Document {
 public:
     explicit Document(Heap& heap) : heap_(&heap), pool_(heap) {}
+    // A line at least this long is edited inside its own buffer with room
+    // around its bytes (see replace), so an edit there moves only the bytes
+    // on its shorter side; shorter lines keep buffers that fit.
+    static constexpr std::int32_t long_line_bytes = 65536;
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -90,12 +94,15 @@ public:
     // no LF is made inside that line's buffer, moving the bytes on the
     // shorter side of the edit into the room kept before and after them; when
     // that side lacks room, the line moves to a buffer with an eighth of its
-    // length spare (at most 64 MiB), split around its bytes. Otherwise the
-    // lines a replacement writes get fresh slots and buffers of exactly their
+    // length spare (at most 64 MiB), split around its bytes. A line break in
+    // such a line keeps the longer part where it is, and joining lines keeps
+    // a long tail where it is when it is the longer part. Otherwise the lines
+    // a replacement writes get fresh slots and buffers of exactly their
     // length; a line that a removal shortens is changed in place while its
-    // capacity reaches the smallest power of two not below its new length,
-    // else it moves to a buffer of that size. The loaded file's bytes are
-    // never written.
+    // buffer holds it and its capacity reaches the smallest power of two not
+    // below its new length (any capacity for a long line), else it moves to a
+    // buffer of that size (with room, for a long line). The loaded file's
+    // bytes are never written.
     BytePos replace(Replacement& replacement, std::int32_t tab_size);
 
     // A line slot owning a buffer of exactly `length` bytes (none for 0), its
@@ -186,11 +193,15 @@ private:
     std::int32_t count_ = 0;
     bool removes_ = false;
     bool inserts_ = false;
+    // Made by prepare_replace, which tells the observers the extent changed.
+    bool replaces_ = false;
     // An edit inside one long line that puts in no LF, made in the line's
     // own buffer, or in `buffer` (of `capacity` bytes) when it was taken.
     bool in_line_ = false;
     // The removal: line from_.line keeps its slot and becomes this long,
-    // moving to `buffer` (of `capacity` bytes) when it was taken.
+    // moving to `buffer` (of `capacity` bytes) when it was taken, or takes
+    // line to_.line's slot, whose buffer keeps its tail (keeps_end).
+    bool keeps_end_ = false;
     std::int32_t new_length_ = 0;
     std::int32_t capacity_ = 0;
     std::uint8_t* buffer_ = nullptr;

@@ -10,10 +10,7 @@ namespace {
 
 constexpr std::int64_t max_length = INT32_MAX;
 
-// A line at least this long is edited inside its own buffer with room to grow
-// on both sides, so a key moves only the bytes on the shorter side of the edit
-// instead of copying the whole line; shorter lines keep buffers that fit.
-constexpr std::int64_t long_line_bytes = 65536;
+constexpr std::int64_t long_line_bytes = Document::long_line_bytes;
 // The room a long line's new buffer keeps: an eighth of its length, at most
 // 64 MiB, so its memory stays within a small factor of its bytes.
 constexpr std::int64_t max_room = std::int64_t{64} << 20;
@@ -62,7 +59,7 @@ void Document::Replacement::release() {
     grown_lines_ = nullptr;
     buffer_ = nullptr;
     document_ = nullptr;
-    removes_ = inserts_ = in_line_ = false;
+    removes_ = inserts_ = replaces_ = in_line_ = keeps_end_ = false;
     breaks_ = 0;
     kept_ = -1;
 }
@@ -84,10 +81,13 @@ bool Document::prepare_replace(BytePos from, BytePos to, const std::uint8_t* byt
     replacement.to_ = to;
     replacement.bytes_ = bytes;
     replacement.count_ = count;
-    replacement.inserts_ = true;
+    replacement.replaces_ = true;
     if (stays_in_line(replacement)) return plan_in_line(replacement);
     if (!(from == to) && !plan_removal(replacement)) return false;
-    return plan_insertion(replacement);
+    // Without bytes to put in it is a removal, which can keep a long line in
+    // place. An empty replacement still rewrites its line, widening the
+    // extent for it as indenting a line at a time does.
+    return (count == 0 && !(from == to)) || plan_insertion(replacement);
 }
 
 bool Document::stays_in_line(const Replacement& r) const {
@@ -151,24 +151,48 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
     if (r.count_ > 0) std::memcpy(line.data + head, r.bytes_, static_cast<std::size_t>(r.count_));
     line.length = r.new_length_;
     // Taking bytes out never widens a line: every later byte keeps its
-    // column or moves left.
-    if (r.count_ > 0) widen_for(line, tab_size);
+    // column or moves left. An empty replacement widens for its line as any
+    // other line's does.
+    if (r.count_ > 0 || r.from_ == r.to_) widen_for(line, tab_size);
     const std::int32_t column = column_of_offset(lines_, tab_size, head, index);
     tell([index, column](DocumentObserver& observer) { observer.line_changed(index, column); });
-    if (r.inserts_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
+    if (r.replaces_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
 }
 
+// A removal that joins lines keeps the last line's slot and bytes when its
+// tail is long and the longer part, and its buffer has room before the tail
+// for the head (a line inside the loaded file only for no head, as the file
+// is never written): undoing Enter in a long line then moves no long bytes.
+// Otherwise the first line keeps its slot, changed in place when its buffer
+// holds the new length past its bytes' start; a long result moves to a
+// buffer with room around its bytes, a short one to one of the smallest
+// power of two not below its length.
 bool Document::plan_removal(Replacement& r) {
     r.removes_ = true;
-    const std::int64_t length = std::int64_t{r.from_.offset} + lines_[r.to_.line]->length - r.to_.offset;
+    const Line& start = *lines_[r.from_.line];
+    const Line& end = *lines_[r.to_.line];
+    const std::int64_t head = r.from_.offset;
+    const std::int64_t tail = end.length - r.to_.offset;
+    const std::int64_t length = head + tail;
     if (length > max_length) return false;
     r.new_length_ = static_cast<std::int32_t>(length);
-    r.capacity_ = rounded_capacity(length);
-    if (lines_[r.from_.line]->capacity < r.capacity_) {
-        r.buffer_ = static_cast<std::uint8_t*>(heap_->allocate(static_cast<std::size_t>(r.capacity_)));
-        if (r.buffer_ == nullptr) return false;
+    if (r.from_.line != r.to_.line && tail >= long_line_bytes && tail > head) {
+        const bool fits_before = end.own_buffer != nullptr ? room_before(end) + r.to_.offset >= head : head == 0;
+        if (fits_before) {
+            r.keeps_end_ = true;
+            return true;
+        }
     }
-    return true;
+    const std::int64_t usable = start.own_buffer != nullptr ? start.capacity - room_before(start) : 0;
+    if (length >= long_line_bytes) {
+        if (usable >= length) return true;
+        r.capacity_ = static_cast<std::int32_t>(std::min(length + room_for(length), max_length));
+    } else {
+        r.capacity_ = rounded_capacity(length);
+        if (start.capacity >= r.capacity_ && usable >= length) return true;
+    }
+    r.buffer_ = static_cast<std::uint8_t*>(heap_->allocate(static_cast<std::size_t>(r.capacity_)));
+    return r.buffer_ != nullptr;
 }
 
 // Which of the lines that breaking a long line makes keeps the old line's
@@ -235,6 +259,7 @@ BytePos Document::replace(Replacement& r, std::int32_t tab_size) {
     }
     if (r.removes_) remove(r, tab_size);
     const BytePos end = r.inserts_ ? insert(r, tab_size) : r.from_;
+    if (r.replaces_ && !r.inserts_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
     r.release();
     return end;
 }
@@ -244,21 +269,30 @@ void Document::remove(Replacement& r, std::int32_t tab_size) {
     const std::int32_t E = r.to_.line;
     const std::int32_t j = r.from_.offset;
     const std::int32_t l = r.to_.offset;
-    Line& start = *lines_[S];
-    const Line& end = *lines_[E];
-    const std::int32_t tail = end.length - l;
-    if (r.buffer_ != nullptr) {
-        if (j > 0) std::memcpy(r.buffer_, start.data, static_cast<std::size_t>(j));
-        if (tail > 0) std::memcpy(r.buffer_ + j, end.data + l, static_cast<std::size_t>(tail));
-        heap_->release(start.own_buffer);
-        start.own_buffer = start.data = r.buffer_;
-        start.capacity = r.capacity_;
+    Line* start = lines_[S];
+    Line* end = lines_[E];
+    const std::int32_t tail = end->length - l;
+    Line* kept = start;
+    if (r.keeps_end_) {
+        end->data += l - j;
+        if (j > 0) std::memcpy(end->data, start->data, static_cast<std::size_t>(j));
+        kept = end;
+        lines_.set(S, end);
+        lines_.set(E, start);
+    } else if (r.buffer_ != nullptr) {
+        std::uint8_t* data = r.buffer_ + (r.new_length_ >= long_line_bytes ? (r.capacity_ - r.new_length_) / 2 : 0);
+        if (j > 0) std::memcpy(data, start->data, static_cast<std::size_t>(j));
+        if (tail > 0) std::memcpy(data + j, end->data + l, static_cast<std::size_t>(tail));
+        heap_->release(start->own_buffer);
+        start->own_buffer = r.buffer_;
+        start->data = data;
+        start->capacity = r.capacity_;
         r.buffer_ = nullptr;
     } else if (tail > 0) {
-        std::memmove(start.data + j, end.data + l, static_cast<std::size_t>(tail));
+        std::memmove(start->data + j, end->data + l, static_cast<std::size_t>(tail));
     }
-    start.length = r.new_length_;
-    widen_for(start, tab_size);
+    kept->length = r.new_length_;
+    widen_for(*kept, tab_size);
     if (E > S) {
         for (std::int32_t i = S + 1; i <= E; ++i) pool_.release_line_slot(lines_[i]);
         lines_.close(S + 1, E - S);

@@ -41,8 +41,9 @@ protected:
     EditorFixture fixture;
 };
 
-// Typing, Backspace, Delete, typing over a selection and line breaks at
-// random places of the longest line, with TABs typed too, against the same
+// Typing, Backspace, Delete, typing over a selection, line breaks at random
+// places of the longest line and joins with its neighbours, with TABs typed
+// too, against the same
 // edits on a plain string; undoing everything gives the loaded bytes back and
 // redoing everything the edited ones.
 TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
@@ -62,6 +63,24 @@ TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
             }
         }
         const std::int32_t text = text_length(*lines[line]);
+        const std::uint32_t kind = random() % 18;
+        if (kind >= 16) {
+            // Joins the longest line with the line before it or after it.
+            const bool before = line > 0 && (kind == 16 || line + 1 == lines.count());
+            if (!before && line + 1 == lines.count()) continue;
+            const std::int32_t at_line = before ? line : line + 1;
+            const std::size_t at = before ? line_start : line_start + static_cast<std::size_t>(lines[line]->length);
+            const std::int32_t break_length = terminator_length(*lines[at_line - 1]);
+            const std::int32_t previous_text = text_length(*lines[at_line - 1]);
+            move_caret(view(), 0, at_line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+            run(ActionCode::backspace);
+            expected.erase(at - static_cast<std::size_t>(break_length), static_cast<std::size_t>(break_length));
+            ASSERT_EQ(testing::document_bytes(fixture.editor), expected) << "step " << step;
+            ASSERT_EQ(testing::broken_document_rule(fixture.editor), nullptr) << "step " << step;
+            ASSERT_EQ((BytePos{caret_offset(view()), view().selection.caret.line}),
+                      (BytePos{previous_text, at_line - 1}));
+            continue;
+        }
         // The start, the end and places in between, where the head or the
         // tail is the shorter side.
         const std::int32_t picks[] = {1, text - 1, static_cast<std::int32_t>(random() % (text - 1)) + 1};
@@ -71,7 +90,6 @@ TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
         ASSERT_EQ(caret_offset(view()), offset);
         const std::size_t at = line_start + static_cast<std::size_t>(offset);
         BytePos caret{offset, line};
-        const std::uint32_t kind = random() % 16;
         if (kind < 5) {
             const std::string typed = random() % 3 == 0 ? "\t" : std::string(1 + random() % 3, 'Q');
             run(ActionCode::type_text, typed);
@@ -141,6 +159,85 @@ TEST_F(LongLine, AnEditWithoutMemoryLeavesTheDocumentAsItWas) {
     run(ActionCode::delete_forward);
     fixture.fake.heap.fail_allocation(0);
     EXPECT_EQ(testing::document_bytes(fixture.editor), loaded);
+    EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
+}
+
+// Joining a long line with a short one keeps the long bytes where they are,
+// in the loaded file or in the line's buffer, whichever side they are on; a
+// long line whose bytes start past its buffer's start (after a key in its
+// middle) takes the short line in place only while its buffer holds both.
+TEST_F(LongLine, JoiningLinesKeepsTheLongPartInPlace) {
+    struct Case {
+        const char* name;
+        std::size_t long_length;
+        bool long_first;  // the long line comes before the short one
+        bool type_first;  // a key in the long line's middle first
+        std::size_t short_length;
+        bool keeps_long_bytes;  // the long line's bytes stay where they were
+    };
+    const Case cases[] = {
+        {"short line, then a loaded long line", 100000, false, false, 0, true},
+        {"short line, then an edited long line", 100000, false, true, 0, true},
+        {"a short head cannot go into the loaded file", 100000, false, false, 10, false},
+        {"a short head goes into the room before", 100000, false, true, 10, true},
+        {"edited long line, then a short line", 120000, true, true, 100, true},
+        {"edited long line, then one its buffer cannot hold", 120000, true, true, 11000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string long_text = long_line_text(c.long_length, 4).substr(0, c.long_length);
+        const std::string short_text(c.short_length, 's');
+        const std::string loaded =
+            c.long_first ? long_text + "\r\n" + short_text : short_text + "\r\n" + long_text + "\r\nlast";
+        testing::make_document(fixture, loaded);
+        std::string expected = loaded;
+        const std::int32_t long_index = c.long_first ? 0 : 1;
+        if (c.type_first) {
+            move_caret(view(),
+                       column_of_offset(view().document.lines(), view().settings.tab_size,
+                                        static_cast<std::int32_t>(c.long_length / 2), long_index),
+                       long_index, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+            run(ActionCode::type_text, "x");
+            expected.insert((c.long_first ? 0 : c.short_length + 2) + c.long_length / 2, "x");
+        }
+        const std::uint8_t* long_bytes = view().document.lines()[long_index]->data;
+        // Delete at the end of the first line's text joins it with the second.
+        move_caret(view(), line_width(view().document.lines(), view().settings.tab_size, 0), 0,
+                   {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+        run(ActionCode::delete_forward);
+        const std::size_t break_at = expected.find("\r\n");
+        expected.erase(break_at, 2);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), expected);
+        EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
+        const Line& joined = *view().document.lines()[0];
+        EXPECT_EQ(joined.data + (c.long_first ? 0 : c.short_length) == long_bytes, c.keeps_long_bytes);
+        run(ActionCode::undo);
+        run(ActionCode::undo);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), loaded);
+        EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
+    }
+}
+
+// Undoing and redoing Backspace and Enter in a long line, made of a grouping
+// record and the edit, goes one record at a time and moves no line to a new
+// buffer, as a pass over the whole line would.
+TEST_F(LongLine, UndoAndRedoOfAKeyKeepTheLineInItsBuffer) {
+    const std::string loaded = long_line_text(300000, 5);
+    testing::make_document(fixture, loaded);
+    put_caret_at(150000);
+    run(ActionCode::type_text, "x");
+    const std::uint8_t* buffer = view().document.lines()[0]->own_buffer;
+    for (const ActionCode key : {ActionCode::backspace, ActionCode::delete_forward, ActionCode::new_line}) {
+        const std::string before = testing::document_bytes(fixture.editor);
+        run(key);
+        const std::string after = testing::document_bytes(fixture.editor);
+        run(ActionCode::undo);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), before);
+        run(ActionCode::redo);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), after);
+        run(ActionCode::undo);
+        EXPECT_EQ(view().document.lines()[0]->own_buffer, buffer);
+    }
     EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
 }
 
