@@ -160,13 +160,13 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
 }
 
 // A removal that joins lines keeps the last line's slot and bytes when its
-// tail is long and the longer part, and its buffer has room before the tail
-// for the head (a line inside the loaded file only for no head, as the file
-// is never written): undoing Enter in a long line then moves no long bytes.
-// Otherwise the first line keeps its slot, changed in place when its buffer
-// holds the new length past its bytes' start; a long result moves to a
-// buffer with room around its bytes, a short one to one of the smallest
-// power of two not below its length.
+// tail is long, its buffer has room before the tail for the head (a line
+// inside the loaded file only for no head, as the file is never written), and
+// it is the longer part or the first line cannot take it: undoing Enter in a
+// long line then moves no long bytes. Otherwise the first line keeps its
+// slot, changed in place when its buffer holds the new length past its
+// bytes' start; a long result moves to a buffer with room around its bytes,
+// a short one to one of the smallest power of two not below its length.
 bool Document::plan_removal(Replacement& r) {
     r.removes_ = true;
     const Line& start = *lines_[r.from_.line];
@@ -176,21 +176,18 @@ bool Document::plan_removal(Replacement& r) {
     const std::int64_t length = head + tail;
     if (length > max_length) return false;
     r.new_length_ = static_cast<std::int32_t>(length);
-    if (r.from_.line != r.to_.line && tail >= long_line_bytes && tail > head) {
-        const bool fits_before = end.own_buffer != nullptr ? room_before(end) + r.to_.offset >= head : head == 0;
-        if (fits_before) {
-            r.keeps_end_ = true;
-            return true;
-        }
-    }
     const std::int64_t usable = start.own_buffer != nullptr ? start.capacity - room_before(start) : 0;
-    if (length >= long_line_bytes) {
-        if (usable >= length) return true;
-        r.capacity_ = static_cast<std::int32_t>(std::min(length + room_for(length), max_length));
-    } else {
-        r.capacity_ = rounded_capacity(length);
-        if (start.capacity >= r.capacity_ && usable >= length) return true;
+    const bool long_result = length >= long_line_bytes;
+    r.capacity_ = long_result ? static_cast<std::int32_t>(std::min(length + room_for(length), max_length))
+                              : rounded_capacity(length);
+    const bool start_holds = usable >= length && (long_result || start.capacity >= r.capacity_);
+    const bool end_holds = r.from_.line != r.to_.line && tail >= long_line_bytes &&
+                           (end.own_buffer != nullptr ? room_before(end) + r.to_.offset >= head : head == 0);
+    if (end_holds && (tail > head || !start_holds)) {
+        r.keeps_end_ = true;
+        return true;
     }
+    if (start_holds) return true;
     r.buffer_ = static_cast<std::uint8_t*>(heap_->allocate(static_cast<std::size_t>(r.capacity_)));
     return r.buffer_ != nullptr;
 }

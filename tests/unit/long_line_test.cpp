@@ -241,5 +241,28 @@ TEST_F(LongLine, UndoAndRedoOfAKeyKeepTheLineInItsBuffer) {
     EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
 }
 
+// A long line broken in its middle keeps its tail in its buffer; joining it
+// again puts the head back in the room before the tail even once the tail is
+// the shorter part, rather than copying both into a new buffer.
+TEST_F(LongLine, JoiningABrokenLineAgainPutsTheHeadBackBeforeTheTail) {
+    const std::string loaded = long_line_text(300000, 6);
+    testing::make_document(fixture, loaded);
+    put_caret_at(150000);
+    run(ActionCode::type_text, "x");
+    run(ActionCode::new_line);
+    const Line& tail = *view().document.lines()[1];
+    const std::uint8_t* tail_buffer = tail.own_buffer;
+    const std::uint8_t* tail_data = tail.data;
+    for (int i = 0; i < 10; ++i) run(ActionCode::delete_forward);
+    run(ActionCode::backspace);
+    std::string expected = loaded;
+    expected.replace(150000, 10, "x");
+    EXPECT_EQ(testing::document_bytes(fixture.editor), expected);
+    EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
+    const Line& joined = *view().document.lines()[0];
+    EXPECT_EQ(joined.own_buffer, tail_buffer);
+    EXPECT_EQ(joined.data, tail_data + 10 - 150001);
+}
+
 }  // namespace
 }  // namespace lumaret
