@@ -96,7 +96,8 @@ public:
     // that side lacks room, the line moves to a buffer with an eighth of its
     // length spare (at most 64 MiB), split around its bytes. A line break in
     // such a line keeps the longer part where it is, and joining lines keeps
-    // a long tail where it is when it is the longer part. Otherwise the lines
+    // a long tail where it is when it is the longer part or the first line's
+    // buffer cannot take it (see plan_removal). Otherwise the lines
     // a replacement writes get fresh slots and buffers of exactly their
     // length; a line that a removal shortens is changed in place while its
     // buffer holds it and its capacity reaches the smallest power of two not
