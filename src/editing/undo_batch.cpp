@@ -85,11 +85,14 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
 
 // Whether the pass costs less than reversing the records one at a time. The
 // pass copies every line it touches twice; one record at a time copies a
-// short line once per record, but moves only the bytes on the shorter side
-// of the edit in a long line. So Backspace in a 100 MiB line (a grouping
-// record and its removal) goes one record at a time, and a Replace All over
-// that line in one pass.
+// short line once per record, but in a long line moves only the bytes on the
+// shorter side of the edit, inside its buffer, which costs a fraction of
+// copying them to fresh memory and scanning them (0.4 s for the pass over
+// 100 MiB against 4 ms for moving it). So Backspace or a typed word in a
+// 100 MiB line goes one record at a time, and a Replace All over that line in
+// one pass.
 bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group) {
+    constexpr std::int64_t moves_per_copy = 16;
     const LineTable& lines = editor.document.lines();
     std::int64_t pass = 0;
     std::int64_t one_at_a_time = 0;
@@ -103,7 +106,7 @@ bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group
         if (index != previous) pass += length;
         previous = index;
         const std::int64_t at = std::clamp<std::int64_t>(record->insert_pos.offset, 0, length);
-        one_at_a_time += length >= Document::long_line_bytes ? std::min(at, length - at) : length;
+        one_at_a_time += length >= Document::long_line_bytes ? std::min(at, length - at) / moves_per_copy : length;
     }
     return pass <= one_at_a_time;
 }

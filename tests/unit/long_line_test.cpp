@@ -218,9 +218,9 @@ TEST_F(LongLine, JoiningLinesKeepsTheLongPartInPlace) {
     }
 }
 
-// Undoing and redoing Backspace and Enter in a long line, made of a grouping
-// record and the edit, goes one record at a time and moves no line to a new
-// buffer, as a pass over the whole line would.
+// Undoing and redoing Backspace, Delete (each a grouping record and the
+// edit), Enter and a typed word in a long line goes one record at a time and
+// moves no line to a new buffer, as a pass over the whole line would.
 TEST_F(LongLine, UndoAndRedoOfAKeyKeepTheLineInItsBuffer) {
     const std::string loaded = long_line_text(300000, 5);
     testing::make_document(fixture, loaded);
@@ -238,6 +238,15 @@ TEST_F(LongLine, UndoAndRedoOfAKeyKeepTheLineInItsBuffer) {
         run(ActionCode::undo);
         EXPECT_EQ(view().document.lines()[0]->own_buffer, buffer);
     }
+    put_caret_at(100000);
+    const std::string before = testing::document_bytes(fixture.editor);
+    for (const char* typed : {"w", "o", "r", "d"}) run(ActionCode::type_text, typed);
+    const std::string after = testing::document_bytes(fixture.editor);
+    run(ActionCode::undo);
+    EXPECT_EQ(testing::document_bytes(fixture.editor), before);
+    run(ActionCode::redo);
+    EXPECT_EQ(testing::document_bytes(fixture.editor), after);
+    EXPECT_EQ(view().document.lines()[0]->own_buffer, buffer);
     EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
 }
 
