@@ -21,6 +21,7 @@
 #include "posix_platform.h"
 #include "recovery/journal_format.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::bench {
 namespace {
@@ -137,6 +138,52 @@ void edit(Editor& editor) {
     });
 }
 
+// Keys on the first line of a long-line file with the caret at its start,
+// middle and near its end: each key's median, the first edit (which copies a
+// line still inside the loaded file), then undo and redo of the edits made
+// there but Enter's, which are undone at once to keep the line whole.
+void long_line(Editor& editor, int repeats) {
+    const std::int32_t width = line_width(editor, 0);
+    const std::int32_t lines = editor.document.lines().count();
+    // Near the end rather than at it, so that Delete has a byte to take.
+    const std::pair<const char*, std::int32_t> places[] = {{"start", 0}, {"middle", width / 2}, {"end", width - 64}};
+    char name[64];
+    for (const auto& [place, column] : places) {
+        const auto go = [&] {
+            move_caret(editor, column, 0, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+        };
+        const auto key = [&](const char* what, ActionCode code, const char* text = "") {
+            std::snprintf(name, sizeof name, "%s.%s", place, what);
+            go();
+            median_of(name, repeats, editor, code, text);
+        };
+        go();
+        std::snprintf(name, sizeof name, "%s.first_type", place);
+        median_of(name, 1, editor, ActionCode::type_text, "x");
+        key("type", ActionCode::type_text, "x");
+        key("enter", ActionCode::new_line);
+        // The line goes back together, so the next keys find it whole.
+        while (editor.document.lines().count() > lines) run(editor, ActionCode::undo);
+        key("backspace", ActionCode::backspace);
+        key("delete", ActionCode::delete_forward);
+        key("right", ActionCode::right);
+        key("left", ActionCode::left);
+        key("end", ActionCode::line_end);
+        key("home", ActionCode::line_start);
+        key("shift_end", ActionCode::shift_line_end);
+        std::snprintf(name, sizeof name, "%s.undo_all", place);
+        timed(name, [&] {
+            while (!editor.document.history().undo_list.empty()) run(editor, ActionCode::undo);
+            return true;
+        });
+        std::snprintf(name, sizeof name, "%s.redo_all", place);
+        timed(name, [&] {
+            while (!editor.document.history().redo_list.empty()) run(editor, ActionCode::redo);
+            return true;
+        });
+    }
+}
+
 // A command over the whole document, then its undo and redo; outdent first
 // indents, untimed, so that every line has a TAB to lose.
 bool whole_document(Editor& editor, const char* command) {
@@ -226,6 +273,7 @@ int usage() {
                  "       lumaret-bench replace-all FILE FIND REPL [JOURNAL_FOLDER]\n"
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
                  "       lumaret-bench edit FILE [JOURNAL_FOLDER]\n"
+                 "       lumaret-bench long-line FILE [REPEATS]\n"
                  "       lumaret-bench indent|outdent|uppercase FILE\n"
                  "       lumaret-bench journal-record FILE JOURNAL_FOLDER [scattered]\n"
                  "       lumaret-bench journal-recover JOURNAL_FOLDER\n"
@@ -283,6 +331,11 @@ int main(int argc, char** argv) {
         if (argc == 4) start_journal(editor, bench, argv[3]);
         if (!load(editor, bench, argv[2])) return 1;
         edit(editor);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "long-line") == 0 && (argc == 3 || argc == 4)) {
+        if (!load(editor, bench, argv[2])) return 1;
+        long_line(editor, argc == 4 ? std::atoi(argv[3]) : 101);
         return 0;
     }
     if (std::strcmp(argv[1], "journal-record") == 0 &&

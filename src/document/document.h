@@ -60,6 +60,10 @@ struct RewrittenLine {
 class Document {
 public:
     explicit Document(Heap& heap) : heap_(&heap), pool_(heap) {}
+    // A line at least this long is edited inside its own buffer with room
+    // around its bytes (see replace), so an edit there moves only the bytes
+    // on its shorter side; shorter lines keep buffers that fit.
+    static constexpr std::int32_t long_line_bytes = 65536;
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -86,11 +90,20 @@ public:
     // Makes a prepared replacement, which cannot fail, and returns the
     // position right after the inserted bytes.
     //
-    // Buffer policy: the lines a replacement writes get fresh slots and
-    // buffers of exactly their length; a line that a removal shortens is
-    // changed in place while its capacity reaches the smallest power of two
-    // not below its new length, else it moves to a buffer of that size. The
-    // loaded file's bytes are never written.
+    // Buffer policy: an edit inside one line of 64 KiB or more that puts in
+    // no LF is made inside that line's buffer, moving the bytes on the
+    // shorter side of the edit into the room kept before and after them; when
+    // that side lacks room, the line moves to a buffer with an eighth of its
+    // length spare (at most 64 MiB), split around its bytes. A line break in
+    // such a line keeps the longer part where it is, and joining lines keeps
+    // a long tail where it is when it is the longer part or the first line's
+    // buffer cannot take it (see plan_removal). Otherwise the lines
+    // a replacement writes get fresh slots and buffers of exactly their
+    // length; a line that a removal shortens is changed in place while its
+    // buffer holds it and its capacity reaches the smallest power of two not
+    // below its new length (any capacity for a long line), else it moves to a
+    // buffer of that size (with room, for a long line). The loaded file's
+    // bytes are never written.
     BytePos replace(Replacement& replacement, std::int32_t tab_size);
 
     // A line slot owning a buffer of exactly `length` bytes (none for 0), its
@@ -140,7 +153,11 @@ private:
     void tell(Call call) const {
         for (DocumentObserver* observer = observers_; observer != nullptr; observer = observer->next_) call(*observer);
     }
+    bool stays_in_line(const Replacement& replacement) const;
+    bool plan_in_line(Replacement& replacement);
+    void edit_in_line(Replacement& replacement, std::int32_t tab_size);
     bool plan_removal(Replacement& replacement);
+    std::int32_t kept_line(const Replacement& replacement, std::int64_t first_length) const;
     bool plan_insertion(Replacement& replacement);
     void widen_for(const Line& line, std::int32_t tab_size);
     void remove(Replacement& replacement, std::int32_t tab_size);
@@ -177,8 +194,15 @@ private:
     std::int32_t count_ = 0;
     bool removes_ = false;
     bool inserts_ = false;
+    // Made by prepare_replace, which tells the observers the extent changed.
+    bool replaces_ = false;
+    // An edit inside one long line that puts in no LF, made in the line's
+    // own buffer, or in `buffer` (of `capacity` bytes) when it was taken.
+    bool in_line_ = false;
     // The removal: line from_.line keeps its slot and becomes this long,
-    // moving to `buffer` (of `capacity` bytes) when it was taken.
+    // moving to `buffer` (of `capacity` bytes) when it was taken, or takes
+    // line to_.line's slot, whose buffer keeps its tail (keeps_end).
+    bool keeps_end_ = false;
     std::int32_t new_length_ = 0;
     std::int32_t capacity_ = 0;
     std::uint8_t* buffer_ = nullptr;
@@ -186,6 +210,8 @@ private:
     // from from_.line on that take the place of the old ones, chained
     // through Line::next; a bigger lines array when they outgrow it.
     std::int32_t breaks_ = 0;
+    // Which of those lines is the old line itself, its bytes kept (-1: none).
+    std::int32_t kept_ = -1;
     Line* first_ = nullptr;
     Line** grown_lines_ = nullptr;
     std::int32_t grown_capacity_ = 0;

@@ -83,6 +83,34 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
     return group;
 }
 
+// Whether the pass costs less than reversing the records one at a time. The
+// pass copies every line it touches twice; one record at a time copies a
+// short line once per record, but in a long line moves only the bytes on the
+// shorter side of the edit, inside its buffer, which costs a fraction of
+// copying them to fresh memory and scanning them (0.4 s for the pass over
+// 100 MiB against 4 ms for moving it). So Backspace or a typed word in a
+// 100 MiB line goes one record at a time, and a Replace All over that line in
+// one pass.
+bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group) {
+    constexpr std::int64_t moves_per_copy = 16;
+    const LineTable& lines = editor.document.lines();
+    std::int64_t pass = 0;
+    std::int64_t one_at_a_time = 0;
+    std::int32_t previous = -1;
+    for (const UndoRecord* record : group) {
+        if (record->inserted_length == 0 && record->removed_length == 0) continue;
+        const std::int32_t index = record->insert_pos.line;
+        // The pass turns down what it cannot take.
+        if (index < 0 || index >= lines.count()) return true;
+        const std::int64_t length = lines[index]->length;
+        if (index != previous) pass += length;
+        previous = index;
+        const std::int64_t at = std::clamp<std::int64_t>(record->insert_pos.offset, 0, length);
+        one_at_a_time += length >= Document::long_line_bytes ? std::min(at, length - at) / moves_per_copy : length;
+    }
+    return pass <= one_at_a_time;
+}
+
 // A group being reversed in the gap texts of its lines, with the selection
 // as reversing its records one at a time would leave it so far.
 struct Pass {
@@ -220,7 +248,7 @@ bool reverse_group_at_once(DocumentView& editor, bool undoing) {
     RecordList& to = undoing ? editor.document.history().redo_list : editor.document.history().undo_list;
     const std::vector<UndoRecord*> group = newest_group(from);
     // Single edits gain nothing from the pass.
-    if (group.size() < 2) return false;
+    if (group.size() < 2 || !pass_pays(editor, group)) return false;
 
     const RecordedSelection before{{editor.selection.anchor.col, editor.selection.anchor.line},
                                    editor.selection.caret,

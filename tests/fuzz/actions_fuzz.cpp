@@ -1,11 +1,11 @@
-// Any sequence of executor calls on a small loaded document, with payloads,
-// the clipboard (held by another program at times, or holding text from
-// elsewhere), the clipboard ring and the macro, but no file commands, and
-// between them a screen reader's text ranges, kept across the edits, moved,
-// widened, read, searched and selected. After every call the document keeps
-// its model's rules and every range used lies inside it; at the end undoing
-// everything gives back the loaded bytes and redoing everything the edited
-// ones.
+// Any sequence of executor calls on a small loaded document, or on one whose
+// first line is long, with payloads, the clipboard (held by another program
+// at times, or holding text from elsewhere), the clipboard ring and the
+// macro, but no file commands, and between them a screen reader's text
+// ranges, kept across the edits, moved, widened, read, searched and
+// selected. After every call the document keeps its model's rules and every
+// range used lies inside it; at the end undoing everything gives back the
+// loaded bytes and redoing everything the edited ones.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -63,6 +63,20 @@ bool macro_playable(const Editor& editor) {
         return step.code == static_cast<std::int32_t>(ActionCode::replace_all);
     });
     return steps.size() <= max_macro_steps && replace_alls <= 1;
+}
+
+// A line long enough to be edited inside a buffer with room around its
+// bytes: the given bytes, LFs dropped, repeated, then a short line after it.
+std::string long_line_from(const std::string& bytes) {
+    constexpr std::size_t length = 70 * 1024;
+    std::string unit;
+    for (const char c : bytes) {
+        if (c != '\n') unit.push_back(c);
+    }
+    if (unit.empty()) unit = "a\tb";
+    std::string line;
+    while (line.size() < length) line += unit;
+    return line + "\r\n" + bytes;
 }
 
 void run(Editor& editor, std::int32_t code, const std::string& payload) {
@@ -217,7 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t setup = input.byte();
     editor.settings.tab_size = 1 + setup % 8;
     editor.settings.font_cp = setup & 0x80 ? 65001 : 437;
-    const std::string original = input.bytes(input.byte() % 48);
+    std::string original = input.bytes(input.byte() % 48);
+    if (setup & 0x40) original = long_line_from(original);
     const WideString path = u"C:\\Files\\a.txt";
     files.contents[path] = original;
     require(build_empty_document(editor), "the first document builds");

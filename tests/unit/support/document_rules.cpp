@@ -11,8 +11,9 @@ const char* broken_line_rule(const DocumentView& s, std::int32_t index) {
     if (line->length < 0) return "a line has a length of at least 0";
     if (line->length > 0 && line->data == nullptr) return "a line with bytes has data";
     if (line->own_buffer != nullptr) {
-        if (line->data != line->own_buffer) return "a line with its own buffer points at it";
-        if (line->capacity < line->length) return "a line's own buffer holds its bytes";
+        if (line->data < line->own_buffer || line->data + line->length > line->own_buffer + line->capacity) {
+            return "a line's own buffer holds its bytes";
+        }
     } else if (line->length > 0) {
         const std::uint8_t* start = s.document.loaded_file_buffer();
         if (start == nullptr || line->data < start ||
