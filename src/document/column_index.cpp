@@ -54,7 +54,8 @@ const ColumnIndex::Entry* ColumnIndex::entry(std::int32_t tab_size, std::int32_t
     }
     try {
         Entry& found = lines_[line];
-        if (found.mended || mend(found, text)) return &found;
+        if (!found.mended) mend(found, text);
+        return &found;
     } catch (const std::bad_alloc&) {
     }
     // Without room for the pieces the line is walked from its start.
@@ -65,7 +66,7 @@ const ColumnIndex::Entry* ColumnIndex::entry(std::int32_t tab_size, std::int32_t
 // Cuts the bytes between the pieces kept before and after the last edit into
 // new pieces; a short stretch takes in the piece after it, so that deletions
 // leave no ever smaller pieces behind.
-bool ColumnIndex::mend(Entry& e, const Line& line) {
+void ColumnIndex::mend(Entry& e, const Line& line) {
     const std::int64_t length = text_length(line);
     if (e.head_bytes > length || e.tail_bytes > length - e.head_bytes) {
         e.pieces.clear();
@@ -92,7 +93,6 @@ bool ColumnIndex::mend(Entry& e, const Line& line) {
         e.piece_columns[k + 1] = advance_piece(e.piece_columns[k], e.pieces[k], tab_size_);
     }
     e.mended = true;
-    return true;
 }
 
 std::int32_t ColumnIndex::column_of_offset(std::int32_t tab_size, std::int32_t offset, std::int32_t line) {
