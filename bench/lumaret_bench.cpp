@@ -22,6 +22,8 @@
 #include "recovery/journal_format.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
+#include "view/mouse.h"
+#include "view/paint.h"
 
 namespace lumaret::bench {
 namespace {
@@ -184,6 +186,90 @@ void long_line(Editor& editor, int repeats) {
     }
 }
 
+// A window whose scroll bars keep their place as Win32's do, so that a view
+// far right on a long line paints the cells it would show there.
+class ScrollingWindow : public NoWindow {
+public:
+    bool has_scroll_bar(ScrollAxis) override { return true; }
+    bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override {
+        state = bars_[static_cast<int>(axis)];
+        return true;
+    }
+    void write_scroll_pos(ScrollAxis axis, int pos) override {
+        ScrollBarState& s = bars_[static_cast<int>(axis)];
+        s.pos = std::clamp(pos, s.min, std::max(s.min, s.max - std::max(s.page, 1) + 1));
+    }
+    void set_scroll_range(ScrollAxis axis, int max, int page) override {
+        ScrollBarState& s = bars_[static_cast<int>(axis)];
+        s.max = std::max(max, 0);
+        s.page = std::clamp(page, 0, s.max + 1);
+        write_scroll_pos(axis, s.pos);
+    }
+
+private:
+    ScrollBarState bars_[2];
+};
+
+// Takes the cells the paint draws and keeps only their number.
+class CountingCanvas : public Canvas {
+public:
+    void fill_rect(const Rect&, Rgb) override { ++calls; }
+    void draw_glyph(int, int, std::uint8_t, Rgb, Rgb) override { ++calls; }
+    void set_pixel(int, int, Rgb) override { ++calls; }
+    void invert_rect(const Rect&) override { ++calls; }
+    std::int64_t calls = 0;
+};
+
+// Moves on the first line of a long-line file with the caret at its start,
+// middle and near its end, each with the repaint of the whole view that the
+// window then does (status bar and caret included), and a click in the view.
+bool long_line_moves(BenchPlatform& bench, const char* file, int repeats) {
+    ScrollingWindow window;
+    Platform platform{bench.heap, bench.files, bench.messages, window, bench.clock, bench.clipboard, bench.code_pages};
+    Editor editor(platform);
+    build_empty_document(editor);
+    if (!load(editor, bench, file)) return false;
+    CountingCanvas canvas;
+    const Size view = window.edit_client_size();
+    timed("first_width", [&] { return line_width(editor, 0) > 0; });
+    const std::int32_t width = line_width(editor, 0);
+    const std::pair<const char*, std::int32_t> places[] = {{"start", 0}, {"middle", width / 2}, {"end", width - 64}};
+    char name[64];
+    for (const auto& [place, column] : places) {
+        const auto go = [&] {
+            move_caret(editor, column, 0, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+        };
+        const auto key = [&](const char* what, ActionCode code) {
+            std::snprintf(name, sizeof name, "%s.%s", place, what);
+            go();
+            std::vector<double> times;
+            for (int i = 0; i < repeats; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                run(editor, code);
+                paint_edit_view(editor, canvas, {0, 0, view.width, view.height});
+                times.push_back(seconds_since(start));
+            }
+            print_median(name, std::move(times));
+        };
+        key("right", ActionCode::right);
+        key("left", ActionCode::left);
+        key("end", ActionCode::line_end);
+        key("home", ActionCode::line_start);
+        key("shift_end", ActionCode::shift_line_end);
+        std::snprintf(name, sizeof name, "%s.click", place);
+        go();
+        std::vector<double> times;
+        for (int i = 0; i < repeats; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            left_click(editor, {view.width / 2 + (i % 7) * 8, 5}, false);
+            paint_edit_view(editor, canvas, {0, 0, view.width, view.height});
+            times.push_back(seconds_since(start));
+        }
+        print_median(name, std::move(times));
+    }
+    return canvas.calls > 0;
+}
+
 // A command over the whole document, then its undo and redo; outdent first
 // indents, untimed, so that every line has a TAB to lose.
 bool whole_document(Editor& editor, const char* command) {
@@ -274,6 +360,7 @@ int usage() {
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
                  "       lumaret-bench edit FILE [JOURNAL_FOLDER]\n"
                  "       lumaret-bench long-line FILE [REPEATS]\n"
+                 "       lumaret-bench long-line-moves FILE [REPEATS]\n"
                  "       lumaret-bench indent|outdent|uppercase FILE\n"
                  "       lumaret-bench journal-record FILE JOURNAL_FOLDER [scattered]\n"
                  "       lumaret-bench journal-recover JOURNAL_FOLDER\n"
@@ -337,6 +424,9 @@ int main(int argc, char** argv) {
         if (!load(editor, bench, argv[2])) return 1;
         long_line(editor, argc == 4 ? std::atoi(argv[3]) : 101);
         return 0;
+    }
+    if (std::strcmp(argv[1], "long-line-moves") == 0 && (argc == 3 || argc == 4)) {
+        return long_line_moves(bench, argv[2], argc == 4 ? std::atoi(argv[3]) : 101) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "journal-record") == 0 &&
         (argc == 4 || (argc == 5 && std::strcmp(argv[4], "scattered") == 0))) {

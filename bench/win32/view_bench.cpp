@@ -6,7 +6,10 @@
 // LINES" it times real key presses on LINES numbered lines, each command
 // followed by Ctrl+S, until the file is saved and the window repainted:
 // Ctrl+A and Tab, Shift+Tab, Ctrl+Z, Ctrl+Shift+Z, Ctrl+A and Ctrl+Shift+U,
-// then recording a macro of LINES / 4 Delete Lines and playing it once.
+// then recording a macro of LINES / 4 Delete Lines and playing it once. With
+// "long-line MIB" it times real keys on one line of MIB MiB with no line
+// break: End, Left, typing a character and Ctrl+Home, each until the window
+// has painted it.
 #include <windows.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "app/executor.h"
 #include "app/win32/application.h"
 #include "platform/win32/wide.h"
+#include "view/editor_positions.h"
 
 namespace {
 
@@ -204,11 +208,102 @@ int press_keys(std::size_t lines) {
     return 0;
 }
 
+// One line of `mib` MiB of words and spaces, with no line break.
+std::wstring write_long_line(std::size_t mib) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"lumaret-long-line-bench.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::string chunk(std::size_t{1} << 20, ' ');
+    unsigned state = 4321;
+    for (std::size_t i = 0; i < mib; ++i) {
+        for (char& byte : chunk) {
+            state = state * 1103515245 + 12345;
+            byte = (state >> 16) % 8 == 0 ? ' ' : static_cast<char>('a' + (state >> 16) % 26);
+        }
+        DWORD written = 0;
+        WriteFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr);
+    }
+    CloseHandle(file);
+    return path;
+}
+
+// Presses a key and runs the program's own loop until `done` sees what it
+// did, then until the window and its status bar have painted it; returns
+// the seconds that took.
+template <typename Done>
+double key_until_shown(Application& app, WORD key, const std::vector<WORD>& held, Done done) {
+    const auto start = std::chrono::steady_clock::now();
+    send_keys({key}, held);
+    const auto give_up = start + std::chrono::seconds(120);
+    while (!done(app.editor())) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            app.handle_loop_message(message);
+        } else if (std::chrono::steady_clock::now() > give_up) {
+            break;
+        } else {
+            Sleep(0);
+        }
+    }
+    RedrawWindow(app.windows().main_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void print_median(const char* name, std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%s %.6f\n", name, seconds[seconds.size() / 2]);
+}
+
+int press_long_line_keys(std::size_t mib) {
+    const std::wstring path = write_long_line(mib);
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    bool started = false;
+    once("open", [&] {
+        started = app.start(u"lumaret.exe \"" + lumaret::win32::from_wide(path.c_str()) + u"\"", SW_SHOWNORMAL);
+        UpdateWindow(app.windows().edit_window);
+    });
+    if (!started) return 1;
+    SetWindowPos(app.windows().main_window, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    SetForegroundWindow(app.windows().main_window);
+    SetFocus(app.windows().edit_window);
+    pump();
+    using lumaret::DocumentView;
+    const auto caret_at = [](std::int32_t column) {
+        return
+            [column](const DocumentView& s) { return s.selection.caret.line == 0 && s.selection.caret.col == column; };
+    };
+    const auto width = [&app] { return lumaret::line_width(app.editor(), 0); };
+    std::vector<double> ends, lefts, types, homes;
+    // The first End also finds the line's columns once; it stands alone.
+    std::printf("first_end %.6f\n", key_until_shown(app, VK_END, {}, caret_at(width())));
+    key_until_shown(app, VK_HOME, {VK_CONTROL}, caret_at(0));
+    for (int round = 0; round < 7; ++round) {
+        ends.push_back(key_until_shown(app, VK_END, {}, caret_at(width())));
+        lefts.push_back(key_until_shown(app, VK_LEFT, {}, caret_at(width() - 1)));
+        const std::int32_t length = app.editor().document.lines()[0]->length;
+        types.push_back(key_until_shown(
+            app, 'X', {}, [length](const DocumentView& s) { return s.document.lines()[0]->length == length + 1; }));
+        homes.push_back(key_until_shown(app, VK_HOME, {VK_CONTROL}, caret_at(0)));
+    }
+    print_median("end", ends);
+    print_median("left", lefts);
+    print_median("type", types);
+    print_median("ctrl_home", homes);
+    app.shutdown();
+    DeleteFileW(path.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "open") return open_file(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "keys") return press_keys(std::stoul(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "long-line") return press_long_line_keys(std::stoul(argv[2]));
     const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 10'000'000;
     const std::wstring path = write_lines(lines);
     Application app(GetModuleHandleW(nullptr));

@@ -51,6 +51,7 @@ void Document::clear() {
     loaded_file_size_ = 0;
     column_extent_ = 0;
     modified_ = false;
+    columns_.clear();
 }
 
 void Document::install(DocumentParts& parts) {

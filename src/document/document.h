@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/column_index.h"
 #include "document/document_observer.h"
 #include "document/line_pool.h"
 #include "document/line_table.h"
@@ -144,6 +145,9 @@ public:
     // pop and unlink.
     UndoHistory& history() { return history_; }
     const UndoHistory& history() const { return history_; }
+    // Byte <-> column on the document's lines, cheap on long lines too. It
+    // only keeps what it found, so asking through a const document is fine.
+    ColumnIndex& columns() const { return columns_; }
 
 private:
     friend class DocumentObserver;
@@ -159,7 +163,7 @@ private:
     bool plan_removal(Replacement& replacement);
     std::int32_t kept_line(const Replacement& replacement, std::int64_t first_length) const;
     bool plan_insertion(Replacement& replacement);
-    void widen_for(const Line& line, std::int32_t tab_size);
+    void widen_for(std::int32_t line, std::int32_t tab_size);
     void remove(Replacement& replacement, std::int32_t tab_size);
     BytePos insert(Replacement& replacement, std::int32_t tab_size);
 
@@ -174,6 +178,9 @@ private:
     LineTable lines_;
     LinePool pool_;
     DocumentObserver* observers_ = nullptr;
+    // The first observer, so the last told of a change: whoever hears of it
+    // before can still ask about the lines as they are.
+    mutable ColumnIndex columns_{*this};
 };
 
 class Document::Replacement {

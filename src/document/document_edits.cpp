@@ -153,8 +153,8 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
     // Taking bytes out never widens a line: every later byte keeps its
     // column or moves left. An empty replacement widens for its line as any
     // other line's does.
-    if (r.count_ > 0 || r.from_ == r.to_) widen_for(line, tab_size);
-    const std::int32_t column = column_of_offset(lines_, tab_size, head, index);
+    if (r.count_ > 0 || r.from_ == r.to_) widen_for(index, tab_size);
+    const std::int32_t column = columns_.column_of_offset(tab_size, head, index);
     tell([index, column](DocumentObserver& observer) { observer.line_changed(index, column); });
     if (r.replaces_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
 }
@@ -289,13 +289,13 @@ void Document::remove(Replacement& r, std::int32_t tab_size) {
         std::memmove(start->data + j, end->data + l, static_cast<std::size_t>(tail));
     }
     kept->length = r.new_length_;
-    widen_for(*kept, tab_size);
+    widen_for(S, tab_size);
     if (E > S) {
         for (std::int32_t i = S + 1; i <= E; ++i) pool_.release_line_slot(lines_[i]);
         lines_.close(S + 1, E - S);
         tell([S](DocumentObserver& observer) { observer.lines_moved(S); });
     }
-    const std::int32_t column = column_of_offset(lines_, tab_size, j, S);
+    const std::int32_t column = columns_.column_of_offset(tab_size, j, S);
     tell([S, column](DocumentObserver& observer) { observer.line_changed(S, column); });
 }
 
@@ -330,7 +330,7 @@ BytePos Document::insert(Replacement& r, std::int32_t tab_size) {
                 std::memcpy(old_line->data + k, r.bytes_, static_cast<std::size_t>(stop));
                 old_line->length = k + stop;
                 // The head only widens when text comes before the break.
-                if (stop > 2 || (stop == 2 && r.bytes_[0] != byte_cr)) widen_for(*old_line, tab_size);
+                if (stop > 2 || (stop == 2 && r.bytes_[0] != byte_cr)) widen_for(L, tab_size);
             } else {
                 // After the break the old bytes start at column 0 instead of
                 // further right, so they are no wider than the old line.
@@ -359,7 +359,7 @@ BytePos Document::insert(Replacement& r, std::int32_t tab_size) {
             }
         }
         lines_.set(L + index, line);
-        widen_for(*line, tab_size);
+        widen_for(L + index, tab_size);
         Line* next = line->next;
         line->next = nullptr;
         line = next;
@@ -367,14 +367,14 @@ BytePos Document::insert(Replacement& r, std::int32_t tab_size) {
     r.first_ = nullptr;
     if (r.kept_ < 0) pool_.release_line_slot(old_line);
     if (r.breaks_ > 0) tell([L](DocumentObserver& observer) { observer.lines_moved(L); });
-    const std::int32_t column = column_of_offset(lines_, tab_size, k, L);
+    const std::int32_t column = columns_.column_of_offset(tab_size, k, L);
     tell([L, column](DocumentObserver& observer) { observer.line_changed(L, column); });
     tell([](DocumentObserver& observer) { observer.extent_changed(); });
     return {end_offset, L + r.breaks_};
 }
 
-void Document::widen_for(const Line& line, std::int32_t tab_size) {
-    raise_column_extent(visual_width(line.data, text_length(line), tab_size));
+void Document::widen_for(std::int32_t line, std::int32_t tab_size) {
+    raise_column_extent(columns_.line_width(tab_size, line));
 }
 
 Line* Document::take_line(std::int64_t length) {

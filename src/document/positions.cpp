@@ -6,42 +6,36 @@
 namespace lumaret {
 namespace {
 
-// Walks the text of a line until the character covering `column`; reports its
-// offset and start column. Past the end: the text length and the line width.
-struct ColumnHit {
-    std::int32_t offset;
-    std::int32_t start_column;
-};
-
-// Runs between TABs are one column a byte, so memchr steps over them: at the
-// end of a 300 MiB line without TABs 39 ms instead of 214 ms byte by byte
-// (medians of 7, -O2), which every caret move and status refresh there pays.
-ColumnHit find_column(const Line& line, std::int32_t column, std::int32_t tab_size) {
-    const std::int32_t length = text_length(line);
-    const std::uint8_t* data = line.data;
-    std::int64_t c = 0;
-    std::int32_t i = 0;
-    while (i < length) {
-        const auto* tab =
-            static_cast<const std::uint8_t*>(std::memchr(data + i, byte_tab, static_cast<std::size_t>(length - i)));
-        const std::int32_t run_end = tab != nullptr ? static_cast<std::int32_t>(tab - data) : length;
-        if (column >= c && column < c + (run_end - i)) return {i + static_cast<std::int32_t>(column - c), column};
-        c += run_end - i;
-        if (run_end == length) break;
-        const std::int64_t stop = next_tab_stop(c, tab_size);
-        if (column >= c && column < stop) return {run_end, static_cast<std::int32_t>(c)};
-        c = stop;
-        i = run_end + 1;
-    }
-    return {length, static_cast<std::int32_t>(c)};
-}
-
 // The part of a line that lies between two positions.
 std::pair<std::int32_t, std::int32_t> span_of(const LineTable& lines, BytePos from, BytePos to, std::int32_t line) {
     return {line == from.line ? from.offset : 0, line == to.line ? to.offset : lines[line]->length};
 }
 
 }  // namespace
+
+// Runs between TABs are one column a byte, so memchr steps over them: at the
+// end of a 300 MiB line without TABs 39 ms instead of 214 ms byte by byte
+// (medians of 7, -O2).
+ColumnHit find_column(const std::uint8_t* data, std::int32_t begin, std::int32_t end, std::int64_t begin_column,
+                      std::int64_t column, std::int32_t tab_size) {
+    std::int64_t c = begin_column;
+    std::int32_t i = begin;
+    while (i < end) {
+        const auto* tab =
+            static_cast<const std::uint8_t*>(std::memchr(data + i, byte_tab, static_cast<std::size_t>(end - i)));
+        const std::int32_t run_end = tab != nullptr ? static_cast<std::int32_t>(tab - data) : end;
+        if (column >= c && column < c + (run_end - i)) {
+            return {i + static_cast<std::int32_t>(column - c), static_cast<std::int32_t>(column)};
+        }
+        c += run_end - i;
+        if (run_end == end) break;
+        const std::int64_t stop = next_tab_stop(c, tab_size);
+        if (column >= c && column < stop) return {run_end, static_cast<std::int32_t>(c)};
+        c = stop;
+        i = run_end + 1;
+    }
+    return {end, static_cast<std::int32_t>(c)};
+}
 
 std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
     for (;;) {
@@ -64,11 +58,13 @@ std::int32_t column_of_offset(const LineTable& lines, std::int32_t tab_size, std
 }
 
 std::int32_t offset_of_column(const LineTable& lines, std::int32_t tab_size, std::int32_t column, std::int32_t line) {
-    return find_column(*lines[line], column, tab_size).offset;
+    const Line& l = *lines[line];
+    return find_column(l.data, 0, text_length(l), 0, column, tab_size).offset;
 }
 
 std::int32_t char_start_column(const LineTable& lines, std::int32_t tab_size, std::int32_t column, std::int32_t line) {
-    return find_column(*lines[line], column, tab_size).start_column;
+    const Line& l = *lines[line];
+    return find_column(l.data, 0, text_length(l), 0, column, tab_size).start_column;
 }
 
 std::int32_t line_width(const LineTable& lines, std::int32_t tab_size, std::int32_t line) {

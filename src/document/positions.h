@@ -19,6 +19,18 @@ inline std::int64_t visual_width(const std::uint8_t* bytes, std::int64_t count, 
     return advance_column(0, bytes, count, tab_size);
 }
 
+// The character whose cells contain a column: its offset and start column.
+// Past the end of the text: the text length and the line's width.
+struct ColumnHit {
+    std::int32_t offset;
+    std::int32_t start_column;
+};
+// Walks the bytes from `begin` to `end`, the byte at `begin` standing at
+// `begin_column`, until the character whose cells contain `column`; past
+// `end`, reports `end` and the column reached there.
+ColumnHit find_column(const std::uint8_t* data, std::int32_t begin, std::int32_t end, std::int64_t begin_column,
+                      std::int64_t column, std::int32_t tab_size);
+
 std::int32_t line_text_length(const LineTable& lines, std::int32_t line);
 // The column reached after the first min(offset, text length) bytes.
 std::int32_t column_of_offset(const LineTable& lines, std::int32_t tab_size, std::int32_t offset, std::int32_t line);

@@ -25,20 +25,23 @@ std::int32_t line_text_length(const DocumentView& editor, std::int32_t line) {
 }
 
 std::int32_t column_of_offset(const DocumentView& editor, std::int32_t offset, std::int32_t line) {
-    return column_of_offset(editor.document.lines(), tab_size(editor), offset, line);
+    return editor.document.columns().column_of_offset(tab_size(editor), offset, line);
 }
 
 std::int32_t offset_of_column(const DocumentView& editor, std::int32_t column, std::int32_t line) {
-    return offset_of_column(editor.document.lines(), tab_size(editor), column, line);
+    return editor.document.columns().find_column(tab_size(editor), column, line).offset;
 }
 
 std::int32_t line_width(const DocumentView& editor, std::int32_t line) {
-    return line_width(editor.document.lines(), tab_size(editor), line);
+    return editor.document.columns().line_width(tab_size(editor), line);
 }
 
 std::int32_t caret_char_column(const DocumentView& editor) {
-    return char_start_column(editor.document.lines(), tab_size(editor), editor.selection.caret.col,
-                             editor.selection.caret.line);
+    return find_column(editor, editor.selection.caret.col, editor.selection.caret.line).start_column;
+}
+
+ColumnHit find_column(const DocumentView& editor, std::int32_t column, std::int32_t line) {
+    return editor.document.columns().find_column(tab_size(editor), column, line);
 }
 
 std::int32_t caret_offset(const DocumentView& editor) {

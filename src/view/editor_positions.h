@@ -14,6 +14,8 @@ std::int32_t line_text_length(const DocumentView& editor, std::int32_t line);
 std::int32_t column_of_offset(const DocumentView& editor, std::int32_t offset, std::int32_t line);
 std::int32_t offset_of_column(const DocumentView& editor, std::int32_t column, std::int32_t line);
 std::int32_t line_width(const DocumentView& editor, std::int32_t line);
+// The character whose cells contain `column`: its offset and start column.
+ColumnHit find_column(const DocumentView& editor, std::int32_t column, std::int32_t line);
 // The column where the character covering the caret column starts, or the
 // line's width when the caret is at or past the end of the text.
 std::int32_t caret_char_column(const DocumentView& editor);

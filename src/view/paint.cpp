@@ -1,9 +1,11 @@
 #include "view/paint.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "view/caret.h"
 #include "view/document_view.h"
+#include "view/editor_positions.h"
 #include "view/geometry.h"
 #include "view/scroll.h"
 
@@ -115,11 +117,20 @@ std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rec
 void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, const Rect& update, const Row& row) {
     const bool marks = editor.settings.view_white_space != 0;
     const int width = editor.font.cell_width;
-    std::int64_t x = row.first_x;
-    std::int32_t column = 0;
     const Line& text = *editor.document.lines()[row.line];
     const std::int32_t length = text_length(text);
-    for (std::int32_t i = 0; i < length; ++i) {
+    // The walk starts at the character that covers the column just left of
+    // the update area, so a view far right on a long line costs the cells it
+    // shows, not the bytes before them.
+    const std::int64_t first_column = (update.left - row.first_x) / width - 1;
+    ColumnHit start{0, 0};
+    if (first_column > 0) {
+        start =
+            find_column(editor, static_cast<std::int32_t>(std::min<std::int64_t>(first_column, INT32_MAX)), row.line);
+    }
+    std::int32_t column = start.start_column;
+    std::int64_t x = row.first_x + std::int64_t{column} * width;
+    for (std::int32_t i = start.offset; i < length; ++i) {
         const std::uint8_t byte = text.data[i];
         if (byte == byte_tab) {
             if (x < update.right) x = paint_tab(editor, cells, update, row, x, column);
