@@ -255,6 +255,9 @@ BytePos Document::replace(Replacement& r, std::int32_t tab_size) {
         return end;
     }
     if (r.removes_) remove(r, tab_size);
+    // The removal asked the columns of the line as it left it; to them the
+    // insertion is a change of its own.
+    if (r.removes_ && r.inserts_) columns_.text_changing(*this, TextChange{r.from_, r.from_, r.bytes_, r.count_});
     const BytePos end = r.inserts_ ? insert(r, tab_size) : r.from_;
     if (r.replaces_ && !r.inserts_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
     r.release();

@@ -60,13 +60,15 @@ protected:
                            static_cast<std::int32_t>(bytes.size()));
         }
     }
-    // Puts the caret, or a selection from `offset` to `end`, on both.
-    void select_bytes(std::int32_t line, std::int32_t offset, std::int32_t end) {
+    // Puts the caret, or a selection from `offset` to `end` on `end_line`
+    // (the same line unless given), on both.
+    void select_bytes(std::int32_t line, std::int32_t offset, std::int32_t end, std::int32_t end_line = -1) {
+        if (end_line < 0) end_line = line;
         const std::int32_t a = column_of_offset(lines(), tab_size(), offset, line);
-        const std::int32_t b = column_of_offset(lines(), tab_size(), end, line);
+        const std::int32_t b = column_of_offset(lines(), tab_size(), end, end_line);
         for (Editor* editor : {&fast.editor, &walked.editor}) {
             move_caret(*editor, a, line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
-            if (b != a) set_selection(*editor, a, line, b, line);
+            if (b != a || end_line != line) set_selection(*editor, a, line, b, end_line);
         }
     }
     std::int32_t longest_line() {
@@ -148,8 +150,14 @@ TEST_P(ColumnIndexTest, RandomEditsGiveTheSameColumnsAsTheWalk) {
             select_bytes(line, offset, offset);
             both(random() % 2 == 0 ? ActionCode::backspace : ActionCode::delete_forward);
         } else if (kind < 7) {
-            const std::int32_t end = std::min(length, offset + static_cast<std::int32_t>(random() % 150000));
-            select_bytes(line, offset, end);
+            if (random() % 3 == 0 && line + 1 < lines().count()) {
+                // Across a line break: the removal joins the lines before
+                // the typed bytes go in.
+                const std::int32_t next = line_text_length(lines(), line + 1);
+                select_bytes(line, offset, static_cast<std::int32_t>(random() % (next + 1)), line + 1);
+            } else {
+                select_bytes(line, offset, std::min(length, offset + static_cast<std::int32_t>(random() % 150000)));
+            }
             both(ActionCode::type_text, random() % 2 == 0 ? "R" : "\tR");
         } else if (kind < 8) {
             select_bytes(line, offset, offset);
