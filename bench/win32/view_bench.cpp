@@ -35,6 +35,23 @@ void pump() {
     }
 }
 
+// Lets the program handle its messages, as its own loop would, until
+// `done` holds or `limit` has passed.
+template <typename Done>
+void handle_messages_until(Application& app, std::chrono::seconds limit, Done done) {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            app.handle_loop_message(message);
+        } else if (std::chrono::steady_clock::now() > give_up) {
+            break;
+        } else {
+            Sleep(0);
+        }
+    }
+}
+
 template <typename Action>
 void median(const char* name, int runs, Action action) {
     std::vector<double> seconds;
@@ -157,17 +174,8 @@ void keys_then_save(Application& app, const char* name, const Chords& chords, Do
     once(name, [&] {
         for (const auto& [key, held] : chords) send_keys({key}, held);
         send_keys({'S'}, {VK_CONTROL});
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        while (app.editor().document.modified() || !done(app.editor())) {
-            MSG message;
-            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                app.handle_loop_message(message);
-            } else if (std::chrono::steady_clock::now() > give_up) {
-                break;
-            } else {
-                Sleep(0);
-            }
-        }
+        handle_messages_until(app, std::chrono::seconds(300),
+                              [&] { return !app.editor().document.modified() && done(app.editor()); });
         UpdateWindow(app.windows().main_window);
         UpdateWindow(app.windows().edit_window);
     });
@@ -235,17 +243,7 @@ template <typename Done>
 double key_until_shown(Application& app, WORD key, const std::vector<WORD>& held, Done done) {
     const auto start = std::chrono::steady_clock::now();
     send_keys({key}, held);
-    const auto give_up = start + std::chrono::seconds(120);
-    while (!done(app.editor())) {
-        MSG message;
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            app.handle_loop_message(message);
-        } else if (std::chrono::steady_clock::now() > give_up) {
-            break;
-        } else {
-            Sleep(0);
-        }
-    }
+    handle_messages_until(app, std::chrono::seconds(120), [&] { return done(app.editor()); });
     RedrawWindow(app.windows().main_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
