@@ -10,14 +10,16 @@
 namespace lumaret {
 namespace {
 
-ColumnPiece summarise(const std::uint8_t* data, std::int64_t count, std::int32_t tab_size) {
-    const void* tab = std::memchr(data, byte_tab, static_cast<std::size_t>(count));
-    if (tab == nullptr) return {static_cast<std::int32_t>(count), -1, 0};
-    const std::int64_t first = static_cast<const std::uint8_t*>(tab) - data;
+ColumnPiece summarise(const LineBytes& line, std::int32_t from, std::int32_t to, std::int32_t tab_size) {
+    std::int32_t first = -1;
+    line.for_each_stretch(from, to, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t offset) {
+        const void* tab = first < 0 ? std::memchr(bytes, byte_tab, static_cast<std::size_t>(count)) : nullptr;
+        if (tab != nullptr) first = offset + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(tab) - bytes);
+    });
+    if (first < 0) return {to - from, -1, 0};
     // After its first TAB a piece stands on a tab stop, where it moves every
     // column alike, wherever the piece is.
-    return {static_cast<std::int32_t>(count), static_cast<std::int32_t>(first),
-            advance_column(0, data + first + 1, count - first - 1, tab_size)};
+    return {to - from, first - from, advance_column(0, line, first + 1, to, tab_size)};
 }
 
 std::int64_t advance_piece(std::int64_t column, const ColumnPiece& piece, std::int32_t tab_size) {
@@ -33,8 +35,8 @@ std::size_t piece_at(const std::vector<std::int64_t>& starts, std::int64_t at) {
 
 // An offset at the end of a line ending with LF is the start of the next line.
 BytePos past_break(const LineTable& lines, BytePos at) {
-    const Line& line = *lines[at.line];
-    const bool after_lf = line.length > 0 && at.offset >= line.length && line.data[line.length - 1] == byte_lf;
+    const LineBytes line = lines.bytes(at.line);
+    const bool after_lf = line.length > 0 && at.offset >= line.length && line[line.length - 1] == byte_lf;
     return after_lf && at.line + 1 < lines.count() ? BytePos{0, at.line + 1} : at;
 }
 
@@ -47,7 +49,7 @@ const ColumnIndex::Entry* ColumnIndex::entry(std::int32_t tab_size, std::int32_t
         lines_.clear();
         tab_size_ = tab_size;
     }
-    const Line& text = *document_.lines()[line];
+    const LineBytes text = document_.lines().bytes(line);
     if (text_length(text) < long_line_bytes_) {
         lines_.erase(line);
         return nullptr;
@@ -66,7 +68,7 @@ const ColumnIndex::Entry* ColumnIndex::entry(std::int32_t tab_size, std::int32_t
 // Cuts the bytes between the pieces kept before and after the last edit into
 // new pieces; a short stretch takes in the piece after it, so that deletions
 // leave no ever smaller pieces behind.
-void ColumnIndex::mend(Entry& e, const Line& line) {
+void ColumnIndex::mend(Entry& e, const LineBytes& line) {
     const std::int64_t length = text_length(line);
     if (e.head_bytes > length || e.tail_bytes > length - e.head_bytes) {
         e.pieces.clear();
@@ -81,7 +83,7 @@ void ColumnIndex::mend(Entry& e, const Line& line) {
     for (std::int64_t k = 0; end > begin && k < count; ++k) {
         const std::int64_t from = begin + (end - begin) * k / count;
         const std::int64_t to = begin + (end - begin) * (k + 1) / count;
-        e.pieces.push_back(summarise(line.data + from, to - from, tab_size_));
+        e.pieces.push_back(summarise(line, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), tab_size_));
     }
     e.pieces.insert(e.pieces.end(), e.tail.begin() + static_cast<std::ptrdiff_t>(taken), e.tail.end());
     e.tail = {};
@@ -98,21 +100,21 @@ void ColumnIndex::mend(Entry& e, const Line& line) {
 std::int32_t ColumnIndex::column_of_offset(std::int32_t tab_size, std::int32_t offset, std::int32_t line) {
     const Entry* e = entry(tab_size, line);
     if (e == nullptr) return lumaret::column_of_offset(document_.lines(), tab_size, offset, line);
-    const Line& text = *document_.lines()[line];
-    const std::int64_t at = std::clamp<std::int64_t>(offset, 0, text_length(text));
+    const LineBytes text = document_.lines().bytes(line);
+    const std::int32_t at = std::clamp(offset, 0, text_length(text));
     const std::size_t k = piece_at(e->piece_offsets, at);
-    const std::int64_t start = e->piece_offsets[k];
-    return static_cast<std::int32_t>(advance_column(e->piece_columns[k], text.data + start, at - start, tab_size));
+    const auto start = static_cast<std::int32_t>(e->piece_offsets[k]);
+    return static_cast<std::int32_t>(advance_column(e->piece_columns[k], text, start, at, tab_size));
 }
 
 ColumnHit ColumnIndex::find_column(std::int32_t tab_size, std::int32_t column, std::int32_t line) {
     const Entry* e = entry(tab_size, line);
-    const Line& text = *document_.lines()[line];
-    if (e == nullptr) return lumaret::find_column(text.data, 0, text_length(text), 0, column, tab_size);
+    const LineBytes text = document_.lines().bytes(line);
+    if (e == nullptr) return lumaret::find_column(text, 0, text_length(text), 0, column, tab_size);
     const std::int64_t width = e->piece_columns.back();
     if (column < 0 || column >= width) return {text_length(text), static_cast<std::int32_t>(width)};
     const std::size_t k = piece_at(e->piece_columns, column);
-    return lumaret::find_column(text.data, static_cast<std::int32_t>(e->piece_offsets[k]),
+    return lumaret::find_column(text, static_cast<std::int32_t>(e->piece_offsets[k]),
                                 static_cast<std::int32_t>(e->piece_offsets[k + 1]), e->piece_columns[k], column,
                                 tab_size);
 }

@@ -71,7 +71,7 @@ private:
     // The entry of a long line, its pieces whole; null for a short line or
     // when memory for the pieces ran out.
     const Entry* entry(std::int32_t tab_size, std::int32_t line);
-    void mend(Entry& entry, const Line& line);
+    void mend(Entry& entry, const LineBytes& line);
     void keep_head(std::int32_t line, std::int32_t offset, Entry& out);
     void keep_tail(std::int32_t line, std::int32_t offset, Entry& out);
 

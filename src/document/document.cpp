@@ -41,7 +41,7 @@ Document::~Document() {
 }
 
 void Document::clear() {
-    for (std::int32_t i = 0; i < lines_.count(); ++i) heap_->release(lines_[i]->own_buffer);
+    for (std::int32_t i = 0; i < lines_.count(); ++i) heap_->release(lines_.with_gap(i)->own_buffer);
     heap_->release(lines_.entries());
     heap_->release_block(loaded_file_buffer_, loaded_file_size_);
     pool_.release_all();

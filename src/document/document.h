@@ -105,6 +105,11 @@ public:
     // below its new length (any capacity for a long line), else it moves to a
     // buffer of that size (with room, for a long line). The loaded file's
     // bytes are never written.
+    //
+    // An edit in a long line at least 64 KiB from both of its ends leaves
+    // the room it moved a side into as a line gap after the inserted bytes
+    // (see LineTable), and the next edits in that line use the gap, moved to
+    // them, while that costs less than closing it and moving a side would.
     BytePos replace(Replacement& replacement, std::int32_t tab_size);
 
     // A line slot owning a buffer of exactly `length` bytes (none for 0), its
@@ -160,6 +165,7 @@ private:
     bool stays_in_line(const Replacement& replacement) const;
     bool plan_in_line(Replacement& replacement);
     void edit_in_line(Replacement& replacement, std::int32_t tab_size);
+    void edit_at_gap(Replacement& replacement);
     bool plan_removal(Replacement& replacement);
     std::int32_t kept_line(const Replacement& replacement, std::int64_t first_length) const;
     bool plan_insertion(Replacement& replacement);
@@ -206,6 +212,8 @@ private:
     // An edit inside one long line that puts in no LF, made in the line's
     // own buffer, or in `buffer` (of `capacity` bytes) when it was taken.
     bool in_line_ = false;
+    // Made in the line gap, moved to the edit: it was planned there.
+    bool at_gap_ = false;
     // The removal: line from_.line keeps its slot and becomes this long,
     // moving to `buffer` (of `capacity` bytes) when it was taken, or takes
     // line to_.line's slot, whose buffer keeps its tail (keeps_end).

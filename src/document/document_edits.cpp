@@ -1,5 +1,6 @@
 // The document's edit calls: every change of its bytes is made here.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "document/document.h"
@@ -16,6 +17,11 @@ constexpr std::int64_t long_line_bytes = Document::long_line_bytes;
 constexpr std::int64_t max_room = std::int64_t{64} << 20;
 
 std::int64_t room_for(std::int64_t length) { return std::min(length / 8, max_room); }
+
+// An edit this far from both ends of its line leaves a line gap behind: the
+// next keys there then move no bytes, while nearer an end moving the shorter
+// side costs as little and leaves the line in one piece for its readers.
+constexpr std::int64_t gap_worth = 65536;
 
 // The room before and after a line's bytes inside its own buffer.
 std::int64_t room_before(const Line& line) { return line.own_buffer != nullptr ? line.data - line.own_buffer : 0; }
@@ -59,7 +65,7 @@ void Document::Replacement::release() {
     grown_lines_ = nullptr;
     buffer_ = nullptr;
     document_ = nullptr;
-    removes_ = inserts_ = replaces_ = in_line_ = keeps_end_ = false;
+    removes_ = inserts_ = replaces_ = in_line_ = at_gap_ = keeps_end_ = false;
     breaks_ = 0;
     kept_ = -1;
 }
@@ -91,21 +97,38 @@ bool Document::prepare_replace(BytePos from, BytePos to, const std::uint8_t* byt
 }
 
 bool Document::stays_in_line(const Replacement& r) const {
-    if (r.from_.line != r.to_.line || lines_[r.from_.line]->length < long_line_bytes) return false;
+    if (r.from_.line != r.to_.line || lines_.length(r.from_.line) < long_line_bytes) return false;
     return r.count_ == 0 || std::memchr(r.bytes_, byte_lf, static_cast<std::size_t>(r.count_)) == nullptr;
 }
 
-// An edit inside a long line is made in its buffer when the side it moves
-// has room; otherwise the line moves to a new buffer with room on both sides.
-// A line still inside the loaded file always moves, as the file is never
-// written.
+// An edit inside a long line is made in its line gap when the gap can take it
+// and moving the gap costs less than closing it and moving a side. Otherwise
+// it is made in the line's buffer when the side it moves has room, or the
+// line moves to a new buffer with room on both sides. A line still inside
+// the loaded file always moves, as the file is never written.
 bool Document::plan_in_line(Replacement& r) {
     r.in_line_ = true;
-    const Line& line = *lines_[r.from_.line];
-    const std::int64_t growth = std::int64_t{r.count_} - (r.to_.offset - r.from_.offset);
+    const std::int32_t index = r.from_.line;
+    const Line& line = *lines_.with_gap(index);
+    const std::int64_t removed = r.to_.offset - r.from_.offset;
+    const std::int64_t growth = std::int64_t{r.count_} - removed;
     const std::int64_t length = line.length + growth;
     if (length > max_length) return false;
     r.new_length_ = static_cast<std::int32_t>(length);
+    const std::int64_t shorter_side = std::min<std::int64_t>(r.from_.offset, line.length - r.to_.offset);
+    const LineGap gap = lines_.line_gap();
+    if (gap.line == index) {
+        const std::int64_t move = std::abs(std::int64_t{r.from_.offset} - gap.at);
+        const std::int64_t closing = std::min(gap.at, line.length - gap.at);
+        if (gap.size + removed >= r.count_ && move <= closing + shorter_side) {
+            r.at_gap_ = true;
+            return true;
+        }
+        lines_.close_line_gap();
+    } else if (gap.line >= 0 && shorter_side >= gap_worth) {
+        // This edit opens a gap of its own.
+        lines_.close_line_gap();
+    }
     if (line.own_buffer != nullptr) {
         const bool head_moves = r.from_.offset < line.length - r.to_.offset;
         if (growth <= 0 || (head_moves ? room_before(line) : room_after(line)) >= growth) return true;
@@ -121,35 +144,55 @@ bool Document::plan_in_line(Replacement& r) {
 // Makes an edit planned by plan_in_line; the line keeps its slot.
 void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
     const std::int32_t index = r.from_.line;
-    Line& line = *lines_[index];
+    Line& line = *lines_.with_gap(index);
     const std::int32_t head = r.from_.offset;
-    const std::int32_t tail = line.length - r.to_.offset;
-    const std::int64_t growth = std::int64_t{r.new_length_} - line.length;
-    if (r.buffer_ != nullptr) {
-        std::uint8_t* data = r.buffer_ + (r.capacity_ - r.new_length_) / 2;
-        if (head > 0) std::memcpy(data, line.data, static_cast<std::size_t>(head));
-        if (tail > 0) std::memcpy(data + head + r.count_, line.data + r.to_.offset, static_cast<std::size_t>(tail));
-        heap_->release(line.own_buffer);
-        line.own_buffer = r.buffer_;
-        line.data = data;
-        line.capacity = r.capacity_;
-        r.buffer_ = nullptr;
+    if (r.at_gap_ && lines_.line_gap().line == index) {
+        edit_at_gap(r);
     } else {
-        // The head moves when it is the shorter side and has room to, or
-        // when the tail has none.
-        const bool head_shorter = head < tail;
-        const bool head_moves =
-            growth <= 0 ? head_shorter : (head_shorter ? room_before(line) >= growth : room_after(line) < growth);
-        if (head_moves) {
-            std::uint8_t* data = line.data - growth;
-            if (head > 0) std::memmove(data, line.data, static_cast<std::size_t>(head));
+        // A gap planned on may have been closed by an observer reading the
+        // line whole. Closing gave all of the gap to the room on one side,
+        // and the gap could take the edit, so that side has room for it.
+        if (lines_.line_gap().line == index) lines_.close_line_gap();
+        const std::int32_t tail = line.length - r.to_.offset;
+        const std::int64_t growth = std::int64_t{r.new_length_} - line.length;
+        const bool opens_gap = std::min(head, tail) >= gap_worth && lines_.line_gap().line < 0;
+        std::int64_t gap = 0;
+        if (r.buffer_ != nullptr) {
+            const std::int64_t spare = r.capacity_ - r.new_length_;
+            gap = opens_gap ? spare / 2 : 0;
+            std::uint8_t* data = r.buffer_ + (spare - gap) / 2;
+            if (head > 0) std::memcpy(data, line.data, static_cast<std::size_t>(head));
+            if (tail > 0) {
+                std::memcpy(data + head + r.count_ + gap, line.data + r.to_.offset, static_cast<std::size_t>(tail));
+            }
+            heap_->release(line.own_buffer);
+            line.own_buffer = r.buffer_;
             line.data = data;
-        } else if (tail > 0) {
-            std::memmove(line.data + head + r.count_, line.data + r.to_.offset, static_cast<std::size_t>(tail));
+            line.capacity = r.capacity_;
+            r.buffer_ = nullptr;
+        } else {
+            // The head moves when it is the shorter side and has room to, or
+            // when the tail has none; a gap takes the rest of that room.
+            const bool head_shorter = head < tail;
+            const bool head_moves =
+                growth <= 0 ? head_shorter : (head_shorter ? room_before(line) >= growth : room_after(line) < growth);
+            if (head_moves) {
+                gap = opens_gap ? room_before(line) - growth : 0;
+                std::uint8_t* data = line.data - growth - gap;
+                if (head > 0) std::memmove(data, line.data, static_cast<std::size_t>(head));
+                line.data = data;
+            } else {
+                gap = opens_gap ? room_after(line) - growth : 0;
+                if (tail > 0) {
+                    std::memmove(line.data + head + r.count_ + gap, line.data + r.to_.offset,
+                                 static_cast<std::size_t>(tail));
+                }
+            }
         }
+        if (r.count_ > 0) std::memcpy(line.data + head, r.bytes_, static_cast<std::size_t>(r.count_));
+        line.length = r.new_length_;
+        if (gap > 0) lines_.set_line_gap({index, head + r.count_, static_cast<std::int32_t>(gap)});
     }
-    if (r.count_ > 0) std::memcpy(line.data + head, r.bytes_, static_cast<std::size_t>(r.count_));
-    line.length = r.new_length_;
     // Taking bytes out never widens a line: every later byte keeps its
     // column or moves left. An empty replacement widens for its line as any
     // other line's does.
@@ -157,6 +200,26 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
     const std::int32_t column = columns_.column_of_offset(tab_size, head, index);
     tell([index, column](DocumentObserver& observer) { observer.line_changed(index, column); });
     if (r.replaces_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
+}
+
+// Moves the gap to the edit, which costs the bytes between, takes the removed
+// bytes into it and writes the inserted ones at its start.
+void Document::edit_at_gap(Replacement& r) {
+    const std::int32_t index = r.from_.line;
+    Line& line = *lines_.with_gap(index);
+    LineGap gap = lines_.line_gap();
+    std::uint8_t* data = line.data;
+    const std::int32_t from = r.from_.offset;
+    if (from < gap.at) {
+        std::memmove(data + from + gap.size, data + from, static_cast<std::size_t>(gap.at - from));
+    } else if (from > gap.at) {
+        std::memmove(data + gap.at, data + gap.at + gap.size, static_cast<std::size_t>(from - gap.at));
+    }
+    gap.size += r.to_.offset - from - r.count_;
+    if (r.count_ > 0) std::memcpy(data + from, r.bytes_, static_cast<std::size_t>(r.count_));
+    gap.at = from + r.count_;
+    line.length = r.new_length_;
+    lines_.set_line_gap(gap.size > 0 ? gap : LineGap{});
 }
 
 // A removal that joins lines keeps the last line's slot and bytes when its

@@ -55,6 +55,38 @@ inline std::int32_t terminator_length(const Line& line) {
 
 inline std::int32_t text_length(const Line& line) { return line.length - terminator_length(line); }
 
+// A line's bytes where they lie: a long line being edited in its middle keeps
+// a gap in its buffer at the place of the edits, so that each key there moves
+// no other bytes (see LineTable). The bytes before `gap_at` start at `data`;
+// byte i from `gap_at` on is `after[i]`.
+struct LineBytes {
+    const std::uint8_t* data;
+    const std::uint8_t* after;
+    std::int32_t gap_at;
+    std::int32_t length;  // bytes including the terminator, the gap not counted
+
+    std::uint8_t operator[](std::int32_t i) const { return (i < gap_at ? data : after)[i]; }
+    // Calls run(bytes, count, offset) for each stretch lying in one piece
+    // from `from` to `to`.
+    template <typename Run>
+    void for_each_stretch(std::int32_t from, std::int32_t to, Run run) const {
+        if (from < gap_at) {
+            const std::int32_t end = to < gap_at ? to : gap_at;
+            if (end > from) run(data + from, end - from, from);
+            from = end;
+        }
+        if (to > from) run(after + from, to - from, from);
+    }
+};
+
+inline std::int32_t terminator_length(const LineBytes& line) {
+    const std::int32_t n = line.length;
+    if (n >= 1 && line[n - 1] == byte_lf) return (n >= 2 && line[n - 2] == byte_cr) ? 2 : 1;
+    return 0;
+}
+
+inline std::int32_t text_length(const LineBytes& line) { return line.length - terminator_length(line); }
+
 // The column a TAB at `column` advances to.
 inline std::int64_t next_tab_stop(std::int64_t column, std::int32_t tab_size) {
     return tab_size * (column / tab_size + 1);

@@ -12,6 +12,26 @@ std::int32_t spare_line_entries(std::int32_t count) {
     return std::clamp(count / 16, std::min(fewest, room), room);
 }
 
+LineBytes LineTable::bytes(std::int32_t index) const {
+    const Line& line = *entries_[entry(index)];
+    if (index != line_gap_.line) return {line.data, line.data, line.length, line.length};
+    return {line.data, line.data + line_gap_.size, line_gap_.at, line.length};
+}
+
+void LineTable::close_line_gap() const {
+    if (line_gap_.line < 0) return;
+    Line& line = *entries_[entry(line_gap_.line)];
+    const std::int32_t at = line_gap_.at;
+    const std::int32_t tail = line.length - at;
+    if (at <= tail) {
+        if (at > 0) std::memmove(line.data + line_gap_.size, line.data, static_cast<std::size_t>(at));
+        line.data += line_gap_.size;
+    } else {
+        std::memmove(line.data + at, line.data + at + line_gap_.size, static_cast<std::size_t>(tail));
+    }
+    line_gap_ = {};
+}
+
 void LineTable::move_gap(std::int32_t index) {
     const std::int32_t gap = capacity_ - count_;
     if (index < gap_start_) {
@@ -25,18 +45,21 @@ void LineTable::move_gap(std::int32_t index) {
 }
 
 void LineTable::open(std::int32_t index, std::int32_t n) {
+    close_line_gap();
     move_gap(index);
     gap_start_ += n;
     count_ += n;
 }
 
 void LineTable::close(std::int32_t index, std::int32_t n) {
+    close_line_gap();
     move_gap(index + n);
     gap_start_ = index;
     count_ -= n;
 }
 
 Line** LineTable::move_to(Line** entries, std::int32_t capacity) {
+    close_line_gap();
     Line** old = entries_;
     const std::int32_t gap = capacity_ - count_;
     if (gap_start_ > 0) std::memcpy(entries, old, sizeof(Line*) * static_cast<std::size_t>(gap_start_));

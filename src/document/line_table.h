@@ -12,6 +12,15 @@ namespace lumaret {
 // enough that 50 M lines cost at most 8 MiB more.
 std::int32_t spare_line_entries(std::int32_t count);
 
+// Free bytes inside one line's own buffer at the place where that long line
+// is being edited: its bytes before `at`, then `size` free bytes, then the
+// rest. A document has at most one.
+struct LineGap {
+    std::int32_t line = -1;
+    std::int32_t at = 0;
+    std::int32_t size = 0;
+};
+
 // The table keeps its free entries as a gap at the place of the last edit, so
 // that lines come and go there by moving only the entries between the last
 // edit and this one: a run of edits at one place costs the same in 50 M lines
@@ -27,8 +36,30 @@ public:
     std::int32_t count() const { return count_; }
     std::int32_t free_entries() const { return capacity_ - count_; }
 
-    Line* operator[](std::int32_t index) const { return entries_[entry(index)]; }
-    void set(std::int32_t index, Line* line) { entries_[entry(index)] = line; }
+    // A line with its bytes in one piece at `data`: asking for the line with
+    // the gap closes the gap first.
+    Line* operator[](std::int32_t index) const {
+        if (index == line_gap_.line) close_line_gap();
+        return entries_[entry(index)];
+    }
+    // A line's bytes where they lie, which leaves a gap where it is: a key in
+    // the middle of a long line, and what the screen shows after it, read
+    // through this.
+    LineBytes bytes(std::int32_t index) const;
+    std::int32_t length(std::int32_t index) const { return entries_[entry(index)]->length; }
+    void set(std::int32_t index, Line* line) {
+        close_line_gap();
+        entries_[entry(index)] = line;
+    }
+
+    // For the document's edits inside a line: the line as it lies, its
+    // `data` the bytes before the gap when it has one.
+    Line* with_gap(std::int32_t index) const { return entries_[entry(index)]; }
+    const LineGap& line_gap() const { return line_gap_; }
+    void set_line_gap(const LineGap& gap) { line_gap_ = gap; }
+    // Moves the bytes on the gap's shorter side over it. The bytes stay the
+    // same, so reading a line may do it.
+    void close_line_gap() const;
 
     // Makes `n` entries at `index` for the caller to set, moving the lines
     // from `index` on down; there must be `n` free entries.
@@ -50,6 +81,7 @@ private:
     std::int32_t count_ = 0;
     std::int32_t capacity_ = 0;
     std::int32_t gap_start_ = 0;
+    mutable LineGap line_gap_;
 };
 
 }  // namespace lumaret

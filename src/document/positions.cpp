@@ -1,5 +1,6 @@
 #include "document/positions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -8,7 +9,7 @@ namespace {
 
 // The part of a line that lies between two positions.
 std::pair<std::int32_t, std::int32_t> span_of(const LineTable& lines, BytePos from, BytePos to, std::int32_t line) {
-    return {line == from.line ? from.offset : 0, line == to.line ? to.offset : lines[line]->length};
+    return {line == from.line ? from.offset : 0, line == to.line ? to.offset : lines.length(line)};
 }
 
 }  // namespace
@@ -37,6 +38,26 @@ ColumnHit find_column(const std::uint8_t* data, std::int32_t begin, std::int32_t
     return {end, static_cast<std::int32_t>(c)};
 }
 
+ColumnHit find_column(const LineBytes& line, std::int32_t begin, std::int32_t end, std::int64_t begin_column,
+                      std::int64_t column, std::int32_t tab_size) {
+    if (begin < line.gap_at) {
+        const std::int32_t stop = std::min(end, line.gap_at);
+        const ColumnHit hit = find_column(line.data, begin, stop, begin_column, column, tab_size);
+        if (hit.offset < stop || stop == end) return hit;
+        begin = stop;
+        begin_column = hit.start_column;
+    }
+    return find_column(line.after, begin, end, begin_column, column, tab_size);
+}
+
+std::int64_t advance_column(std::int64_t column, const LineBytes& line, std::int32_t from, std::int32_t to,
+                            std::int32_t tab_size) {
+    line.for_each_stretch(from, to, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t) {
+        column = advance_column(column, bytes, count, tab_size);
+    });
+    return column;
+}
+
 std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std::int64_t count, std::int32_t tab_size) {
     for (;;) {
         const void* tab = count > 0 ? std::memchr(bytes, byte_tab, static_cast<std::size_t>(count)) : nullptr;
@@ -48,23 +69,23 @@ std::int64_t advance_column(std::int64_t column, const std::uint8_t* bytes, std:
     }
 }
 
-std::int32_t line_text_length(const LineTable& lines, std::int32_t line) { return text_length(*lines[line]); }
+std::int32_t line_text_length(const LineTable& lines, std::int32_t line) { return text_length(lines.bytes(line)); }
 
 std::int32_t column_of_offset(const LineTable& lines, std::int32_t tab_size, std::int32_t offset, std::int32_t line) {
-    const Line& l = *lines[line];
+    const LineBytes l = lines.bytes(line);
     std::int32_t count = text_length(l);
     if (offset < count) count = offset < 0 ? 0 : offset;
-    return static_cast<std::int32_t>(visual_width(l.data, count, tab_size));
+    return static_cast<std::int32_t>(advance_column(0, l, 0, count, tab_size));
 }
 
 std::int32_t offset_of_column(const LineTable& lines, std::int32_t tab_size, std::int32_t column, std::int32_t line) {
-    const Line& l = *lines[line];
-    return find_column(l.data, 0, text_length(l), 0, column, tab_size).offset;
+    const LineBytes l = lines.bytes(line);
+    return find_column(l, 0, text_length(l), 0, column, tab_size).offset;
 }
 
 std::int32_t char_start_column(const LineTable& lines, std::int32_t tab_size, std::int32_t column, std::int32_t line) {
-    const Line& l = *lines[line];
-    return find_column(l.data, 0, text_length(l), 0, column, tab_size).start_column;
+    const LineBytes l = lines.bytes(line);
+    return find_column(l, 0, text_length(l), 0, column, tab_size).start_column;
 }
 
 std::int32_t line_width(const LineTable& lines, std::int32_t tab_size, std::int32_t line) {
@@ -88,10 +109,10 @@ ByteBlock copy_bytes(const LineTable& lines, Heap& heap, BytePos from, BytePos t
     std::uint8_t* out = block;
     for (std::int32_t line = from.line; line <= to.line; ++line) {
         const auto [begin, end] = span_of(lines, from, to, line);
-        if (end > begin) {
-            std::memcpy(out, lines[line]->data + begin, static_cast<std::size_t>(end - begin));
-            out += end - begin;
-        }
+        lines.bytes(line).for_each_stretch(begin, end, [&](const std::uint8_t* bytes, std::int32_t n, std::int32_t) {
+            std::memcpy(out, bytes, static_cast<std::size_t>(n));
+            out += n;
+        });
     }
     *out = 0;
     return {block, count};
@@ -102,7 +123,7 @@ BytePos advance_bytes(const LineTable& lines, BytePos from, std::int64_t count) 
     std::int64_t offset = from.offset;
     const std::int32_t last = lines.count() - 1;
     while (count > 0) {
-        const std::int64_t length = lines[line]->length;
+        const std::int64_t length = lines.length(line);
         if (offset + count < length) return {static_cast<std::int32_t>(offset + count), line};
         if (line == last) return {static_cast<std::int32_t>(length), last};
         count = offset + count - length;

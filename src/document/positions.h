@@ -19,6 +19,10 @@ inline std::int64_t visual_width(const std::uint8_t* bytes, std::int64_t count, 
     return advance_column(0, bytes, count, tab_size);
 }
 
+// The same over the bytes of a line from `from` to `to`, wherever they lie.
+std::int64_t advance_column(std::int64_t column, const LineBytes& line, std::int32_t from, std::int32_t to,
+                            std::int32_t tab_size);
+
 // The character whose cells contain a column: its offset and start column.
 // Past the end of the text: the text length and the line's width.
 struct ColumnHit {
@@ -29,6 +33,8 @@ struct ColumnHit {
 // `begin_column`, until the character whose cells contain `column`; past
 // `end`, reports `end` and the column reached there.
 ColumnHit find_column(const std::uint8_t* data, std::int32_t begin, std::int32_t end, std::int64_t begin_column,
+                      std::int64_t column, std::int32_t tab_size);
+ColumnHit find_column(const LineBytes& line, std::int32_t begin, std::int32_t end, std::int64_t begin_column,
                       std::int64_t column, std::int32_t tab_size);
 
 std::int32_t line_text_length(const LineTable& lines, std::int32_t line);

@@ -1,6 +1,7 @@
 #include "editing/undo_batch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -86,27 +87,37 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
 // Whether the pass costs less than reversing the records one at a time. The
 // pass copies every line it touches twice; one record at a time copies a
 // short line once per record, but in a long line moves only the bytes on the
-// shorter side of the edit, inside its buffer, which costs a fraction of
-// copying them to fresh memory and scanning them (0.4 s for the pass over
-// 100 MiB against 4 ms for moving it). So Backspace or a typed word in a
-// 100 MiB line goes one record at a time, and a Replace All over that line in
-// one pass.
+// shorter side of the edit, inside its buffer, or, once the line has a line
+// gap, the bytes between the gap and the edit. Moving costs a fraction of
+// copying to fresh memory and scanning (0.4 s for the pass over 100 MiB
+// against 4 ms for moving it). So Backspace or a run of typing in a 100 MiB
+// line goes one record at a time, and a Replace All over that line in one
+// pass.
 bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group) {
     constexpr std::int64_t moves_per_copy = 16;
     const LineTable& lines = editor.document.lines();
     std::int64_t pass = 0;
     std::int64_t one_at_a_time = 0;
     std::int32_t previous = -1;
+    std::int32_t gap_line = lines.line_gap().line;
+    std::int64_t gap_at = lines.line_gap().at;
     for (const UndoRecord* record : group) {
         if (record->inserted_length == 0 && record->removed_length == 0) continue;
         const std::int32_t index = record->insert_pos.line;
         // The pass turns down what it cannot take.
         if (index < 0 || index >= lines.count()) return true;
-        const std::int64_t length = lines[index]->length;
+        const std::int64_t length = lines.length(index);
         if (index != previous) pass += length;
         previous = index;
         const std::int64_t at = std::clamp<std::int64_t>(record->insert_pos.offset, 0, length);
-        one_at_a_time += length >= Document::long_line_bytes ? std::min(at, length - at) / moves_per_copy : length;
+        if (length < Document::long_line_bytes) {
+            one_at_a_time += length;
+            continue;
+        }
+        // The first edit away from a gap leaves one behind.
+        one_at_a_time += (index == gap_line ? std::abs(at - gap_at) : std::min(at, length - at)) / moves_per_copy;
+        gap_line = index;
+        gap_at = at;
     }
     return pass <= one_at_a_time;
 }

@@ -11,16 +11,18 @@ namespace {
 // Appends the bytes from one position to a later one.
 void append_range(const LineTable& lines, BytePos from, BytePos to, std::vector<std::uint8_t>& out) {
     for (std::int32_t index = from.line; index <= to.line; ++index) {
-        const Line& line = *lines[index];
+        const LineBytes line = lines.bytes(index);
         const std::int32_t begin = index == from.line ? from.offset : 0;
         const std::int32_t end = index == to.line ? to.offset : line.length;
-        if (end > begin) out.insert(out.end(), line.data + begin, line.data + end);
+        line.for_each_stretch(begin, end, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t) {
+            out.insert(out.end(), bytes, bytes + count);
+        });
     }
 }
 
 std::uint64_t document_size(const Document& document) {
     std::uint64_t size = 0;
-    for (std::int32_t i = 0; i < document.lines().count(); ++i) size += document.lines()[i]->length;
+    for (std::int32_t i = 0; i < document.lines().count(); ++i) size += document.lines().length(i);
     return size;
 }
 

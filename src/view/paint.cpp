@@ -117,7 +117,7 @@ std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rec
 void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, const Rect& update, const Row& row) {
     const bool marks = editor.settings.view_white_space != 0;
     const int width = editor.font.cell_width;
-    const Line& text = *editor.document.lines()[row.line];
+    const LineBytes text = editor.document.lines().bytes(row.line);
     const std::int32_t length = text_length(text);
     // The walk starts at the character that covers the column just left of
     // the update area, so a view far right on a long line costs the cells it
@@ -131,7 +131,7 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
     std::int32_t column = start.start_column;
     std::int64_t x = row.first_x + std::int64_t{column} * width;
     for (std::int32_t i = start.offset; i < length; ++i) {
-        const std::uint8_t byte = text.data[i];
+        const std::uint8_t byte = text[i];
         if (byte == byte_tab) {
             if (x < update.right) x = paint_tab(editor, cells, update, row, x, column);
             continue;

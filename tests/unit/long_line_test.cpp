@@ -2,6 +2,7 @@
 // around its bytes, against the same edits on a plain string.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -9,14 +10,18 @@
 #include "document/positions.h"
 #include "support/document_builder.h"
 #include "support/document_rules.h"
+#include "support/pixel_canvas.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
+#include "view/paint.h"
 #include "view/selection.h"
 
 namespace lumaret {
 namespace {
 
 using testing::EditorFixture;
+using testing::GlyphBitmap;
+using testing::PixelCanvas;
 
 // A line of `length` bytes with a TAB every so often, then a short line.
 std::string long_line_text(std::size_t length, unsigned seed) {
@@ -41,89 +46,168 @@ protected:
     EditorFixture fixture;
 };
 
+// Reads the line a change is in whole, before the change, as an observer may:
+// that closes a line gap that the edit was planned in.
+class WholeLineReader final : public DocumentObserver {
+public:
+    explicit WholeLineReader(Document& document) : DocumentObserver(document) {}
+    void text_changing(const Document& document, const TextChange& change) override {
+        read += document.lines()[change.from.line]->length;
+    }
+    void line_changed(std::int32_t, std::int32_t) override {}
+    void lines_moved(std::int32_t) override {}
+    void all_lines_changed() override {}
+    void extent_changed() override {}
+    void modified_changed() override {}
+    std::int64_t read = 0;
+};
+
 // Typing, Backspace, Delete, typing over a selection, line breaks at random
 // places of the longest line and joins with its neighbours, with TABs typed
-// too, against the same
-// edits on a plain string; undoing everything gives the loaded bytes back and
-// redoing everything the edited ones.
+// too, against the same edits on a plain string; undoing everything gives the
+// loaded bytes back and redoing everything the edited ones. Lines are read
+// where they lie, so a line gap stays open from one edit to the next, unless
+// an observer reads the changed line whole.
 TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
-    const std::string loaded = long_line_text(1 << 18, 1);
-    testing::make_document(fixture, loaded);
-    std::string expected = loaded;
-    std::mt19937 random(7);
-    const std::int32_t tab_size = view().settings.tab_size;
-    for (int step = 0; step < 300; ++step) {
-        const LineTable& lines = view().document.lines();
-        std::int32_t line = 0;
-        std::size_t line_start = 0;
-        for (std::int32_t i = 0, start = 0; i < lines.count(); start += lines[i]->length, ++i) {
-            if (lines[i]->length > lines[line]->length) {
-                line = i;
-                line_start = static_cast<std::size_t>(start);
+    for (const bool whole_line_reader : {false, true}) {
+        SCOPED_TRACE(whole_line_reader ? "an observer reads each changed line whole" : "lines read where they lie");
+        std::optional<WholeLineReader> reader;
+        if (whole_line_reader) reader.emplace(view().document);
+        const std::string loaded = long_line_text(1 << 18, 1);
+        testing::make_document(fixture, loaded);
+        std::string expected = loaded;
+        std::mt19937 random(7);
+        const std::int32_t tab_size = view().settings.tab_size;
+        int edits_in_a_gap = 0;
+        for (int step = 0; step < 300; ++step) {
+            const LineTable& lines = view().document.lines();
+            edits_in_a_gap += lines.line_gap().line >= 0;
+            std::int32_t line = 0;
+            std::size_t line_start = 0;
+            for (std::int32_t i = 0, start = 0; i < lines.count(); start += lines.length(i), ++i) {
+                if (lines.length(i) > lines.length(line)) {
+                    line = i;
+                    line_start = static_cast<std::size_t>(start);
+                }
             }
-        }
-        const std::int32_t text = text_length(*lines[line]);
-        const std::uint32_t kind = random() % 18;
-        if (kind >= 16) {
-            // Joins the longest line with the line before it or after it.
-            const bool before = line > 0 && (kind == 16 || line + 1 == lines.count());
-            if (!before && line + 1 == lines.count()) continue;
-            const std::int32_t at_line = before ? line : line + 1;
-            const std::size_t at = before ? line_start : line_start + static_cast<std::size_t>(lines[line]->length);
-            const std::int32_t break_length = terminator_length(*lines[at_line - 1]);
-            const std::int32_t previous_text = text_length(*lines[at_line - 1]);
-            move_caret(view(), 0, at_line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
-            run(ActionCode::backspace);
-            expected.erase(at - static_cast<std::size_t>(break_length), static_cast<std::size_t>(break_length));
+            const std::int32_t text = text_length(lines.bytes(line));
+            const std::uint32_t kind = random() % 18;
+            if (kind >= 16) {
+                // Joins the longest line with the line before it or after it.
+                const bool before = line > 0 && (kind == 16 || line + 1 == lines.count());
+                if (!before && line + 1 == lines.count()) continue;
+                const std::int32_t at_line = before ? line : line + 1;
+                const std::size_t at = before ? line_start : line_start + static_cast<std::size_t>(lines.length(line));
+                const std::int32_t break_length = terminator_length(lines.bytes(at_line - 1));
+                const std::int32_t previous_text = text_length(lines.bytes(at_line - 1));
+                move_caret(view(), 0, at_line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+                run(ActionCode::backspace);
+                expected.erase(at - static_cast<std::size_t>(break_length), static_cast<std::size_t>(break_length));
+                ASSERT_EQ(testing::document_bytes(fixture.editor), expected) << "step " << step;
+                ASSERT_EQ(testing::broken_document_rule(fixture.editor), nullptr) << "step " << step;
+                ASSERT_EQ((BytePos{caret_offset(view()), view().selection.caret.line}),
+                          (BytePos{previous_text, at_line - 1}));
+                continue;
+            }
+            // The start, the end and places in between, where the head or the
+            // tail is the shorter side.
+            const std::int32_t picks[] = {1, text - 1, static_cast<std::int32_t>(random() % (text - 1)) + 1};
+            const std::int32_t offset = picks[random() % 3];
+            move_caret(view(), column_of_offset(lines, tab_size, offset, line), line,
+                       {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+            ASSERT_EQ(caret_offset(view()), offset);
+            const std::size_t at = line_start + static_cast<std::size_t>(offset);
+            BytePos caret{offset, line};
+            if (kind < 5) {
+                const std::string typed = random() % 3 == 0 ? "\t" : std::string(1 + random() % 3, 'Q');
+                run(ActionCode::type_text, typed);
+                expected.insert(at, typed);
+                caret.offset += static_cast<std::int32_t>(typed.size());
+            } else if (kind < 9) {
+                run(ActionCode::backspace);
+                expected.erase(at - 1, 1);
+                --caret.offset;
+            } else if (kind < 13) {
+                run(ActionCode::delete_forward);
+                expected.erase(at, 1);
+            } else if (kind < 15) {
+                const std::int32_t end = std::min(text, offset + 1 + static_cast<std::int32_t>(random() % 5000));
+                set_selection(view(), column_of_offset(lines, tab_size, offset, line), line,
+                              column_of_offset(lines, tab_size, end, line), line);
+                run(ActionCode::type_text, "R");
+                expected.replace(at, static_cast<std::size_t>(end - offset), "R");
+                ++caret.offset;
+            } else {
+                const std::string breaks = random() % 2 == 0 ? "\r\n" : "x\r\n\ty\n";
+                run(ActionCode::insert_bytes, breaks);
+                expected.insert(at, breaks);
+                caret = breaks.size() == 2 ? BytePos{0, line + 1} : BytePos{0, line + 2};
+            }
             ASSERT_EQ(testing::document_bytes(fixture.editor), expected) << "step " << step;
             ASSERT_EQ(testing::broken_document_rule(fixture.editor), nullptr) << "step " << step;
-            ASSERT_EQ((BytePos{caret_offset(view()), view().selection.caret.line}),
-                      (BytePos{previous_text, at_line - 1}));
-            continue;
+            ASSERT_EQ((BytePos{caret_offset(view()), view().selection.caret.line}), caret) << "step " << step;
+            ASSERT_GE(view().document.column_extent(), line_width(view().document.lines(), tab_size, line) + 1);
         }
-        // The start, the end and places in between, where the head or the
-        // tail is the shorter side.
-        const std::int32_t picks[] = {1, text - 1, static_cast<std::int32_t>(random() % (text - 1)) + 1};
-        const std::int32_t offset = picks[random() % 3];
-        move_caret(view(), column_of_offset(lines, tab_size, offset, line), line,
-                   {.reset_anchor = true, .forget_search_origin = true, .notify = true});
-        ASSERT_EQ(caret_offset(view()), offset);
-        const std::size_t at = line_start + static_cast<std::size_t>(offset);
-        BytePos caret{offset, line};
-        if (kind < 5) {
-            const std::string typed = random() % 3 == 0 ? "\t" : std::string(1 + random() % 3, 'Q');
-            run(ActionCode::type_text, typed);
-            expected.insert(at, typed);
-            caret.offset += static_cast<std::int32_t>(typed.size());
-        } else if (kind < 9) {
-            run(ActionCode::backspace);
-            expected.erase(at - 1, 1);
-            --caret.offset;
-        } else if (kind < 13) {
-            run(ActionCode::delete_forward);
-            expected.erase(at, 1);
-        } else if (kind < 15) {
-            const std::int32_t end = std::min(text, offset + 1 + static_cast<std::int32_t>(random() % 5000));
-            set_selection(view(), column_of_offset(lines, tab_size, offset, line), line,
-                          column_of_offset(lines, tab_size, end, line), line);
-            run(ActionCode::type_text, "R");
-            expected.replace(at, static_cast<std::size_t>(end - offset), "R");
-            ++caret.offset;
-        } else {
-            const std::string breaks = random() % 2 == 0 ? "\r\n" : "x\r\n\ty\n";
-            run(ActionCode::insert_bytes, breaks);
-            expected.insert(at, breaks);
-            caret = breaks.size() == 2 ? BytePos{0, line + 1} : BytePos{0, line + 2};
+        EXPECT_GT(edits_in_a_gap, 20);
+        if (reader) {
+            EXPECT_GT(reader->read, 0);
         }
-        ASSERT_EQ(testing::document_bytes(fixture.editor), expected) << "step " << step;
-        ASSERT_EQ(testing::broken_document_rule(fixture.editor), nullptr) << "step " << step;
-        ASSERT_EQ((BytePos{caret_offset(view()), view().selection.caret.line}), caret) << "step " << step;
-        ASSERT_GE(view().document.column_extent(), line_width(view().document.lines(), tab_size, line) + 1);
+        const std::string edited = testing::document_bytes(fixture.editor);
+        while (!view().document.history().undo_list.empty()) run(ActionCode::undo);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), loaded);
+        while (!view().document.history().redo_list.empty()) run(ActionCode::redo);
+        EXPECT_EQ(testing::document_bytes(fixture.editor), edited);
+        EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
     }
+}
+
+// Keys in the middle of a long line are made in a gap kept at the caret:
+// after the first, typing, Backspace, Delete, typing over a selection, their
+// undo and redo, and the paint after each move none of the line's other
+// bytes, and the line reads as the same edits on a plain string.
+TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
+    const std::string loaded = long_line_text(400000, 8);
+    testing::make_document(fixture, loaded);
+    std::string expected = loaded;
+    put_caret_at(200000);
+    run(ActionCode::type_text, "x");
+    expected.insert(200000, "x");
+    const LineTable& lines = view().document.lines();
+    const auto ends = [&] {
+        const LineBytes line = lines.bytes(0);
+        return std::pair{line.data, line.after + line.length - 1};
+    };
+    const auto where = ends();
+    const GlyphBitmap font = GlyphBitmap::built_in();
+    PixelCanvas canvas(8 * 40, 16 * 2, font);
+    const auto key = [&](ActionCode code, const std::string& bytes = "") {
+        run(code, bytes);
+        paint_edit_view(fixture.editor, canvas, {0, 0, canvas.width(), canvas.height()});
+        ASSERT_EQ(ends(), where);
+    };
+    std::size_t caret = 200001;
+    for (int i = 0; i < 100; ++i) key(ActionCode::type_text, "y");
+    expected.insert(caret, 100, 'y');
+    caret += 100;
+    for (int i = 0; i < 30; ++i) key(ActionCode::backspace);
+    caret -= 30;
+    expected.erase(caret, 30);
+    for (int i = 0; i < 30; ++i) key(ActionCode::delete_forward);
+    expected.erase(caret, 30);
+    for (int i = 0; i < 7; ++i) key(ActionCode::left);
+    caret -= 7;
+    key(ActionCode::type_text, "\tz");
+    expected.insert(caret, "\tz");
+    caret += 2;
+    for (int i = 0; i < 3; ++i) key(ActionCode::shift_right);
+    key(ActionCode::type_text, "R");
+    expected.replace(caret, 3, "R");
+    EXPECT_EQ(testing::document_bytes(fixture.editor), expected);
+    EXPECT_EQ(caret_offset(view()), static_cast<std::int32_t>(caret + 1));
     const std::string edited = testing::document_bytes(fixture.editor);
-    while (!view().document.history().undo_list.empty()) run(ActionCode::undo);
+    while (!view().document.history().undo_list.empty()) key(ActionCode::undo);
     EXPECT_EQ(testing::document_bytes(fixture.editor), loaded);
-    while (!view().document.history().redo_list.empty()) run(ActionCode::redo);
+    while (!view().document.history().redo_list.empty()) key(ActionCode::redo);
     EXPECT_EQ(testing::document_bytes(fixture.editor), edited);
     EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
 }

@@ -5,13 +5,16 @@
 namespace lumaret::testing {
 namespace {
 
+// Reads the line where it lies, so that checking leaves a line gap open.
 const char* broken_line_rule(const DocumentView& s, std::int32_t index) {
-    const Line* line = s.document.lines()[index];
+    const LineTable& lines = s.document.lines();
+    const Line* line = lines.with_gap(index);
     if (line == nullptr) return "every entry of the table is a line";
     if (line->length < 0) return "a line has a length of at least 0";
     if (line->length > 0 && line->data == nullptr) return "a line with bytes has data";
+    const std::int32_t gap = lines.line_gap().line == index ? lines.line_gap().size : 0;
     if (line->own_buffer != nullptr) {
-        if (line->data < line->own_buffer || line->data + line->length > line->own_buffer + line->capacity) {
+        if (line->data < line->own_buffer || line->data + line->length + gap > line->own_buffer + line->capacity) {
             return "a line's own buffer holds its bytes";
         }
     } else if (line->length > 0) {
@@ -21,11 +24,16 @@ const char* broken_line_rule(const DocumentView& s, std::int32_t index) {
             return "a line without its own buffer lies inside the loaded file";
         }
     }
-    const void* lf =
-        line->length > 0 ? std::memchr(line->data, byte_lf, static_cast<std::size_t>(line->length)) : nullptr;
-    if (index + 1 < s.document.lines().count()) {
-        if (lf != line->data + line->length - 1) return "a line before the last ends with its only LF";
-    } else if (lf != nullptr) {
+    std::int32_t lf = -1;
+    lines.bytes(index).for_each_stretch(
+        0, line->length, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t offset) {
+            const void* found = lf < 0 ? std::memchr(bytes, byte_lf, static_cast<std::size_t>(count)) : nullptr;
+            if (found != nullptr)
+                lf = offset + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(found) - bytes);
+        });
+    if (index + 1 < lines.count()) {
+        if (lf != line->length - 1) return "a line before the last ends with its only LF";
+    } else if (lf >= 0) {
         return "the last line holds no LF";
     }
     return nullptr;
@@ -39,11 +47,13 @@ bool on_a_line(const DocumentView& s, std::int32_t col, std::int32_t line) {
 
 std::string document_bytes(const Editor& editor) {
     std::string out;
-    for (std::int32_t i = 0; i < editor.document.lines().count(); ++i) {
-        const Line& line = *editor.document.lines()[i];
-        if (line.length > 0) {
-            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
-        }
+    // Read where the bytes lie, so that reading leaves a line gap open.
+    const LineTable& lines = editor.document.lines();
+    for (std::int32_t i = 0; i < lines.count(); ++i) {
+        lines.bytes(i).for_each_stretch(
+            0, lines.length(i), [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t) {
+                out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+            });
     }
     return out;
 }
@@ -52,6 +62,16 @@ const char* broken_document_rule(const Editor& editor) {
     if (editor.document.lines().entries() == nullptr || editor.document.lines().count() < 1)
         return "a document has at least one line";
     if (editor.document.lines().free_entries() < 0) return "the table holds every line";
+    const LineGap gap = editor.document.lines().line_gap();
+    if (gap.line >= 0) {
+        if (gap.line >= editor.document.lines().count()) return "the line gap lies in a line";
+        const Line& line = *editor.document.lines().with_gap(gap.line);
+        if (gap.size <= 0 || gap.at < 0 || gap.at > line.length) return "the line gap lies in its line's bytes";
+        if (line.own_buffer == nullptr || line.data < line.own_buffer ||
+            line.data + line.length + gap.size > line.own_buffer + line.capacity) {
+            return "the line gap lies in its line's own buffer";
+        }
+    }
     for (std::int32_t i = 0; i < editor.document.lines().count(); ++i) {
         if (const char* broken = broken_line_rule(editor, i)) return broken;
     }
