@@ -22,6 +22,10 @@ std::int64_t room_for(std::int64_t length) { return std::min(length / 8, max_roo
 // next keys there then move no bytes, while nearer an end moving the shorter
 // side costs as little and leaves the line in one piece for its readers.
 constexpr std::int64_t gap_worth = 65536;
+// A gap takes at most this much of the room a side moves into: enough for a
+// long run of typing, while every byte of it is memory touched for the first
+// time, which costs page faults (a 6 MiB gap made the first key 20 ms).
+constexpr std::int64_t gap_most = std::int64_t{1} << 20;
 
 // The room before and after a line's bytes inside its own buffer.
 std::int64_t room_before(const Line& line) { return line.own_buffer != nullptr ? line.data - line.own_buffer : 0; }
@@ -159,7 +163,7 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
         std::int64_t gap = 0;
         if (r.buffer_ != nullptr) {
             const std::int64_t spare = r.capacity_ - r.new_length_;
-            gap = opens_gap ? spare / 2 : 0;
+            gap = opens_gap ? std::min(spare / 2, gap_most) : 0;
             std::uint8_t* data = r.buffer_ + (spare - gap) / 2;
             if (head > 0) std::memcpy(data, line.data, static_cast<std::size_t>(head));
             if (tail > 0) {
@@ -172,17 +176,17 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
             r.buffer_ = nullptr;
         } else {
             // The head moves when it is the shorter side and has room to, or
-            // when the tail has none; a gap takes the rest of that room.
+            // when the tail has none; a gap takes some of the rest of that room.
             const bool head_shorter = head < tail;
             const bool head_moves =
                 growth <= 0 ? head_shorter : (head_shorter ? room_before(line) >= growth : room_after(line) < growth);
             if (head_moves) {
-                gap = opens_gap ? room_before(line) - growth : 0;
+                gap = opens_gap ? std::min(room_before(line) - growth, gap_most) : 0;
                 std::uint8_t* data = line.data - growth - gap;
                 if (head > 0) std::memmove(data, line.data, static_cast<std::size_t>(head));
                 line.data = data;
             } else {
-                gap = opens_gap ? room_after(line) - growth : 0;
+                gap = opens_gap ? std::min(room_after(line) - growth, gap_most) : 0;
                 if (tail > 0) {
                     std::memmove(line.data + head + r.count_ + gap, line.data + r.to_.offset,
                                  static_cast<std::size_t>(tail));

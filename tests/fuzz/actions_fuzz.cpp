@@ -66,9 +66,10 @@ bool macro_playable(const Editor& editor) {
 }
 
 // A line long enough to be edited inside a buffer with room around its
-// bytes: the given bytes, LFs dropped, repeated, then a short line after it.
-std::string long_line_from(const std::string& bytes) {
-    constexpr std::size_t length = 70 * 1024;
+// bytes, or with a gap at the edit when `gap` (64 KiB from both ends): the
+// given bytes, LFs dropped, repeated, then a short line after it.
+std::string long_line_from(const std::string& bytes, bool gap) {
+    const std::size_t length = (gap ? 140 : 70) * 1024;
     std::string unit;
     for (const char c : bytes) {
         if (c != '\n') unit.push_back(c);
@@ -232,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editor.settings.tab_size = 1 + setup % 8;
     editor.settings.font_cp = setup & 0x80 ? 65001 : 437;
     std::string original = input.bytes(input.byte() % 48);
-    if (setup & 0x40) original = long_line_from(original);
+    if (setup & 0x40) original = long_line_from(original, (setup & 0x20) != 0);
     const WideString path = u"C:\\Files\\a.txt";
     files.contents[path] = original;
     require(build_empty_document(editor), "the first document builds");
