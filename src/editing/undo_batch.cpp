@@ -86,15 +86,19 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
 
 // Whether the pass costs less than reversing the records one at a time. The
 // pass copies every line it touches twice; one record at a time copies a
-// short line once per record, but in a long line moves only the bytes on the
-// shorter side of the edit, inside its buffer, or, once the line has a line
-// gap, the bytes between the gap and the edit. Moving costs a fraction of
-// copying to fresh memory and scanning (0.4 s for the pass over 100 MiB
-// against 4 ms for moving it). So Backspace or a run of typing in a 100 MiB
-// line goes one record at a time, and a Replace All over that line in one
-// pass.
+// short line once per record. In a long line a record moves only the bytes
+// on the shorter side of the edit, inside its buffer, or, once the line has a
+// line gap, the bytes between the gap and the edit; moving costs a fraction
+// of copying to fresh memory and scanning (0.4 s for the pass over 100 MiB
+// against 4 ms for moving it). Each record there also has the column index
+// cut the piece it changed again, up to 64 KiB scanned: 8-100 us a record,
+// which made the undo of a Replace All of 1.1 M records in a 100 MiB line
+// take 9-110 s one at a time against 0.3 s in the pass. So Backspace or a run
+// of typing in a 100 MiB line goes one record at a time, and a Replace All
+// over that line in one pass.
 bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group) {
     constexpr std::int64_t moves_per_copy = 16;
+    constexpr std::int64_t rescan_per_record = 65536;
     const LineTable& lines = editor.document.lines();
     std::int64_t pass = 0;
     std::int64_t one_at_a_time = 0;
@@ -115,7 +119,8 @@ bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group
             continue;
         }
         // The first edit away from a gap leaves one behind.
-        one_at_a_time += (index == gap_line ? std::abs(at - gap_at) : std::min(at, length - at)) / moves_per_copy;
+        const std::int64_t moved = index == gap_line ? std::abs(at - gap_at) : std::min(at, length - at);
+        one_at_a_time += rescan_per_record + moved / moves_per_copy;
         gap_line = index;
         gap_at = at;
     }

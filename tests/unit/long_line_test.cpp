@@ -166,12 +166,15 @@ TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
 // undo and redo, and the paint after each move none of the line's other
 // bytes, and the line reads as the same edits on a plain string.
 TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
-    const std::string loaded = long_line_text(400000, 8);
+    // Long enough that undoing the run of typing costs less one record at a
+    // time than in one pass.
+    constexpr std::int32_t middle = 4 << 20;
+    const std::string loaded = long_line_text(2 * middle, 8);
     testing::make_document(fixture, loaded);
     std::string expected = loaded;
-    put_caret_at(200000);
+    put_caret_at(middle);
     run(ActionCode::type_text, "x");
-    expected.insert(200000, "x");
+    expected.insert(middle, "x");
     const LineTable& lines = view().document.lines();
     const auto ends = [&] {
         const LineBytes line = lines.bytes(0);
@@ -185,7 +188,7 @@ TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
         paint_edit_view(fixture.editor, canvas, {0, 0, canvas.width(), canvas.height()});
         ASSERT_EQ(ends(), where);
     };
-    std::size_t caret = 200001;
+    std::size_t caret = middle + 1;
     for (int i = 0; i < 100; ++i) key(ActionCode::type_text, "y");
     expected.insert(caret, 100, 'y');
     caret += 100;
@@ -210,6 +213,23 @@ TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
     while (!view().document.history().redo_list.empty()) key(ActionCode::redo);
     EXPECT_EQ(testing::document_bytes(fixture.editor), edited);
     EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
+}
+
+// Undoing a Replace All of many matches in a long line rewrites the line in
+// one pass, which costs less than having each record mend the line's columns.
+TEST_F(LongLine, UndoOfAReplaceAllInALongLineTakesOnePass) {
+    const std::string loaded = long_line_text(300000, 9);
+    testing::make_document(fixture, loaded);
+    run(ActionCode::set_find_text, "q");
+    run(ActionCode::set_replace_text, "qq");
+    run(ActionCode::replace_all);
+    put_caret_at(150000);
+    run(ActionCode::type_text, "x");
+    run(ActionCode::undo);
+    const std::uint8_t* buffer = view().document.lines()[0]->own_buffer;
+    run(ActionCode::undo);
+    EXPECT_EQ(testing::document_bytes(fixture.editor), loaded);
+    EXPECT_NE(view().document.lines()[0]->own_buffer, buffer);
 }
 
 // Typing into a long line keeps its memory within a small factor of its bytes
