@@ -24,7 +24,8 @@ struct LineGap {
 // The table keeps its free entries as a gap at the place of the last edit, so
 // that lines come and go there by moving only the entries between the last
 // edit and this one: a run of edits at one place costs the same in 50 M lines
-// as in 50. Indexes count lines and never see the gap.
+// as in 50. Indexes count lines and never see the gap. The table also holds
+// the document's line gap, which it closes before lines come, go or move.
 class LineTable {
 public:
     LineTable() = default;
@@ -37,14 +38,14 @@ public:
     std::int32_t free_entries() const { return capacity_ - count_; }
 
     // A line with its bytes in one piece at `data`: asking for the line with
-    // the gap closes the gap first.
+    // the line gap closes that gap first.
     Line* operator[](std::int32_t index) const {
         if (index == line_gap_.line) close_line_gap();
         return entries_[entry(index)];
     }
-    // A line's bytes where they lie, which leaves a gap where it is: a key in
-    // the middle of a long line, and what the screen shows after it, read
-    // through this.
+    // A line's bytes where they lie, which leaves a line gap where it is: a
+    // key in the middle of a long line, and what the screen shows after it,
+    // read through this.
     LineBytes bytes(std::int32_t index) const;
     std::int32_t length(std::int32_t index) const { return entries_[entry(index)]->length; }
     void set(std::int32_t index, Line* line) {
@@ -53,12 +54,12 @@ public:
     }
 
     // For the document's edits inside a line: the line as it lies, its
-    // `data` the bytes before the gap when it has one.
+    // `data` the bytes before the line gap when it has one.
     Line* with_gap(std::int32_t index) const { return entries_[entry(index)]; }
     const LineGap& line_gap() const { return line_gap_; }
     void set_line_gap(const LineGap& gap) { line_gap_ = gap; }
-    // Moves the bytes on the gap's shorter side over it. The bytes stay the
-    // same, so reading a line may do it.
+    // Moves the bytes on the line gap's shorter side over it. The line's
+    // bytes stay the same, so reading a line may do it.
     void close_line_gap() const;
 
     // Makes `n` entries at `index` for the caller to set, moving the lines
