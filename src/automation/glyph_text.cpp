@@ -52,7 +52,7 @@ char16_t text_glyph(std::uint8_t byte) { return byte == byte_tab ? char16_t{byte
 // The bytes a line gives to a range: offsets [first, second).
 std::pair<std::int32_t, std::int32_t> span_in(const LineTable& lines, const TextRange& range, std::int32_t line) {
     return {line == range.start.line ? range.start.offset : 0,
-            line == range.end.line ? range.end.offset : lines[line]->length};
+            line == range.end.line ? range.end.offset : lines.length(line)};
 }
 
 }  // namespace
@@ -109,11 +109,11 @@ std::optional<std::u16string> range_text(const LineTable& lines, TextRange range
     }
     std::int64_t at = 0;
     for (std::int32_t line = range.start.line; at < size; ++line) {
-        const Line& l = *lines[line];
+        const LineBytes l = lines.bytes(line);
         const std::int32_t text_end = text_length(l);
         const auto [begin, end] = span_in(lines, range, line);
         for (std::int32_t offset = begin; offset < end && at < size; ++offset) {
-            const std::uint8_t byte = l.data[offset];
+            const std::uint8_t byte = l[offset];
             text[static_cast<std::size_t>(at++)] = offset < text_end ? text_glyph(byte) : char16_t{byte};
         }
     }

@@ -10,7 +10,7 @@ namespace {
 
 // A match at [at, at + length) of a line as a range of whole positions.
 TextRange match_range(const LineTable& lines, std::int32_t line, std::int32_t at, std::int32_t length) {
-    const std::int32_t text_end = text_length(*lines[line]);
+    const std::int32_t text_end = text_length(lines.bytes(line));
     const BytePos start{std::min(at, text_end), line};
     if (at + length <= text_end) return {start, {at + length, line}};
     return {start, {0, line + 1}};

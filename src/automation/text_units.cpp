@@ -7,7 +7,7 @@
 namespace lumaret {
 namespace {
 
-std::int32_t text_end(const LineTable& lines, std::int32_t line) { return text_length(*lines[line]); }
+std::int32_t text_end(const LineTable& lines, std::int32_t line) { return text_length(lines.bytes(line)); }
 
 bool is_document_start(BytePos pos) { return pos.line == 0 && pos.offset == 0; }
 

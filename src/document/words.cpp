@@ -7,14 +7,11 @@
 namespace lumaret {
 namespace {
 
-const Line* line_or_null(const LineTable& lines, std::int32_t line) {
-    if (line < 0 || line >= lines.count()) return nullptr;
-    return lines[line];
-}
+bool has_line(const LineTable& lines, std::int32_t line) { return line >= 0 && line < lines.count(); }
 
+// Word moves read a line where it lies, so that they leave a line gap open.
 std::int32_t text_length_of(const LineTable& lines, std::int32_t line) {
-    const Line* found = line_or_null(lines, line);
-    return found != nullptr ? text_length(*found) : 0;
+    return has_line(lines, line) ? text_length(lines.bytes(line)) : 0;
 }
 
 // Walks right from `p`, where the run of class `run` was left: blanks are
@@ -47,9 +44,8 @@ CharClass byte_class(std::uint8_t byte) {
 }
 
 CharClass char_class(const LineTable& lines, std::int32_t offset, std::int32_t line) {
-    const Line* found = line_or_null(lines, line);
-    if (found == nullptr || offset < 0 || offset >= found->length) return CharClass::blank;
-    return byte_class(found->data[offset]);
+    if (!has_line(lines, line) || offset < 0 || offset >= lines.length(line)) return CharClass::blank;
+    return byte_class(lines.bytes(line)[offset]);
 }
 
 WordMove word_right(const LineTable& lines, BytePos from) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/executor.h"
+#include "automation/glyph_text.h"
+#include "automation/text_units.h"
 #include "document/positions.h"
 #include "support/document_builder.h"
 #include "support/document_rules.h"
@@ -162,9 +164,10 @@ TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
 }
 
 // Keys in the middle of a long line are made in a gap kept at the caret:
-// after the first, typing, Backspace, Delete, typing over a selection, their
-// undo and redo, and the paint after each move none of the line's other
-// bytes, and the line reads as the same edits on a plain string.
+// after the first, typing, Backspace, Delete, typing over a selection, word
+// moves, their undo and redo, the paint after each and a screen reader's read
+// of the word at the caret move none of the line's other bytes, and the line
+// reads as the same edits on a plain string.
 TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
     // Long enough that undoing the run of typing costs less one record at a
     // time than in one pass.
@@ -186,6 +189,10 @@ TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
     const auto key = [&](ActionCode code, const std::string& bytes = "") {
         run(code, bytes);
         paint_edit_view(fixture.editor, canvas, {0, 0, canvas.width(), canvas.height()});
+        const BytePos word = unit_start(lines, {caret_offset(view()), 0}, UnitKind::word);
+        const std::optional<BytePos> word_end = next_boundary(lines, word, UnitKind::word);
+        ASSERT_TRUE(word_end.has_value());
+        ASSERT_TRUE(range_text(lines, {word, *word_end}, 64).has_value());
         ASSERT_EQ(ends(), where);
     };
     std::size_t caret = middle + 1;
@@ -198,7 +205,10 @@ TEST_F(LongLine, KeysInTheMiddleMoveNoOtherBytes) {
     for (int i = 0; i < 30; ++i) key(ActionCode::delete_forward);
     expected.erase(caret, 30);
     for (int i = 0; i < 7; ++i) key(ActionCode::left);
-    caret -= 7;
+    key(ActionCode::word_right);
+    key(ActionCode::word_left);
+    key(ActionCode::word_left);
+    caret = static_cast<std::size_t>(caret_offset(view()));
     key(ActionCode::type_text, "\tz");
     expected.insert(caret, "\tz");
     caret += 2;
