@@ -28,6 +28,7 @@
 #include "support/fuzz_input.h"
 #include "support/fake_platform.h"
 #include "support/memory_files.h"
+#include "view/caret_motion.h"
 
 namespace lumaret::fuzzing {
 namespace {
@@ -171,9 +172,24 @@ void range_step(Editor& editor, KeptRanges& ranges, Input& input) {
     check_range(lines, range);
 }
 
+// Puts the caret on any byte of a line, as a click far into a long line
+// does: keys alone rarely get 64 KiB from both ends of one, where its edits
+// keep a gap. The edit window takes no clicks while a macro is recorded.
+void jump(Editor& editor, Input& input) {
+    if (editor.flags.macro_recording) return;
+    const LineTable& lines = editor.document.lines();
+    const std::int32_t line = input.byte() % lines.count();
+    const std::int32_t high = input.byte();
+    const std::int32_t fraction = high << 8 | input.byte();
+    const std::int64_t offset = std::int64_t{line_text_length(lines, line)} * fraction / 65535;
+    move_caret_to_byte(editor, static_cast<std::int32_t>(offset), line,
+                       {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+}
+
 // One step of the input: an executor call, or something around it (the
-// macro, the clipboard's state). Codes 0 to 5 are the file commands, so
-// their numbers are used for the rest, and the last two are a range's.
+// macro, the clipboard's state, a click). Codes 0 to 5 are the file
+// commands, so their numbers are used for the rest, and the last two are a
+// range's.
 void step(Editor& editor, testing::InMemoryClipboard& clipboard, KeptRanges& ranges, Input& input, int& plays) {
     const std::int32_t op = input.byte() % 80;
     if (op >= 78) return range_step(editor, ranges, input);
@@ -195,6 +211,7 @@ void step(Editor& editor, testing::InMemoryClipboard& clipboard, KeptRanges& ran
         case 3: clipboard.held_by_another_program = !clipboard.held_by_another_program; return;
         case 4: return run(editor, static_cast<std::int32_t>(ActionCode::undo), {});
         case 5: return run(editor, static_cast<std::int32_t>(ActionCode::redo), {});
+        case 77: return jump(editor, input);
         default: break;
     }
     if (op >= action_code_count) return run(editor, static_cast<std::int32_t>(ActionCode::type_text), input.bytes(1));
