@@ -20,6 +20,7 @@
 
 #include "app/executor.h"
 #include "app/win32/application.h"
+#include "document/positions.h"
 #include "platform/win32/wide.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
@@ -276,6 +277,13 @@ int press_long_line_keys(std::size_t mib) {
             [column](const DocumentView& s) { return s.selection.caret.line == 0 && s.selection.caret.col == column; };
     };
     const auto width = [&app] { return lumaret::line_width(app.editor(), 0); };
+    // A typed X is shown once the line is a byte longer.
+    const auto type_x = [&app] {
+        const std::int32_t length = lumaret::line_text_length(app.editor().document.lines(), 0);
+        return key_until_shown(app, 'X', {}, [length](const DocumentView& s) {
+            return lumaret::line_text_length(s.document.lines(), 0) == length + 1;
+        });
+    };
     std::vector<double> ends, lefts, types, homes, middle_types;
     // The first End also finds the line's columns once; it stands alone.
     std::printf("first_end %.6f\n", key_until_shown(app, VK_END, {}, caret_at(width())));
@@ -283,20 +291,14 @@ int press_long_line_keys(std::size_t mib) {
     for (int round = 0; round < 7; ++round) {
         ends.push_back(key_until_shown(app, VK_END, {}, caret_at(width())));
         lefts.push_back(key_until_shown(app, VK_LEFT, {}, caret_at(width() - 1)));
-        const std::int32_t length = app.editor().document.lines().length(0);
-        types.push_back(key_until_shown(
-            app, 'X', {}, [length](const DocumentView& s) { return s.document.lines().length(0) == length + 1; }));
+        types.push_back(type_x());
         homes.push_back(key_until_shown(app, VK_HOME, {VK_CONTROL}, caret_at(0)));
     }
     // Typing in the middle of the line, the caret put there as a click would.
     lumaret::move_caret(app.editor(), width() / 2, 0,
                         {.reset_anchor = true, .forget_search_origin = true, .notify = true});
     pump();
-    for (int round = 0; round < 7; ++round) {
-        const std::int32_t length = app.editor().document.lines().length(0);
-        middle_types.push_back(key_until_shown(
-            app, 'X', {}, [length](const DocumentView& s) { return s.document.lines().length(0) == length + 1; }));
-    }
+    for (int round = 0; round < 7; ++round) middle_types.push_back(type_x());
     print_median("end", ends);
     print_median("left", lefts);
     print_median("type", types);
