@@ -1,8 +1,9 @@
 // Running out of memory anywhere in a session: every allocation of a scripted
-// session (loading, typing, pasting, replace all, undo and redo) is made to
-// fail in turn. Each time the "Out Of Memory" box appears, the document keeps
-// its model's rules, undoing everything still gives back the loaded bytes,
-// the document saves byte for byte, and closing the editor leaves no block.
+// session (loading, typing, pasting, replace all, undo and redo, keys in the
+// middle of a long line) is made to fail in turn. Each time the "Out Of
+// Memory" box appears, the document keeps its model's rules, undoing
+// everything still gives back the loaded bytes, the document saves byte for
+// byte, and closing the editor leaves no block.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "support/document_builder.h"
 #include "support/document_rules.h"
 #include "support/fake_platform.h"
+#include "view/caret_motion.h"
 
 namespace lumaret {
 namespace {
@@ -34,6 +36,7 @@ using Session = std::function<void(Editor&)>;
 struct Named {
     const char* name;
     Session session;
+    const char* file;  // whose bytes undoing everything gives back
 };
 
 // What one run of a session with its n-th allocation failing left behind.
@@ -82,10 +85,11 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing) {
 }
 
 // The sessions run with each of their allocations failing in turn: a load
-// of many lines, and edits of the short file at `path`.
+// of many lines, edits of the short file at `path`, and keys in the middle
+// of a long line, where its edits keep a gap.
 std::vector<Named> sessions_on(const TempDir& dir, const WideString& path) {
     return {
-        {"load", [&](Editor& e) { load_file(e, dir.wide_path("many.txt")); }},
+        {"load", [&](Editor& e) { load_file(e, dir.wide_path("many.txt")); }, "many.txt"},
         {"type",
          [&](Editor& e) {
              load_file(e, path);
@@ -94,7 +98,8 @@ std::vector<Named> sessions_on(const TempDir& dir, const WideString& path) {
              run(e, ActionCode::new_line);
              run(e, ActionCode::backspace);
              run(e, ActionCode::type_text, "\xC3\xA9");
-         }},
+         },
+         "text.txt"},
         {"paste",
          [&](Editor& e) {
              load_file(e, path);
@@ -105,14 +110,16 @@ std::vector<Named> sessions_on(const TempDir& dir, const WideString& path) {
              run(e, ActionCode::paste);
              run(e, ActionCode::paste);
              run(e, ActionCode::cycle_clipboard_ring);
-         }},
+         },
+         "text.txt"},
         {"replace all",
          [&](Editor& e) {
              load_file(e, path);
              run(e, ActionCode::set_find_text, "line 1");
              run(e, ActionCode::set_replace_text, "LINE\r\none");
              run(e, ActionCode::replace_all);
-         }},
+         },
+         "text.txt"},
         {"undo and redo",
          [&](Editor& e) {
              load_file(e, path);
@@ -123,7 +130,25 @@ std::vector<Named> sessions_on(const TempDir& dir, const WideString& path) {
              run(e, ActionCode::undo);
              run(e, ActionCode::redo);
              run(e, ActionCode::redo);
-         }},
+         },
+         "text.txt"},
+        {"keys in a long line",
+         [&](Editor& e) {
+             load_file(e, dir.wide_path("long.txt"));
+             move_caret_to_byte(e, 100000, 0, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+             for (const char* c : {"a", "b", "\t"}) run(e, ActionCode::type_text, c);
+             run(e, ActionCode::backspace);
+             run(e, ActionCode::delete_forward);
+             run(e, ActionCode::word_right);
+             run(e, ActionCode::shift_word_right);
+             run(e, ActionCode::type_text, "R");
+             run(e, ActionCode::new_line);
+             run(e, ActionCode::backspace);
+             run(e, ActionCode::undo);
+             run(e, ActionCode::undo);
+             run(e, ActionCode::redo);
+         },
+         "long.txt"},
     };
 }
 
@@ -138,6 +163,9 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
     for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
     testing::write_file(dir.path("text.txt"), text);
     const WideString path = dir.wide_path("text.txt");
+    std::string long_line;
+    for (int i = 0; long_line.size() < 200000; ++i) long_line += "word" + std::to_string(i) + (i % 7 ? " " : "\t");
+    testing::write_file(dir.path("long.txt"), long_line + "\r\nend");
 
     const std::vector<Named> sessions = sessions_on(dir, path);
     int injected = 0;
@@ -152,8 +180,7 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
             EXPECT_EQ(result.other_boxes, 0);
             EXPECT_EQ(result.broken_rule, nullptr) << result.broken_rule;
             EXPECT_TRUE(result.saved_exactly);
-            const std::string& loaded = named.name == std::string("load") ? many : text;
-            EXPECT_EQ(result.undone, result.loaded ? loaded : "");
+            EXPECT_EQ(result.undone, result.loaded ? testing::read_file(dir.path(named.file)) : "");
             EXPECT_EQ(result.blocks_left, 0);
         }
     }
