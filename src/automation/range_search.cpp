@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "document/positions.h"
 #include "find/search.h"
 
 namespace lumaret {
@@ -10,7 +11,7 @@ namespace {
 
 // A match at [at, at + length) of a line as a range of whole positions.
 TextRange match_range(const LineTable& lines, std::int32_t line, std::int32_t at, std::int32_t length) {
-    const std::int32_t text_end = text_length(lines.bytes(line));
+    const std::int32_t text_end = line_text_length(lines, line);
     const BytePos start{std::min(at, text_end), line};
     if (at + length <= text_end) return {start, {at + length, line}};
     return {start, {0, line + 1}};

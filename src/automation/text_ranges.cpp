@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "document/positions.h"
+
 namespace lumaret {
 namespace {
 
@@ -16,7 +18,7 @@ TextRange unit_from(const LineTable& lines, BytePos start, UnitKind kind) {
 BytePos clamp_position(const LineTable& lines, BytePos pos) {
     if (lines.count() == 0 || pos.line < 0) return {0, 0};
     if (pos.line >= lines.count()) return document_end(lines);
-    return {std::clamp(pos.offset, 0, text_length(lines.bytes(pos.line))), pos.line};
+    return {std::clamp(pos.offset, 0, line_text_length(lines, pos.line)), pos.line};
 }
 
 TextRange clamp_range(const LineTable& lines, TextRange range) {

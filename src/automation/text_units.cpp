@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "document/positions.h"
 #include "document/words.h"
 
 namespace lumaret {
 namespace {
-
-std::int32_t text_end(const LineTable& lines, std::int32_t line) { return text_length(lines.bytes(line)); }
 
 bool is_document_start(BytePos pos) { return pos.line == 0 && pos.offset == 0; }
 
@@ -23,7 +22,7 @@ std::optional<BytePos> previous_word_boundary(const LineTable& lines, BytePos po
         if (starts_run(lines, {offset, pos.line})) return BytePos{offset, pos.line};
     }
     if (pos.line == 0) return is_document_start(pos) ? std::nullopt : std::optional<BytePos>(BytePos{0, 0});
-    return BytePos{text_end(lines, pos.line - 1), pos.line - 1};
+    return BytePos{line_text_length(lines, pos.line - 1), pos.line - 1};
 }
 
 std::int64_t step_characters(const LineTable& lines, BytePos& pos, std::int64_t count) {
@@ -31,7 +30,7 @@ std::int64_t step_characters(const LineTable& lines, BytePos& pos, std::int64_t 
     std::int64_t moved = 0;
     if (count > 0) {
         for (std::int64_t rest = count;;) {
-            const std::int64_t room = text_end(lines, pos.line) - pos.offset;
+            const std::int64_t room = line_text_length(lines, pos.line) - pos.offset;
             if (rest <= room) {
                 pos.offset += static_cast<std::int32_t>(rest);
                 return moved + rest;
@@ -55,7 +54,7 @@ std::int64_t step_characters(const LineTable& lines, BytePos& pos, std::int64_t 
         rest -= pos.offset;
         pos.offset = 0;
         if (pos.line == 0) return moved;
-        pos = {text_end(lines, pos.line - 1), pos.line - 1};
+        pos = {line_text_length(lines, pos.line - 1), pos.line - 1};
         --moved;
         --rest;
     }
@@ -107,14 +106,14 @@ UnitKind unit_kind(TextUnit unit) {
 BytePos document_end(const LineTable& lines) {
     if (lines.count() == 0) return {0, 0};
     const std::int32_t last = lines.count() - 1;
-    return {text_end(lines, last), last};
+    return {line_text_length(lines, last), last};
 }
 
 bool is_boundary(const LineTable& lines, BytePos pos, UnitKind kind) {
     if (is_document_start(pos) || pos == document_end(lines)) return true;
     switch (kind) {
         case UnitKind::character: return true;
-        case UnitKind::word: return pos.offset == text_end(lines, pos.line) || starts_run(lines, pos);
+        case UnitKind::word: return pos.offset == line_text_length(lines, pos.line) || starts_run(lines, pos);
         case UnitKind::line: return pos.offset == 0;
         case UnitKind::document: return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/line_table.h"
+#include "document/positions.h"
 
 namespace lumaret {
 namespace {
@@ -11,7 +12,7 @@ bool has_line(const LineTable& lines, std::int32_t line) { return line >= 0 && l
 
 // Word moves read a line where it lies, so that they leave a line gap open.
 std::int32_t text_length_of(const LineTable& lines, std::int32_t line) {
-    return has_line(lines, line) ? text_length(lines.bytes(line)) : 0;
+    return has_line(lines, line) ? line_text_length(lines, line) : 0;
 }
 
 // Walks right from `p`, where the run of class `run` was left: blanks are
@@ -44,8 +45,9 @@ CharClass byte_class(std::uint8_t byte) {
 }
 
 CharClass char_class(const LineTable& lines, std::int32_t offset, std::int32_t line) {
-    if (!has_line(lines, line) || offset < 0 || offset >= lines.length(line)) return CharClass::blank;
-    return byte_class(lines.bytes(line)[offset]);
+    if (!has_line(lines, line) || offset < 0) return CharClass::blank;
+    const LineBytes bytes = lines.bytes(line);
+    return offset < bytes.length ? byte_class(bytes[offset]) : CharClass::blank;
 }
 
 WordMove word_right(const LineTable& lines, BytePos from) {
