@@ -43,17 +43,6 @@ WideString parent_folder(const WideString& folder) {
     return end == WideString::npos ? WideString() : folder.substr(0, end + 1);
 }
 
-bool write_all(Files& files, FileHandle file, std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t piece = 1u << 20;
-    while (!bytes.empty()) {
-        const auto count = static_cast<std::uint32_t>(std::min(bytes.size(), piece));
-        std::uint32_t written = 0;
-        if (files.write(file, bytes.data(), count, written) != error_code::success || written == 0) return false;
-        bytes = bytes.subspan(written);
-    }
-    return true;
-}
-
 void release(WriterState& state, bool remove) {
     if (state.handle == 0) return;
     state.files.close(state.handle);
@@ -94,7 +83,8 @@ void write_journal(WriterState& state, JournalRecorder::Write& write) {
         return;
     }
     if (!write.rewrite) {
-        if (state.handle == 0 || !write_all(state.files, state.handle, write.bytes) ||
+        if (state.handle == 0 ||
+            write_all(state.files, state.handle, write.bytes.data(), write.bytes.size()) != error_code::success ||
             state.files.flush(state.handle) != error_code::success) {
             fail(state);
         }
@@ -108,7 +98,8 @@ void write_journal(WriterState& state, JournalRecorder::Write& write) {
         fail(state);
         return;
     }
-    if (!write_all(state.files, state.handle, write.bytes) || state.files.flush(state.handle) != error_code::success) {
+    if (write_all(state.files, state.handle, write.bytes.data(), write.bytes.size()) != error_code::success ||
+        state.files.flush(state.handle) != error_code::success) {
         release(state, true);
         state.handle = old_handle;
         state.path = old_path;

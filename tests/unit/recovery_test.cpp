@@ -239,6 +239,28 @@ TEST(Recovery, AFailedWriteStopsTheJournalUntilTheNextSaveAndLosesNothing) {
     EXPECT_EQ(journals(dir).size(), 1u) << "the journal starts afresh after the save";
 }
 
+// A write that reports success for part of its bytes stops the journal as a
+// failed one does: what comes after is not recorded behind the gap.
+TEST(Recovery, AShortWriteStopsTheJournal) {
+    TempDir dir;
+    testing::write_file(dir.path("notes.txt"), "text");
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
+        act(crashed.editor(), ActionCode::type_text, "typed ");
+        crashed.editor().recovery.write_pending();
+        crashed.fixture.fake.files.short_writes = 1;
+        act(crashed.editor(), ActionCode::type_text, "on ");
+        crashed.editor().recovery.write_pending();
+        act(crashed.editor(), ActionCode::type_text, "more ");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    EXPECT_EQ(document_bytes(next.editor()), "typed text");
+}
+
 // The copy of a large document into a snapshot takes seconds on the
 // window's thread, so it shows its progress as a long load does.
 TEST(Recovery, ASnapshotShowsHowFarItsCopyCameAndGivesThePartBack) {
