@@ -110,8 +110,8 @@ public:
     // Kept attributes by path on disk, 0 when not listed: a replace keeps the
     // target's, a move gives it the ones it is passed.
     std::map<std::string, std::uint32_t> attributes;
-    WideString program_folder;  // what executable_directory() answers
-    WideString local_folder;    // what local_app_data_directory() answers
+    WideString program_folder;             // what executable_directory() answers
+    WideString local_folder;               // what local_app_data_directory() answers
     std::set<std::string> held_elsewhere;  // paths on disk
     std::deque<ErrorCode> folder_faults;
 };
@@ -173,6 +173,8 @@ public:
     bool cancel_requested_while_busy() override { return busy_looks++ == escape_at_look; }
     int wheel_scroll_lines() override { return wheel_lines; }
     int wheel_scroll_chars() override { return wheel_chars; }
+    void block_session_end(const WideString& reason) override { session_block_reason = narrow(reason); }
+    void allow_session_end() override { session_block_reason.reset(); }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
     void refill_find_list() override { ++find_list_refills; }
@@ -198,9 +200,10 @@ public:
     std::vector<std::pair<int, int>> scrolled;
     std::optional<Rect> system_caret;  // while created: its size, moved to where it was put last
     std::string edit_window_text;
-    std::vector<std::string> busy_statuses;  // part 0's texts while busy, in order
-    int busy_looks = 0;                      // looks at the keyboard while busy
-    int escape_at_look = -1;                 // the look (0 = the first) that finds Escape
+    std::optional<std::string> session_block_reason;  // while the end of the session is held up
+    std::vector<std::string> busy_statuses;           // part 0's texts while busy, in order
+    int busy_looks = 0;                               // looks at the keyboard while busy
+    int escape_at_look = -1;                          // the look (0 = the first) that finds Escape
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them
     int wheel_chars = 3;
