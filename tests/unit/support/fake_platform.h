@@ -200,10 +200,11 @@ public:
     std::vector<std::pair<int, int>> scrolled;
     std::optional<Rect> system_caret;  // while created: its size, moved to where it was put last
     std::string edit_window_text;
-    std::optional<std::string> session_block_reason;  // while the end of the session is held up
-    std::vector<std::string> busy_statuses;           // part 0's texts while busy, in order
-    int busy_looks = 0;                               // looks at the keyboard while busy
-    int escape_at_look = -1;                          // the look (0 = the first) that finds Escape
+    std::vector<std::string> busy_statuses;  // part 0's texts while busy, in order
+    int busy_looks = 0;                      // looks at the keyboard while busy
+    int escape_at_look = -1;                 // the look (0 = the first) that finds Escape
+    // While the end of the session is held up, the reason given.
+    std::optional<std::string> session_block_reason;
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them
     int wheel_chars = 3;
