@@ -97,6 +97,8 @@ public:
     void set_edit_window_text(const WideString&) override {}
     void show_busy_status(int, const WideString&) override {}
     bool cancel_requested_while_busy() override { return false; }
+    void block_session_end(const WideString&) override {}
+    void allow_session_end() override {}
     int wheel_scroll_lines() override { return 3; }
     int wheel_scroll_chars() override { return 3; }
     void scroll_pixels(int, int) override {}

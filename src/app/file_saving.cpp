@@ -6,6 +6,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/file_changes.h"
+#include "app/session_end.h"
 #include "app/transient_errors.h"
 #include "common/text.h"
 #include "document/writer.h"
@@ -50,6 +51,7 @@ void note_saved(Editor& editor) {
         update_title(editor);
     }
     note_saved_state(editor);
+    refresh_unsaved_state(editor);
 }
 
 // Only "no such file" and "no such folder" say a file is not there; a file

@@ -4,8 +4,11 @@
 #include <span>
 
 #include "app/editor.h"
+#include "app/session_end.h"
 #include "app/transient_errors.h"
 #include "document/document.h"
+#include "view/editor_positions.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 
@@ -123,11 +126,13 @@ void JournalStatus::advanced(std::uint64_t done, std::uint64_t total) {
 void write_recovery_journal(Editor& editor) {
     JournalStatus progress(editor, u"Saving recovery data... ");
     editor.recovery.write_pending(&progress);
+    refresh_unsaved_state(editor);
 }
 
 void flush_recovery_journal(Editor& editor) {
     JournalStatus progress(editor, u"Saving recovery data... ");
     editor.recovery.flush(&progress);
+    refresh_unsaved_state(editor);
 }
 
 std::vector<WideString> journal_folders(Files& files) {
@@ -145,7 +150,8 @@ WideString journal_file_name(const WideString& id, std::uint32_t sequence) {
     return u"lumaret-" + id + u"-" + hex_text(sequence) + u".journal";
 }
 
-RecoveryJournal::RecoveryJournal(Document& document, Platform& platform) : document_(document), platform_(platform) {}
+RecoveryJournal::RecoveryJournal(DocumentView& view)
+    : view_(view), document_(view.document), platform_(view.platform) {}
 
 RecoveryJournal::~RecoveryJournal() = default;
 
@@ -162,6 +168,14 @@ void RecoveryJournal::start(BackgroundWork& writer, std::vector<WideString> fold
         [&files](const WideString& path) { return files.full_path(path); });
 }
 
+bool RecoveryJournal::holds_changes() const {
+    return recorder_ && !recorder_->paused() && state_->failures.load(std::memory_order_acquire) == failures_seen_;
+}
+
+JournalPlace RecoveryJournal::place() const {
+    return {{caret_offset(view_), view_.selection.caret.line}, get_vscroll_pos(view_), get_hscroll_pos(view_)};
+}
+
 void RecoveryJournal::stop_after_failure() {
     failures_seen_ = state_->failures.load(std::memory_order_acquire);
     recorder_->pause();
@@ -175,10 +189,11 @@ void RecoveryJournal::write_pending(JournalProgress* progress) {
         if (recorder_->started()) end();
         return;
     }
-    if (!recorder_->has_pending()) return;
+    const JournalPlace where = place();
+    if (!recorder_->has_pending(where)) return;
     JournalRecorder::Write write;
     try {
-        write = recorder_->take(progress);
+        write = recorder_->take(progress, where);
     } catch (const std::bad_alloc&) {
         recorder_->pause();
         return;
@@ -215,7 +230,7 @@ void RecoveryJournal::adopt(FileHandle file, const WideString& path, const Journ
         platform_.files.close(file);
         return;
     }
-    recorder_->resume(contents.header, contents.whole_size);
+    recorder_->resume(contents.header, contents.whole_size, contents.place.value_or(JournalPlace{}));
     writer_->post([state = state_, file, path, size = contents.whole_size] {
         release(*state, true);
         state->handle = file;

@@ -189,6 +189,8 @@ public:
     bool cancel_requested_while_busy() override { return busy_looks++ == escape_at_look; }
     int wheel_scroll_lines() override { return wheel_lines; }
     int wheel_scroll_chars() override { return wheel_chars; }
+    void block_session_end(const WideString& reason) override { session_block_reason = narrow(reason); }
+    void allow_session_end() override { session_block_reason.reset(); }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
     void refill_find_list() override { ++find_list_refills; }
@@ -217,6 +219,8 @@ public:
     std::vector<std::string> busy_statuses;  // part 0's texts while busy, in order
     int busy_looks = 0;                      // looks at the keyboard while busy
     int escape_at_look = -1;                 // the look (0 = the first) that finds Escape
+    // While the end of the session is held up, the reason given.
+    std::optional<std::string> session_block_reason;
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them
     int wheel_chars = 3;
