@@ -2,6 +2,7 @@
 // leaves on the disk, and what the next run makes of it.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,13 +36,19 @@ void act(Editor& editor, ActionCode code, const std::string& bytes = {}) {
                    static_cast<std::int32_t>(bytes.size()));
 }
 
-// One run of the program, its journal in `dir`'s "recovery" folder; runs
-// that share a folder see each other's journals.
+// One run of the program by one user, its journal in the "Lumaret\recovery"
+// folder of `dir`'s "local" (the user's local program data), or, portable,
+// in "recovery" beside the program in `dir`; runs that share a folder see
+// each other's journals.
 struct ProgramRun {
-    ProgramRun(const TempDir& dir, const std::string& id, std::uint64_t limit = journal_bytes_limit) {
+    ProgramRun(const TempDir& dir, const std::string& id, std::uint64_t limit = journal_bytes_limit,
+               bool portable = false) {
+        std::filesystem::create_directories(dir.path("local"));
         fixture.fake.files.program_folder = dir.wide_path("");
         fixture.fake.files.local_folder = dir.wide_path("local") + u"\\";
-        fixture.editor.recovery.start(work, journal_folders(fixture.fake.files), testing::wide(id), limit);
+        fixture.editor.settings.portable = portable ? 1 : 0;
+        fixture.editor.recovery.attach(instance);
+        fixture.editor.recovery.start(work, journal_folders(fixture.fake.files, portable), testing::wide(id), limit);
     }
     Editor& editor() { return fixture.editor; }
     // The process dies: it removes nothing more as it goes.
@@ -53,11 +60,14 @@ struct ProgramRun {
         return offer_recovery(editor(), named);
     }
 
+    testing::FakeInstance instance;
     InlineWork work;
     EditorFixture fixture;
 };
 
-std::vector<std::string> journals(const TempDir& dir, const std::string& folder = "recovery") {
+const std::string own_folder = "local/Lumaret/recovery";
+
+std::vector<std::string> journals(const TempDir& dir, const std::string& folder = own_folder) {
     std::vector<std::string> names;
     if (!std::filesystem::exists(dir.path(folder))) return names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(folder))) {
@@ -159,7 +169,8 @@ TEST(Recovery, AnUntitledDocumentComesBackUntitled) {
 }
 
 // With a limit below the file's size the journal names the file instead of
-// holding its bytes, as it does for files over 64 MiB.
+// holding its bytes, as it does for files over 64 MiB: a file changed since
+// cannot take its edits, which the start says in place of the question.
 TEST(Recovery, AFileChangedSinceIsRefusedAndItsJournalKeptAndNotAskedAgain) {
     TempDir dir;
     const std::string text = testing::block_text(20, 30);
@@ -181,15 +192,16 @@ TEST(Recovery, AFileChangedSinceIsRefusedAndItsJournalKeptAndNotAskedAgain) {
     testing::write_file(dir.path("big.txt"), "changed by someone else\r\n");
     ProgramRun next(dir, "c", 400);
     EXPECT_FALSE(next.start(MessageChoice::yes));
-    ASSERT_EQ(next.messages().shown.size(), 2u);
+    ASSERT_EQ(next.messages().shown.size(), 1u) << "no question comes before";
     const std::vector<std::string> kept = journals(dir);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0], "lumaret-a-00000001.kept");
-    EXPECT_EQ(next.messages().shown[1].text,
+    EXPECT_EQ(next.messages().shown[0].text,
               narrow(dir.wide_path("big.txt")) +
                   " was changed after Lumaret closed, so the unsaved changes cannot be applied to it. They are kept "
                   "in " +
-                  narrow(dir.wide_path("recovery\\lumaret-a-00000001.kept")) + ".");
+                  narrow(dir.wide_path("local\\Lumaret\\recovery\\lumaret-a-00000001.kept")) + ".");
+    EXPECT_EQ(next.messages().shown[0].buttons, MessageButtons::ok);
     EXPECT_EQ(document_bytes(next.editor()), "");
     ProgramRun later(dir, "d", 400);
     EXPECT_FALSE(later.start(MessageChoice::yes));
@@ -259,7 +271,7 @@ TEST(Recovery, ASnapshotShowsHowFarItsCopyCameAndGivesThePartBack) {
 
     const auto held = journals(dir);
     ASSERT_EQ(held.size(), 1u);
-    const std::string journal = testing::read_file(dir.path("recovery/" + held[0]));
+    const std::string journal = testing::read_file(dir.path(own_folder + "/" + held[0]));
     EXPECT_NE(journal.find(std::string(2048, 'y') + std::string(63, 'a')), std::string::npos)
         << "the writer put the document's bytes into the snapshot's header";
 }
@@ -283,15 +295,36 @@ TEST(Recovery, AReplayShowsHowFarItCameAndGivesThePartBack) {
     EXPECT_EQ(document_bytes(next.editor()), std::string(50, 'x'));
 }
 
-TEST(Recovery, AnUnwritableProgramFolderSendsTheJournalToLocalData) {
-    TempDir dir;
-    std::filesystem::create_directory(dir.path("local"));
-    ProgramRun run(dir, "a");
-    run.fixture.fake.files.folder_faults = {0, 5};  // the program's folder is there; "recovery" is refused
-    act(run.editor(), ActionCode::type_text, "x");
-    run.editor().recovery.write_pending();
-    EXPECT_TRUE(journals(dir).empty());
-    EXPECT_EQ(journals(dir, "local/Lumaret/recovery"), std::vector<std::string>{"lumaret-a-00000001.journal"});
+// Only a portable program keeps its journals beside it, where a stick, a
+// share or a synced folder may let others read them; one that cannot write
+// there falls back to the user's own folder.
+TEST(Recovery, TheJournalsFolderFollowsPortable) {
+    struct Case {
+        bool portable;
+        std::deque<ErrorCode> folder_faults;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {false, {}, own_folder},
+        {true, {}, "recovery"},
+        {true, {0, 5}, own_folder},  // the program's folder is there; "recovery" is refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.portable ? "portable" : "installed");
+        TempDir dir;
+        ProgramRun run(dir, "a", journal_bytes_limit, c.portable);
+        run.fixture.fake.files.folder_faults = c.folder_faults;
+        act(run.editor(), ActionCode::type_text, "x");
+        run.editor().recovery.write_pending();
+        for (const std::string& folder : {std::string("recovery"), own_folder}) {
+            EXPECT_EQ(journals(dir, folder), folder == c.folder ? std::vector<std::string>{"lumaret-a-00000001.journal"}
+                                                                : std::vector<std::string>{})
+                << folder;
+        }
+        run.crash();
+        ProgramRun next(dir, "b", journal_bytes_limit, c.portable);
+        EXPECT_TRUE(next.start(MessageChoice::yes)) << "the next start finds it there";
+    }
 }
 
 TEST(Recovery, UndoingBackToTheSavedStateAndReplacingTheDocumentEndTheJournal) {

@@ -21,6 +21,7 @@
 #include "platform/win32/win32_code_pages.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_heap.h"
+#include "platform/win32/win32_instance.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
@@ -52,6 +53,10 @@ public:
         files_.set_executable_directory(folder);
         files_.set_local_app_data_directory(folder + u"local\\");
     }
+    // The program's folder alone, the user's local program data staying the
+    // system's.
+    void set_program_folder(const WideString& folder) { files_.set_executable_directory(folder); }
+    Win32Instance& program_instance() { return program_instance_; }
     const ShellWindows& windows() const { return windows_; }
     const Win32Heap& heap() const { return heap_; }
     // The dialog font for the system's DPI, which the fonts for other DPIs
@@ -81,6 +86,7 @@ private:
     Win32Clock clock_;
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
+    Win32Instance program_instance_;
     // Before the editor, whose journal posts work to it until it ends.
     ThreadWork journal_writer_;
     Editor editor_;
