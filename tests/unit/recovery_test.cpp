@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "editing/macro.h"
 #include "app/recovery_journal.h"
 #include "app/recovery_offer.h"
+#include "recovery/journal_format.h"
 #include "support/document_builder.h"
 #include "support/document_rules.h"
 #include "support/fake_platform.h"
@@ -341,6 +344,303 @@ TEST(Recovery, UndoingBackToTheSavedStateAndReplacingTheDocumentEndTheJournal) {
     ASSERT_EQ(journals(dir).size(), 1u);
     new_document(run.editor(), false);  // New, answered No
     EXPECT_TRUE(journals(dir).empty());
+}
+
+// A journal holds the whole document in the clear: a start offers, and its No
+// deletes, only the journals of its own user on its own computer.
+TEST(Recovery, AJournalOfAnotherUserOrComputerIsNeitherOfferedNorDeleted) {
+    struct Case {
+        const char16_t* sid;
+        const char16_t* computer;
+        bool offered;
+    };
+    const Case cases[] = {
+        {u"S-1-5-21-1000-2000-3000-1001", u"DESK", true},
+        {u"S-1-5-21-1000-2000-3000-1001", u"desk", true},  // computer names ignore case
+        {u"S-1-5-21-1000-2000-3000-1002", u"DESK", false},
+        {u"S-1-5-21-1000-2000-3000-1001", u"LAPTOP", false},
+        {u"", u"DESK", false},  // a start that cannot tell its user takes no journal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.sid) + " on " + narrow(c.computer));
+        TempDir dir;
+        {
+            ProgramRun crashed(dir, "a");
+            act(crashed.editor(), ActionCode::type_text, "private words");
+            crashed.editor().recovery.write_pending();
+            crashed.crash();
+        }
+        ProgramRun next(dir, "b");
+        next.instance.sid = c.sid;
+        next.instance.computer = c.computer;
+        EXPECT_EQ(next.start(MessageChoice::no), false);
+        EXPECT_EQ(next.messages().shown.size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(journals(dir).empty(), c.offered) << "No deletes only the user's own journal";
+    }
+}
+
+// A journal written before journals named their user.
+void write_ownerless_journal(const TempDir& dir, const std::string& folder, const std::string& text) {
+    std::filesystem::create_directories(dir.path(folder));
+    JournalHeader header;
+    header.time = 134'100'000'000'000'000;
+    header.base = JournalBase::empty;
+    std::vector<std::uint8_t> bytes;
+    append_journal_start(bytes, header);
+    append_change(bytes, {0, 0}, {}, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    append_flush_mark(bytes, header.time + 1);
+    testing::write_file(dir.path(folder + "/lumaret-old-00000001.journal"), std::string(bytes.begin(), bytes.end()));
+}
+
+TEST(Recovery, AnOlderJournalIsOfferedOnlyFromTheUsersOwnFolder) {
+    TempDir dir;
+    write_ownerless_journal(dir, "recovery", "beside the program");
+    {
+        ProgramRun portable(dir, "a", journal_bytes_limit, true);
+        EXPECT_FALSE(portable.start(MessageChoice::no));
+        EXPECT_TRUE(portable.messages().shown.empty());
+        EXPECT_EQ(journals(dir, "recovery").size(), 1u);
+    }
+    write_ownerless_journal(dir, own_folder, "in local data");
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    EXPECT_EQ(document_bytes(next.editor()), "in local data");
+}
+
+// Windows starts the program again after an update's restart or a crash
+// only while there is a journal, with that journal's name.
+TEST(Recovery, TheRestartIsRegisteredWithTheJournalWhileOneExists) {
+    TempDir dir;
+    ProgramRun run(dir, "a", 64);
+    EXPECT_FALSE(run.instance.restart.has_value()) << "nothing to recover yet";
+    act(run.editor(), ActionCode::type_text, "small");
+    run.editor().recovery.write_pending();
+    EXPECT_EQ(run.instance.restart, std::optional<WideString>(u"/recover \"lumaret-a-00000001.journal\""));
+    act(run.editor(), ActionCode::insert_bytes, std::string(100, 'p'));  // a snapshot in the next file
+    run.editor().recovery.write_pending();
+    EXPECT_EQ(run.instance.restart, std::optional<WideString>(u"/recover \"lumaret-a-00000002.journal\""));
+    act(run.editor(), ActionCode::save_as_path, testing::path_payload(dir.wide_path("saved.txt")));
+    EXPECT_FALSE(run.instance.restart.has_value()) << "a save leaves nothing to recover";
+
+    act(run.editor(), ActionCode::type_text, "again");
+    run.editor().recovery.write_pending();
+    EXPECT_TRUE(run.instance.restart.has_value());
+    new_document(run.editor(), false);  // New, answered No
+    EXPECT_FALSE(run.instance.restart.has_value()) << "nor a discard";
+
+    act(run.editor(), ActionCode::type_text, "kept");
+    run.editor().recovery.write_pending();
+    run.crash();
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    EXPECT_EQ(next.instance.restart, std::optional<WideString>(u"/recover \"lumaret-a-00000004.journal\""))
+        << "a recovered journal goes on under its own name";
+}
+
+// Each program restarted together takes its own journal and no other; a
+// plain start offers what is left.
+TEST(Recovery, ARecoverStartTakesItsOwnJournalAlone) {
+    TempDir dir;
+    for (const char* id : {"a", "b"}) {
+        ProgramRun crashed(dir, id);
+        act(crashed.editor(), ActionCode::type_text, std::string("words of ") + id);
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    {
+        ProgramRun restarted(dir, "c");
+        EXPECT_TRUE(recover_named_journal(restarted.editor(), u"lumaret-b-00000001.journal"));
+        EXPECT_TRUE(restarted.messages().shown.empty()) << "a restarted program asks nothing";
+        EXPECT_EQ(document_bytes(restarted.editor()), "words of b");
+        EXPECT_TRUE(restarted.editor().document.modified());
+        restarted.crash();
+    }
+    {
+        ProgramRun bad(dir, "d");
+        EXPECT_FALSE(recover_named_journal(bad.editor(), u"..\\lumaret-a-00000001.journal"));
+        EXPECT_FALSE(recover_named_journal(bad.editor(), u"lumaret-z-00000001.journal"));
+        EXPECT_TRUE(bad.messages().shown.empty());
+        EXPECT_EQ(document_bytes(bad.editor()), "");
+    }
+    ProgramRun plain(dir, "e");
+    plain.fixture.fake.clock.file_time_now = 0;
+    EXPECT_TRUE(plain.start(MessageChoice::yes));
+    EXPECT_EQ(document_bytes(plain.editor()), "words of a");
+}
+
+// Two starts at once: the one asking holds the journal until the answer.
+TEST(Recovery, AnOrphanIsHeldFromItsQuestionUntilTheAnswer) {
+    TempDir dir;
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::type_text, "once");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    const auto exclusive = std::make_shared<std::set<std::string>>();
+    ProgramRun first(dir, "b");
+    ProgramRun second(dir, "c");
+    first.fixture.fake.files.exclusive = exclusive;
+    second.fixture.fake.files.exclusive = exclusive;
+    std::optional<bool> second_recovered;
+    first.messages().on_show = [&] {
+        if (!second_recovered) second_recovered = second.start(MessageChoice::yes);
+    };
+    EXPECT_TRUE(first.start(MessageChoice::yes));
+    EXPECT_EQ(second_recovered, std::optional(false));
+    EXPECT_TRUE(second.messages().shown.empty()) << "the journal another start is asking about is not offered";
+    EXPECT_EQ(document_bytes(first.editor()), "once");
+}
+
+// Every orphan is offered at one start; the first Yes recovers here, a later
+// one in a new window started for that journal alone.
+TEST(Recovery, EveryOrphanIsAskedAboutInTurn) {
+    TempDir dir;
+    std::uint64_t time = 134'100'000'000'000'000;
+    for (const char* id : {"a", "b", "c"}) {
+        ProgramRun crashed(dir, id);
+        crashed.fixture.fake.clock.file_time_now = time += 100'000'000;
+        act(crashed.editor(), ActionCode::type_text, std::string("words of ") + id);
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "d");
+    next.messages().answers = {MessageChoice::no, MessageChoice::yes, MessageChoice::yes};
+    EXPECT_TRUE(offer_recovery(next.editor(), std::nullopt));
+    ASSERT_EQ(next.messages().shown.size(), 3u);
+    EXPECT_EQ(next.messages().shown[2].text,
+              "Lumaret closed before Untitled was saved. Recover the changes made up to 15/12/2026 14:05:09 in a new "
+              "window?");
+    EXPECT_EQ(document_bytes(next.editor()), "words of b") << "the newest first";
+    EXPECT_EQ(next.instance.started, std::vector<WideString>{u"/recover \"lumaret-a-00000001.journal\""});
+    EXPECT_EQ(journals(dir), (std::vector<std::string>{"lumaret-a-00000001.journal", "lumaret-b-00000001.journal"}))
+        << "No deleted c's";
+}
+
+// A recovery that cannot be made says so and keeps the journal.
+TEST(Recovery, AJournalThatDoesNotApplyIsReportedAndKept) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path(own_folder));
+    JournalHeader header;
+    header.time = 134'100'000'000'000'000;
+    header.base = JournalBase::empty;
+    header.owner = JournalOwner{u"S-1-5-21-1000-2000-3000-1001", u"DESK"};
+    const std::string absent = "not in an empty document";
+    std::vector<std::uint8_t> bytes;
+    append_journal_start(bytes, header);
+    append_change(bytes, {0, 0}, {reinterpret_cast<const std::uint8_t*>(absent.data()), absent.size()}, {});
+    append_flush_mark(bytes, header.time + 1);
+    testing::write_file(dir.path(own_folder + "/lumaret-x-00000001.journal"), std::string(bytes.begin(), bytes.end()));
+
+    ProgramRun next(dir, "b");
+    EXPECT_FALSE(next.start(MessageChoice::yes));
+    ASSERT_EQ(next.messages().shown.size(), 2u);
+    EXPECT_EQ(next.messages().shown[1].text,
+              "The unsaved changes to Untitled could not be recovered: the recovery data does not match the file. "
+              "They are kept in " +
+                  narrow(dir.wide_path("local\\Lumaret\\recovery\\lumaret-x-00000001.kept")) + ".");
+    EXPECT_EQ(journals(dir), std::vector<std::string>{"lumaret-x-00000001.kept"});
+    EXPECT_EQ(document_bytes(next.editor()), "");
+}
+
+TEST(Recovery, NoMemoryForTheRecoveryIsReportedAndTheJournalKept) {
+    TempDir dir;
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::type_text, "words");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    bool failing = false;
+    next.messages().on_show = [&] {
+        if (!failing) next.fixture.fake.heap.fail_allocation(1, true);
+        failing = true;
+    };
+    EXPECT_FALSE(next.start(MessageChoice::yes));
+    next.fixture.fake.heap.fail_allocation(0);
+    ASSERT_FALSE(next.messages().shown.empty());
+    EXPECT_EQ(
+        next.messages().shown.back().text.rfind(
+            "The unsaved changes to Untitled could not be recovered: there is not enough memory. They are kept in ", 0),
+        0u)
+        << next.messages().shown.back().text;
+    EXPECT_EQ(journals(dir), std::vector<std::string>{"lumaret-a-00000001.kept"});
+}
+
+// The journal holds the file's bytes as they were: a file whose time alone
+// moved on recovers as usual, one that really changed is said so before Yes.
+TEST(Recovery, ATouchedFileRecoversAsUsualAndAChangedOneIsSaidSoInTheQuestion) {
+    struct Case {
+        std::string now_on_disk;
+        bool told;
+    };
+    const Case cases[] = {{"first\r\n", false}, {"other\r\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now_on_disk);
+        TempDir dir;
+        testing::write_file(dir.path("notes.txt"), "first\r\n");
+        {
+            ProgramRun crashed(dir, "a");
+            act(crashed.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
+            act(crashed.editor(), ActionCode::type_text, "typed ");
+            crashed.editor().recovery.write_pending();
+            crashed.crash();
+        }
+        testing::write_file(dir.path("notes.txt"), c.now_on_disk);
+        std::filesystem::last_write_time(
+            dir.path("notes.txt"), std::filesystem::last_write_time(dir.path("notes.txt")) + std::chrono::hours(1));
+        ProgramRun next(dir, "b");
+        ASSERT_TRUE(next.start(MessageChoice::yes));
+        ASSERT_EQ(next.messages().shown.size(), 1u);
+        const std::string name = narrow(dir.wide_path("notes.txt"));
+        EXPECT_EQ(next.messages().shown[0].text,
+                  c.told ? "Lumaret closed before " + name +
+                               " was saved, and the file has been changed since. Recover its earlier text with the "
+                               "changes made up to 15/12/2026 14:05:09?"
+                         : "Lumaret closed before " + name +
+                               " was saved. Recover the changes made up to 15/12/2026 14:05:09?");
+        EXPECT_EQ(document_bytes(next.editor()), "typed first\r\n");
+        FileStamp now;
+        ASSERT_EQ(next.fixture.fake.files.stamp_of(dir.wide_path("notes.txt"), now), error_code::success);
+        EXPECT_EQ(next.editor().document.file_stamp(), std::optional(now)) << "a save need not ask again";
+    }
+}
+
+// No to a journal that cannot be deleted leaves it so that no later start
+// asks again: renamed, or else marked with a note beside it.
+TEST(Recovery, AJournalThatCannotBeDeletedIsAskedAboutOnce) {
+    struct Case {
+        std::deque<ErrorCode> move_faults;
+        std::string left;
+        std::string note;
+    };
+    const Case cases[] = {
+        {{}, "lumaret-a-00000001.kept", "The recovery data could not be deleted. It is kept in "},
+        {{5}, "lumaret-a-00000001.journal", "The recovery data in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        TempDir dir;
+        {
+            ProgramRun crashed(dir, "a");
+            act(crashed.editor(), ActionCode::type_text, "read-only");
+            crashed.editor().recovery.write_pending();
+            crashed.crash();
+        }
+        {
+            ProgramRun next(dir, "b");
+            next.fixture.fake.files.remove_faults = {5};
+            next.fixture.fake.files.move_faults = c.move_faults;
+            EXPECT_FALSE(next.start(MessageChoice::no));
+            ASSERT_EQ(next.messages().shown.size(), 2u);
+            EXPECT_EQ(next.messages().shown[1].text.rfind(c.note, 0), 0u) << next.messages().shown[1].text;
+            EXPECT_EQ(journals(dir).front(), c.left);
+        }
+        ProgramRun later(dir, "c");
+        EXPECT_FALSE(later.start(MessageChoice::yes));
+        EXPECT_TRUE(later.messages().shown.empty());
+    }
 }
 
 }  // namespace
