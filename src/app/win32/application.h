@@ -51,11 +51,16 @@ public:
     // program's folder; the user's local program data is its "local" folder.
     void set_settings_folder(const WideString& folder) {
         files_.set_executable_directory(folder);
+        // It exists, as the user's local program data always does.
+        files_.create_folder(folder + u"local\\");
         files_.set_local_app_data_directory(folder + u"local\\");
     }
     // The program's folder alone, the user's local program data staying the
     // system's.
-    void set_program_folder(const WideString& folder) { files_.set_executable_directory(folder); }
+    void set_program_folder(const WideString& folder) {
+        files_.set_executable_directory(folder);
+        files_.use_system_local_app_data_directory();
+    }
     Win32Instance& program_instance() { return program_instance_; }
     const ShellWindows& windows() const { return windows_; }
     const Win32Heap& heap() const { return heap_; }
