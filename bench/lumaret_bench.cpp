@@ -40,11 +40,12 @@ struct BenchPlatform {
     Platform platform{heap, files, messages, window, clock, clipboard, code_pages};
 };
 
-// Journals the document's edits from now on, in the "recovery" folder that
-// the program keeps beside itself, here in the scratch folder `folder`.
+// Journals the document's edits from now on, in the user's journal folder
+// under the local program data, here the scratch folder `folder`.
 void start_journal(Editor& editor, BenchPlatform& bench, const char* folder) {
     bench.files.program_folder = path_from(folder) + u"/";
-    editor.recovery.start(bench.journal_writer, journal_folders(bench.files), u"bench");
+    bench.files.local_folder = path_from(folder) + u"/";
+    editor.recovery.start(bench.journal_writer, journal_folders(bench.files, false), u"bench");
 }
 
 template <typename Action>

@@ -55,9 +55,13 @@ public:
     std::vector<WideString> list(const WideString& pattern) override;
     ErrorCode create_folder(const WideString& path) override;
 
-    // What executable_directory() answers when set, so that the journal's
-    // folder beside the program is a scratch folder of the benchmark's.
+    WideString local_app_data_directory() override { return local_folder; }
+
+    // What executable_directory() and local_app_data_directory() answer when
+    // set, so that the journal's folder is a scratch folder of the
+    // benchmark's.
     WideString program_folder;
+    WideString local_folder;
 };
 
 // Message boxes go to standard error; a question gets `answer`.

@@ -33,7 +33,24 @@ WideString read_token(const WideString& text, std::size_t& at) {
     return token;
 }
 
+bool is_recover_switch(const WideString& token) {
+    const WideString word = u"/recover";
+    if (token.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char16_t c = token[i] >= u'A' && token[i] <= u'Z' ? static_cast<char16_t>(token[i] + 32) : token[i];
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<WideString> journal_to_recover(const WideString& command_line) {
+    std::size_t at = 0;
+    read_token(command_line, at);
+    if (!is_recover_switch(read_token(command_line, at))) return std::nullopt;
+    return read_token(command_line, at);
+}
 
 WideString command_line_argument(const WideString& command_line) {
     std::size_t at = 0;
@@ -43,7 +60,7 @@ WideString command_line_argument(const WideString& command_line) {
 
 std::optional<WideString> file_to_open(Editor& editor, const WideString& command_line) {
     const WideString argument = command_line_argument(command_line);
-    if (argument.empty()) return std::nullopt;
+    if (argument.empty() || is_recover_switch(argument)) return std::nullopt;
     // A name longer than a path buffer holds is passed on whole, so the system
     // refuses it rather than opening a shortened name.
     const std::optional<WideString> found =

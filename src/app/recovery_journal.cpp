@@ -23,6 +23,10 @@ struct RecoveryJournal::WriterState {
     std::uint32_t sequence = 0;
     FileHandle handle = 0;
     WideString path;
+    // The system starts the program again with the journal it holds; the
+    // name it was last given, empty when none.
+    InstancePort* instance = nullptr;
+    WideString restart_name;
     // Set at a failure, so that nothing more is written until the journal
     // ends; the window hears of it through the count.
     bool broken = false;
@@ -44,6 +48,21 @@ WideString hex_text(std::uint32_t value) {
 WideString parent_folder(const WideString& folder) {
     const std::size_t end = folder.find_last_of(u"\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
     return end == WideString::npos ? WideString() : folder.substr(0, end + 1);
+}
+
+// Tells the system which journal to start the program with after an
+// update's restart or a crash, whenever the file held changes; with none, the
+// program is not started again.
+void update_restart(WriterState& state) {
+    if (state.instance == nullptr) return;
+    const WideString name = state.handle == 0 ? WideString() : state.path.substr(state.path.find_last_of(u"\\/") + 1);
+    if (name == state.restart_name) return;
+    if (name.empty()) {
+        state.instance->unregister_restart();
+    } else {
+        state.instance->register_restart(recover_arguments(name));
+    }
+    state.restart_name = name;
 }
 
 void release(WriterState& state, bool remove) {
@@ -77,7 +96,7 @@ void fail(WriterState& state) {
 // A whole new file takes the old one's place only once it is on the disk; a
 // new file that fails leaves the old one, which still holds an earlier
 // state, as the journal.
-void write_journal(WriterState& state, JournalRecorder::Write& write) {
+void write_journal_file(WriterState& state, JournalRecorder::Write& write) {
     if (state.broken) return;
     try {
         write.finish();
@@ -115,6 +134,11 @@ void write_journal(WriterState& state, JournalRecorder::Write& write) {
     }
 }
 
+void write_journal(WriterState& state, JournalRecorder::Write& write) {
+    write_journal_file(state, write);
+    update_restart(state);
+}
+
 }  // namespace
 
 JournalStatus::JournalStatus(Editor& editor, WideString label) : status_(editor, std::move(label)) {}
@@ -135,16 +159,21 @@ void flush_recovery_journal(Editor& editor) {
     refresh_unsaved_state(editor);
 }
 
-std::vector<WideString> journal_folders(Files& files) {
+std::vector<WideString> journal_folders(Files& files, bool portable) {
     std::vector<WideString> folders;
-    if (const WideString program = files.executable_directory(); !program.empty()) {
+    if (const WideString program = files.executable_directory(); portable && !program.empty()) {
         folders.push_back(program + u"recovery\\");
     }
-    if (const WideString local = files.local_app_data_directory(); !local.empty()) {
-        folders.push_back(local + u"Lumaret\\recovery\\");
-    }
+    if (const WideString own = own_journal_folder(files); !own.empty()) folders.push_back(own);
     return folders;
 }
+
+WideString own_journal_folder(Files& files) {
+    const WideString local = files.local_app_data_directory();
+    return local.empty() ? WideString() : local + u"Lumaret\\recovery\\";
+}
+
+WideString recover_arguments(const WideString& journal_name) { return u"/recover \"" + journal_name + u"\""; }
 
 WideString journal_file_name(const WideString& id, std::uint32_t sequence) {
     return u"lumaret-" + id + u"-" + hex_text(sequence) + u".journal";
@@ -161,11 +190,13 @@ void RecoveryJournal::start(BackgroundWork& writer, std::vector<WideString> fold
     state_ = std::make_shared<WriterState>(platform_.files, platform_.clock);
     state_->folders = std::move(folders);
     state_->id = std::move(id);
+    state_->instance = instance_;
     Clock& clock = platform_.clock;
     Files& files = platform_.files;
     recorder_.emplace(
         document_, [&clock] { return clock.file_time(); }, bytes_limit,
         [&files](const WideString& path) { return files.full_path(path); });
+    if (instance_ != nullptr) recorder_->set_owner({instance_->user_sid(), instance_->computer_name()});
 }
 
 bool RecoveryJournal::holds_changes() const {
@@ -214,6 +245,7 @@ void RecoveryJournal::end() {
     writer_->post([state = state_] {
         release(*state, true);
         state->broken = false;
+        update_restart(*state);
     });
 }
 
@@ -239,6 +271,7 @@ void RecoveryJournal::adopt(FileHandle file, const WideString& path, const Journ
         // What follows the last whole flush mark is torn: records appended
         // after it would never be read.
         if (state->files.truncate(file, size) != error_code::success) fail(*state);
+        update_restart(*state);
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/busy_status.h"
 #include "platform/background_work.h"
+#include "platform/instance_port.h"
 #include "platform/platform.h"
 #include "recovery/journal_recorder.h"
 #include "view/document_view.h"
@@ -21,13 +22,21 @@ namespace lumaret {
 inline constexpr unsigned journal_flush_interval_ms = 2000;
 
 // The folders a journal may live in, the first that can be written taking it:
-// "recovery" beside the program, else the user's local program data.
-std::vector<WideString> journal_folders(Files& files);
+// "Lumaret\recovery" in the user's local program data, which only the user
+// can read; a portable program keeps its journals in "recovery" beside it
+// first.
+std::vector<WideString> journal_folders(Files& files, bool portable);
+// The user's own journal folder, in the local program data; empty when the
+// system cannot tell where that is.
+WideString own_journal_folder(Files& files);
 
 // The journal's file names: a running program's id and a count that grows
 // with each snapshot, so the newest of one program's files is the last.
 WideString journal_file_name(const WideString& id, std::uint32_t sequence);
 inline constexpr char16_t journal_pattern[] = u"lumaret-*.journal";
+// The command line's arguments that start the program with one journal,
+// named without its folder.
+WideString recover_arguments(const WideString& journal_name);
 
 class Editor;
 
@@ -38,6 +47,12 @@ public:
     ~RecoveryJournal();
     RecoveryJournal(const RecoveryJournal&) = delete;
     RecoveryJournal& operator=(const RecoveryJournal&) = delete;
+
+    // Names `instance`'s user and computer in every journal started from now
+    // on, and has the system start the program again with the journal while
+    // one exists.
+    void attach(InstancePort& instance) { instance_ = &instance; }
+    InstancePort* instance() const { return instance_; }
 
     // Journals the document's changes from now on, in files named after `id`
     // in the first of `folders` that can be written; `writer` does the I/O.
@@ -83,6 +98,7 @@ private:
     Document& document_;
     Platform& platform_;
     BackgroundWork* writer_ = nullptr;
+    InstancePort* instance_ = nullptr;
     std::optional<JournalRecorder> recorder_;
     std::shared_ptr<WriterState> state_;
     std::uint32_t failures_seen_ = 0;

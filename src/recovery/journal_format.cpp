@@ -8,6 +8,11 @@ namespace {
 
 enum class RecordKind : std::uint8_t { header = 1, change = 2, flush = 3 };
 
+// The header's fields after the base come in numbered sections, so that a
+// header from before a section still reads and one from after it keeps the
+// sections this version knows.
+enum class HeaderSection : std::uint8_t { owner = 1 };
+
 // Length (8 bytes) and CRC (4 bytes) before each payload.
 constexpr std::size_t record_prefix = 12;
 
@@ -34,6 +39,14 @@ void put_u64(std::vector<std::uint8_t>& out, std::uint64_t value) {
 void put_bytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
     put_u64(out, bytes.size());
     out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void put_wide(std::vector<std::uint8_t>& out, const WideString& text) {
+    put_u64(out, text.size() * 2);
+    for (const char16_t unit : text) {
+        put_u8(out, static_cast<std::uint8_t>(unit));
+        put_u8(out, static_cast<std::uint8_t>(unit >> 8));
+    }
 }
 
 // Opens a record; finish_record fills in its length and CRC once its
@@ -79,6 +92,16 @@ public:
         take(static_cast<std::size_t>(count));
         return bytes_.subspan(at_ - count, count);
     }
+    // UTF-16 little-endian units; an odd count fails the reader.
+    WideString wide() {
+        const std::span<const std::uint8_t> units = bytes();
+        if (units.size() % 2 != 0) ok_ = false;
+        WideString text(units.size() / 2, u'\0');
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
+        }
+        return text;
+    }
 
 private:
     bool take(std::size_t count) {
@@ -95,15 +118,7 @@ private:
 std::optional<JournalHeader> read_header(Reader& in) {
     JournalHeader header;
     header.time = in.u64();
-    if (in.u8() != 0) {
-        const std::span<const std::uint8_t> units = in.bytes();
-        if (units.size() % 2 != 0) return std::nullopt;
-        WideString path(units.size() / 2, u'\0');
-        for (std::size_t i = 0; i < path.size(); ++i) {
-            path[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
-        }
-        header.path = std::move(path);
-    }
+    if (in.u8() != 0) header.path = in.wide();
     if (in.u8() != 0) {
         FileStamp stamp;
         stamp.last_write_time = in.u64();
@@ -116,7 +131,15 @@ std::optional<JournalHeader> read_header(Reader& in) {
     if (base > static_cast<std::uint8_t>(JournalBase::empty)) return std::nullopt;
     header.base = static_cast<JournalBase>(base);
     if (header.base == JournalBase::bytes) header.bytes = in.bytes();
-    if (!in.ok() || !in.at_end()) return std::nullopt;
+    // Sections a later version adds follow the ones known here, which stay
+    // in order; reading stops at the first unknown one.
+    if (!in.at_end() && in.u8() == static_cast<std::uint8_t>(HeaderSection::owner)) {
+        JournalOwner owner;
+        owner.user_sid = in.wide();
+        owner.computer = in.wide();
+        header.owner = std::move(owner);
+    }
+    if (!in.ok()) return std::nullopt;
     return header;
 }
 
@@ -156,13 +179,7 @@ void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& h
     const std::size_t start = start_record(out, RecordKind::header);
     put_u64(out, header.time);
     put_u8(out, header.path ? 1 : 0);
-    if (header.path) {
-        put_u64(out, header.path->size() * 2);
-        for (const char16_t unit : *header.path) {
-            put_u8(out, static_cast<std::uint8_t>(unit));
-            put_u8(out, static_cast<std::uint8_t>(unit >> 8));
-        }
-    }
+    if (header.path) put_wide(out, *header.path);
     put_u8(out, header.stamp ? 1 : 0);
     if (header.stamp) {
         put_u64(out, header.stamp->last_write_time);
@@ -172,6 +189,11 @@ void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& h
     }
     put_u8(out, static_cast<std::uint8_t>(header.base));
     if (header.base == JournalBase::bytes) put_bytes(out, header.bytes);
+    if (header.owner) {
+        put_u8(out, static_cast<std::uint8_t>(HeaderSection::owner));
+        put_wide(out, header.owner->user_sid);
+        put_wide(out, header.owner->computer);
+    }
     finish_record(out, start);
 }
 

@@ -23,12 +23,24 @@ inline constexpr char journal_magic[8] = {'L', 'M', 'R', 'J', 'R', 'N', 'L', '2'
 // header, else the file at `path` as it was when stamped, or nothing.
 enum class JournalBase : std::uint8_t { file = 0, bytes = 1, empty = 2 };
 
+// Who wrote a journal, so that a start offers and deletes only its own
+// user's journals on its own computer: the user's SID as a string
+// ("S-1-5-21-...") and the computer's name. Journals of older versions have
+// none.
+struct JournalOwner {
+    WideString user_sid;
+    WideString computer;
+
+    friend bool operator==(const JournalOwner&, const JournalOwner&) = default;
+};
+
 struct JournalHeader {
     std::uint64_t time = 0;  // when the journal began, in the system's file time
     std::optional<WideString> path;
     std::optional<FileStamp> stamp;
     JournalBase base = JournalBase::empty;
     std::span<const std::uint8_t> bytes;  // the base's bytes when base is `bytes`
+    std::optional<JournalOwner> owner;
 };
 
 // Told how far a long piece of a journal's work has come, as a snapshot's

@@ -71,6 +71,7 @@ void JournalRecorder::begin(const Document& document) {
     header.path = document.file_path();
     if (header.path && full_path_) header.path = full_path_(*header.path);
     header.stamp = document.file_stamp();
+    header.owner = owner_;
     // A titled document is its file's bytes when its journal begins, at the
     // first change after a load or a save, so the stamp tells its size
     // without a walk over every line.

@@ -55,6 +55,9 @@ public:
     // Forgets the journal, as after a save: the next change begins a new
     // one against the document as it then is.
     void restart();
+    // Who writes the journals from now on, named in each new header.
+    void set_owner(JournalOwner owner) { owner_ = std::move(owner); }
+
     // Whether a journal began since the last restart.
     bool started() const { return started_; }
     // Records nothing until the next restart, as when the journal cannot be
@@ -83,6 +86,7 @@ private:
     std::vector<std::uint8_t> pending_;
     std::vector<std::uint8_t> removed_;
     JournalHeader header_;  // without the base's bytes
+    std::optional<JournalOwner> owner_;
     bool started_ = false;
     bool header_taken_ = false;
     bool snapshot_due_ = false;

@@ -41,6 +41,9 @@ struct Settings {
     std::int32_t select_all_bring_into_view = 0;
     WideString font_bitmap_filename;  // empty: the built-in font
     std::int32_t font_cp = 437;       // code page of typed and clipboard text; 0 = ANSI
+    // 1: the recovery journals live beside the program, as on a stick it is
+    // carried on; else in the user's local program data.
+    std::int32_t portable = 0;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -85,6 +85,8 @@ void apply_setting(SettingsStore& store, std::string_view key, std::string_view 
         settings.font_bitmap_filename = utf8_to_wide(value);
     } else if (key == "font_cp") {
         settings.font_cp = parse_value(value);
+    } else if (key == "portable") {
+        settings.portable = parse_value(value);
     } else if (key == "find_history") {
         load_history(store, value, add_find_history);
     } else if (key == "replace_history") {
@@ -169,6 +171,8 @@ std::string settings_text(SettingsStore& store) {
     append_line(out, "font_cp", std::to_string(settings.font_cp));
     append_line(out, "find_history", wide_to_utf8(history_value(store, store.histories.find_history)));
     append_line(out, "replace_history", wide_to_utf8(history_value(store, store.histories.replace_history)));
+    // Set by hand, so it stays in the file it was read from.
+    append_line(out, "portable", std::to_string(store.settings.portable));
     return out;
 }
 

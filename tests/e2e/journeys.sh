@@ -139,11 +139,12 @@ journey_undo_next_to_a_cr() {
   fi
 }
 
-# A copy of the program of its own, so that its recovery journals, kept in
-# "recovery" beside it, meet no other run's.
+# A portable copy of the program of its own, so that its recovery journals,
+# kept in "recovery" beside it, meet no other run's.
 own_program() {
   mkdir -p "$work/program"
   cp "$root_program" "$work/program/lumaret.exe"
+  printf '[lumaret]\r\nportable=1\r\n' >"$work/program/lumaret.ini"
   rm -rf "$work/program/recovery"
   program=$work/program/lumaret.exe
 }

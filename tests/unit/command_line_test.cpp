@@ -27,6 +27,30 @@ TEST(CommandLine, TheSecondTokenNamesTheFile) {
     }
 }
 
+// A restarted program names its journal after "/recover" and opens no file.
+TEST(CommandLine, RecoverNamesAJournalAndNoFile) {
+    struct Case {
+        const char16_t* line;
+        std::optional<WideString> journal;
+    };
+    const Case cases[] = {
+        {u"lumaret.exe /recover \"lumaret-a-00000001.journal\"", u"lumaret-a-00000001.journal"},
+        {u"\"C:\\Lumaret\\lumaret.exe\" /RECOVER lumaret-b-00000002.journal", u"lumaret-b-00000002.journal"},
+        {u"lumaret.exe /recover", u""},
+        {u"lumaret.exe notes.txt /recover x.journal", std::nullopt},
+        {u"lumaret.exe /recovery x.journal", std::nullopt},
+        {u"lumaret.exe", std::nullopt},
+    };
+    EditorFixture fixture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::narrow(c.line));
+        EXPECT_EQ(journal_to_recover(c.line), c.journal);
+        if (c.journal) {
+            EXPECT_FALSE(file_to_open(fixture.editor, c.line).has_value());
+        }
+    }
+}
+
 class OpenFromCommandLine : public ::testing::Test {
 protected:
     void open(const WideString& argument) {

@@ -268,5 +268,45 @@ TEST(Journal, AJournalOfTheFirstVersionReadsBack) {
     EXPECT_FALSE(read_journal(file).has_value()) << "a later version is not guessed at";
 }
 
+// Journals name their writer; those of older versions, without that part of
+// the header, still read, and so does a header a later version extends.
+TEST(Journal, TheHeaderNamesItsUserAndComputerAndOlderHeadersStillRead) {
+    EditorFixture fixture;
+    testing::make_document(fixture, "abc");
+    JournalRecorder recorder(fixture.editor.document, [] { return std::uint64_t{7}; });
+    recorder.set_owner({u"S-1-5-21-1-2-3-1001", u"DESK"});
+    act(fixture.editor, ActionCode::type_text, "x");
+    std::optional<JournalContents> contents = read_journal(recorder.take().bytes);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->header.owner, std::optional(JournalOwner{u"S-1-5-21-1-2-3-1001", u"DESK"}));
+    EXPECT_EQ(contents->steps.size(), 1u);
+
+    // The header record of an older version, with its CRC, ends after the base.
+    JournalHeader older;
+    older.time = 5;
+    older.path = u"C:\\a.txt";
+    std::vector<std::uint8_t> bytes;
+    append_journal_start(bytes, older);
+    contents = read_journal(bytes);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_FALSE(contents->header.owner.has_value());
+    EXPECT_EQ(contents->header.path, std::optional<WideString>(u"C:\\a.txt"));
+
+    // A later section after the owner: the payload grows by a byte, and its
+    // length and CRC follow.
+    older.owner = JournalOwner{u"S-1", u"PC"};
+    bytes.clear();
+    append_journal_start(bytes, older);
+    bytes.push_back(9);
+    const std::size_t payload = sizeof journal_magic + 12;
+    const std::uint64_t length = bytes.size() - payload;
+    const std::uint32_t crc = crc32({bytes.data() + payload, bytes.size() - payload});
+    for (int i = 0; i < 8; ++i) bytes[sizeof journal_magic + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes[sizeof journal_magic + 8 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    contents = read_journal(bytes);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->header.owner, std::optional(JournalOwner{u"S-1", u"PC"}));
+}
+
 }  // namespace
 }  // namespace lumaret

@@ -42,7 +42,7 @@ struct Session {
         fixture.fake.files.local_folder = dir.wide_path("local") + u"\\";
         testing::write_file(dir.path("notes.txt"), "text");
         act(editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
-        if (journal) editor().recovery.start(work, journal_folders(fixture.fake.files), u"a");
+        if (journal) editor().recovery.start(work, journal_folders(fixture.fake.files, true), u"a");
     }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }

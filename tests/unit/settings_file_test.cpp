@@ -53,6 +53,7 @@ TEST(SettingsFile, EveryFieldAndBothHistoriesSurviveASaveAndALoad) {
     s.select_all_bring_into_view = 5;
     s.font_bitmap_filename = u"C:\\fonts\\a=b\\caf\u00E9.bmp";
     s.font_cp = 1252;
+    s.portable = 1;
     add_find_history(f.editor.histories, "plain");
     add_find_history(f.editor.histories, "\"quoted\", \\back\\ \t\r\n\xE9");
     add_replace_history(f.editor.histories, "");
@@ -87,7 +88,8 @@ TEST(SettingsFile, WritesEveryKeyInOrderAsUtf8WithCrLf) {
               "font_bitmap_filename=C:\\f\xC3\xA9.bmp\r\n"
               "font_cp=437\r\n"
               "find_history=\"a\\\"b\",\"\xC3\xA9\\t\"\r\n"
-              "replace_history=\"\"\r\n");
+              "replace_history=\"\"\r\n"
+              "portable=0\r\n");
 }
 
 TEST(SettingsFile, ReadsTheLinesOfItsOwnSectionOnly) {

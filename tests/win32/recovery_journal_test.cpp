@@ -3,6 +3,8 @@
 // it for the next start, which offers it back.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -40,17 +42,43 @@ void run_for(DWORD ms) {
     }
 }
 
-std::vector<std::wstring> journals(const std::wstring& folder) {
+// The journals in the user's local program data, which a run with its own
+// settings folder keeps in that folder's "local".
+std::vector<std::wstring> journals(const std::wstring& settings_folder) {
+    const std::wstring folder = settings_folder + L"local\\Lumaret\\recovery\\";
     std::vector<std::wstring> paths;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"recovery\\lumaret-*.journal").c_str(), &found);
+    HANDLE search = FindFirstFileW((folder + L"lumaret-*.journal").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return paths;
     do {
-        paths.push_back(folder + L"recovery\\" + found.cFileName);
+        paths.push_back(folder + found.cFileName);
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return paths;
 }
+
+// The journal's contents as another program may read them meanwhile.
+std::optional<JournalContents> read_shared(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
+    HANDLE reader =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (reader == INVALID_HANDLE_VALUE) return std::nullopt;
+    bytes.resize(64 * 1024);
+    DWORD read = 0;
+    ReadFile(reader, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(reader);
+    bytes.resize(read);
+    return read_journal(bytes);
+}
+
+std::wstring local_app_data() {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path))) folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+std::wstring wide_text(const WideString& text) { return std::wstring(text.begin(), text.end()); }
 
 class RecoveryJournal : public ::testing::Test {
 protected:
@@ -192,6 +220,67 @@ TEST_F(RecoveryJournal, UndoAfterARecoveryKeepsTheStarTheJournalAndTheQuestion) 
     MSG quit;
     EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Cancel keeps the program";
     EXPECT_EQ(journals(settings).size(), 1u);
+}
+
+// The journal holds the whole document in the clear: it goes where only the
+// user can read it, never beside the program unless that is portable.
+TEST_F(RecoveryJournal, AfterTypingTheJournalLiesInTheUsersLocalAppDataAndNothingBesideTheProgram) {
+    RunningApp running(L"lumaret.exe", "",
+                       [this](Application& app) { app.set_program_folder(from_wide(settings.c_str())); });
+    press_key(running.windows(), 'X');
+    run_for(2600);
+    const std::wstring held = wide_text(running.app().editor().recovery.held_path());
+    const std::wstring own = local_app_data() + L"\\Lumaret\\recovery\\";
+    ASSERT_FALSE(local_app_data().empty());
+    EXPECT_EQ(held.rfind(own, 0), 0u) << held;
+    EXPECT_EQ(GetFileAttributesW((settings + L"recovery").c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::wstring name = held.substr(own.size());
+    EXPECT_EQ(running.app().program_instance().registered_restart(),
+              std::optional<WideString>(u"/recover \"" + from_wide(name.c_str()) + u"\""));
+
+    std::vector<std::uint8_t> bytes;
+    const auto contents = read_shared(held, bytes);
+    ASSERT_TRUE(contents);
+    ASSERT_TRUE(contents->header.owner);
+    EXPECT_EQ(wide_text(contents->header.owner->user_sid).rfind(L"S-1-", 0), 0u);
+    wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(GetComputerNameW(computer, &size));
+    EXPECT_EQ(wide_text(contents->header.owner->computer), computer);
+}
+
+TEST_F(RecoveryJournal, APortableProgramKeepsItsJournalBesideIt) {
+    RunningApp running(L"lumaret.exe", "[lumaret]\r\nportable=1\r\n");
+    press_key(running.windows(), 'X');
+    run_for(2600);
+    const std::wstring ini = running.settings_file();
+    const std::wstring beside = ini.substr(0, ini.size() - 11) + L"recovery\\";
+    EXPECT_EQ(wide_text(running.app().editor().recovery.held_path()).rfind(beside, 0), 0u);
+}
+
+// A restart after the session's end takes the journal it was registered
+// with, without a question.
+TEST_F(RecoveryJournal, ARestartWithTheRegisteredCommandLineTakesItsJournal) {
+    std::optional<WideString> restart;
+    {
+        RunningApp running(L"lumaret.exe \"" + path + L"\"", "", same_folder);
+        press_key(running.windows(), 'Y');
+        HWND main = running.windows().main_window;
+        answering_message_boxes(IDCANCEL, [&] {
+            SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+            SendMessageW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        });
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        restart = running.app().program_instance().registered_restart();
+    }
+    ASSERT_TRUE(restart);
+    const std::vector<SeenBox> seen = answering_message_boxes(IDNO, [&] {
+        RunningApp next(L"\"C:\\Lumaret\\lumaret.exe\" " + wide_text(*restart), "", same_folder);
+        EXPECT_EQ(document_bytes(next.app().editor()), "yfirst\r\n");
+        EXPECT_TRUE(next.app().editor().document.modified());
+    });
+    EXPECT_TRUE(seen.empty());
 }
 
 }  // namespace

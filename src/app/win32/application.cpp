@@ -75,6 +75,10 @@ bool Application::start(const WideString& command_line, int show_command) {
     messages_.main_window = windows_.main_window;
     clipboard_.set_owner(windows_.main_window);
     start_recovery_journal();
+    if (const auto journal = journal_to_recover(command_line)) {
+        recover_named_journal(editor_, *journal);
+        return true;
+    }
     const std::optional<WideString> named = file_to_open(editor_, command_line);
     if (!offer_recovery(editor_, named) && named) load_file(editor_, *named);
     return true;
@@ -88,11 +92,11 @@ void Application::start_recovery_journal() {
     wchar_t id[24];
     swprintf(id, 24, L"%08lx%08lx", static_cast<unsigned long>(GetCurrentProcessId()),
              static_cast<unsigned long>(now.dwLowDateTime));
-    editor_.recovery.start(journal_writer_, journal_folders(files_), from_wide(id));
+    // The journal registers the program for a restart with its own name
+    // while it exists, so that each restarted program takes its own.
+    editor_.recovery.attach(program_instance_);
+    editor_.recovery.start(journal_writer_, journal_folders(files_, editor_.settings.portable == 1), from_wide(id));
     SetTimer(windows_.main_window, journal_timer, journal_flush_interval_ms, nullptr);
-    // Windows starts the program again after an update's restart or a crash,
-    // when the journal is there to recover. Failing costs only that.
-    RegisterApplicationRestart(nullptr, 0);
 }
 
 int Application::run_message_loop() {

@@ -21,6 +21,7 @@
 #include "platform/win32/win32_code_pages.h"
 #include "platform/win32/win32_files.h"
 #include "platform/win32/win32_heap.h"
+#include "platform/win32/win32_instance.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
@@ -50,8 +51,17 @@ public:
     // program's folder; the user's local program data is its "local" folder.
     void set_settings_folder(const WideString& folder) {
         files_.set_executable_directory(folder);
+        // It exists, as the user's local program data always does.
+        files_.create_folder(folder + u"local\\");
         files_.set_local_app_data_directory(folder + u"local\\");
     }
+    // The program's folder alone, the user's local program data staying the
+    // system's.
+    void set_program_folder(const WideString& folder) {
+        files_.set_executable_directory(folder);
+        files_.use_system_local_app_data_directory();
+    }
+    Win32Instance& program_instance() { return program_instance_; }
     const ShellWindows& windows() const { return windows_; }
     const Win32Heap& heap() const { return heap_; }
     // The dialog font for the system's DPI, which the fonts for other DPIs
@@ -81,6 +91,7 @@ private:
     Win32Clock clock_;
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
+    Win32Instance program_instance_;
     // Before the editor, whose journal posts work to it until it ends.
     ThreadWork journal_writer_;
     Editor editor_;

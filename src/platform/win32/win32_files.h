@@ -41,6 +41,7 @@ public:
     // settings in a folder of their own.
     void set_executable_directory(WideString folder) { directory_override_ = std::move(folder); }
     void set_local_app_data_directory(WideString folder) { local_override_ = std::move(folder); }
+    void use_system_local_app_data_directory() { local_override_.reset(); }
 
 protected:
     // CreateFileW for files opened to be written, with no security and no

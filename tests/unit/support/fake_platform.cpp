@@ -178,7 +178,14 @@ OpenResult PosixFiles::create_for_writing(const WideString& path) {
     if (const ErrorCode fault = next_fault(create_faults)) return {0, fault};
     const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
-    return {fd, 0};
+    return hold_exclusive(disk_path(path), {fd, 0});
+}
+
+OpenResult PosixFiles::hold_exclusive(const std::string& path, OpenResult opened) {
+    if (!exclusive || opened.error != 0) return opened;
+    exclusive->insert(path);
+    holding_[opened.handle] = path;
+    return opened;
 }
 
 ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
@@ -264,6 +271,10 @@ ErrorCode PosixFiles::flush(FileHandle file) {
 
 void PosixFiles::close(FileHandle file) {
     log.push_back("close");
+    if (const auto held = holding_.find(file); held != holding_.end()) {
+        exclusive->erase(held->second);
+        holding_.erase(held);
+    }
     ::close(static_cast<int>(file));
 }
 
@@ -316,6 +327,7 @@ ErrorCode PosixFiles::kept_attributes(const WideString& path, std::uint32_t& kep
 ErrorCode PosixFiles::move_over(const WideString& from, const WideString& to, std::uint32_t kept) {
     log.push_back("move " + disk_path(from) + " " + disk_path(to));
     if (const ErrorCode fault = next_fault(move_faults)) return fault;
+    if (exclusive && exclusive->contains(disk_path(from))) return error_code::sharing_violation;
     if (std::rename(disk_path(from).c_str(), disk_path(to).c_str()) != 0) return from_errno(errno);
     attributes.erase(disk_path(from));
     attributes[disk_path(to)] = kept;
@@ -337,6 +349,7 @@ ErrorCode PosixFiles::remove(const WideString& path) {
     if (const ErrorCode fault = next_fault(remove_faults)) return fault;
     if (fail_remove != 0) return fail_remove;
     if (held_elsewhere.contains(disk_path(path))) return error_code::sharing_violation;
+    if (exclusive && exclusive->contains(disk_path(path))) return error_code::sharing_violation;
     return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
@@ -393,9 +406,10 @@ OpenResult PosixFiles::open_exclusive(const WideString& path) {
     log.push_back("open_exclusive " + disk_path(path));
     if (const ErrorCode fault = next_fault(open_faults)) return {0, fault};
     if (held_elsewhere.contains(disk_path(path))) return {0, error_code::sharing_violation};
+    if (exclusive && exclusive->contains(disk_path(path))) return {0, error_code::sharing_violation};
     const int fd = ::open(disk_path(path).c_str(), O_RDWR);
     if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
-    return {fd, 0};
+    return hold_exclusive(disk_path(path), {fd, 0});
 }
 
 ErrorCode PosixFiles::truncate(FileHandle file, std::uint64_t bytes) {

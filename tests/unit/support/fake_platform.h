@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <ostream>
@@ -16,6 +17,7 @@
 
 #include "app/editor.h"
 #include "find/find_lists.h"
+#include "platform/instance_port.h"
 #include "platform/platform.h"
 #include "support/document_rules.h"
 #include "support/fake_clipboard.h"
@@ -129,7 +131,15 @@ public:
     WideString program_folder;             // what executable_directory() answers
     WideString local_folder;               // what local_app_data_directory() answers
     std::set<std::string> held_elsewhere;  // paths on disk
+    // Shared by the files of runs that stand for programs running at once:
+    // what one holds open exclusively or for writing, the others can neither
+    // open exclusively nor remove until it is closed.
+    std::shared_ptr<std::set<std::string>> exclusive;
     std::deque<ErrorCode> folder_faults;
+
+private:
+    OpenResult hold_exclusive(const std::string& path, OpenResult opened);
+    std::map<FileHandle, std::string> holding_;
 };
 
 struct ShownMessage {
@@ -260,6 +270,26 @@ public:
     std::uint64_t ms = 0;
     std::uint64_t step_ms = 0;
     std::vector<std::uint32_t> pauses;
+};
+
+// A run of the program by a user on a computer; it records what it is asked
+// to register for a restart and which programs it starts.
+class FakeInstance : public InstancePort {
+public:
+    WideString user_sid() override { return sid; }
+    WideString computer_name() override { return computer; }
+    void register_restart(const WideString& arguments) override { restart = arguments; }
+    void unregister_restart() override { restart.reset(); }
+    bool start_program(const WideString& arguments) override {
+        started.push_back(arguments);
+        return can_start;
+    }
+
+    WideString sid = u"S-1-5-21-1000-2000-3000-1001";
+    WideString computer = u"DESK";
+    std::optional<WideString> restart;  // the arguments registered, while any are
+    std::vector<WideString> started;
+    bool can_start = true;
 };
 
 // Every port but the files: the unit tests add real files on disk, and the

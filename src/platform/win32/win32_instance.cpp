@@ -1,0 +1,91 @@
+#include "platform/win32/win32_instance.h"
+
+#include <windows.h>
+// sddl.h after windows.h, which it needs.
+#include <sddl.h>
+
+#include <vector>
+
+#include "platform/win32/wide.h"
+
+namespace lumaret::win32 {
+namespace {
+
+// The running program's own path; empty when the system cannot tell. A
+// MAX_PATH buffer would cut a deep one, and a cut path names another file.
+WideString program_path() {
+    std::vector<wchar_t> path(32768);
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return {};
+    return WideString(reinterpret_cast<const char16_t*>(path.data()), length);
+}
+
+}  // namespace
+
+// The token's user comes in a buffer whose size the first call answers with
+// ERROR_INSUFFICIENT_BUFFER; any other failure leaves the SID unknown, and
+// then no journal is taken for this user's.
+WideString Win32Instance::user_sid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    std::vector<std::uint8_t> buffer;
+    if (!GetTokenInformation(token, TokenUser, nullptr, 0, &size) && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        buffer.resize(size);
+    }
+    const bool got = !buffer.empty() && GetTokenInformation(token, TokenUser, buffer.data(), size, &size);
+    CloseHandle(token);
+    if (!got) return {};
+    LPWSTR text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text)) return {};
+    WideString sid = from_wide(text);
+    LocalFree(text);
+    return sid;
+}
+
+// A name longer than the buffer fails with ERROR_BUFFER_OVERFLOW and answers
+// the size it needs.
+WideString Win32Instance::computer_name() {
+    std::vector<wchar_t> name(MAX_COMPUTERNAME_LENGTH + 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD size = static_cast<DWORD>(name.size());
+        if (GetComputerNameW(name.data(), &size))
+            return WideString(reinterpret_cast<const char16_t*>(name.data()), size);
+        if (GetLastError() != ERROR_BUFFER_OVERFLOW || size <= name.size()) return {};
+        name.resize(size);
+    }
+    return {};
+}
+
+// A failure (a command line over RESTART_MAX_CMD_LINE, E_FAIL) only loses the
+// restart; the journal is offered at the next start all the same.
+void Win32Instance::register_restart(const WideString& arguments) {
+    registered_ = arguments;
+    RegisterApplicationRestart(wide_ptr(arguments), 0);
+}
+
+void Win32Instance::unregister_restart() {
+    registered_.reset();
+    UnregisterApplicationRestart();
+}
+
+bool Win32Instance::start_program(const WideString& arguments) {
+    const WideString program = program_override_ ? *program_override_ : program_path();
+    if (program.empty()) return false;
+    // CreateProcessW may write into the command line, so it gets a copy.
+    WideString line = u"\"" + program + u"\" " + arguments;
+    std::vector<wchar_t> command(line.begin(), line.end());
+    command.push_back(L'\0');
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(wide_ptr(program), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+}  // namespace lumaret::win32
