@@ -90,15 +90,26 @@ TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
 
 TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
     // Sizes around the 64-byte blocks the LF search takes at once and the
-    // read pieces; dense line ends, CR and TAB at every offset.
+    // read pieces; dense line ends, CR and TAB at every offset. The last
+    // file has TABs only after its first piece, in lines wider than any
+    // before them.
     std::mt19937 random(64);
     const std::string alphabet = "ab\r\n\n\t";
+    const std::string without_tab = "ab\r\n\n";
+    const std::string many_tabs = "ab\t\t\t\t\t\n";
     const std::size_t piece = load_piece_bytes;
-    for (const std::size_t size :
-         {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{129}, std::size_t{4096},
-          std::size_t{200000}, piece - 1, piece, piece + 1}) {
+    struct Sized {
+        std::size_t size;
+        std::size_t tabs_from = 0;
+    };
+    for (const auto [size, tabs_from] :
+         {Sized{63}, Sized{64}, Sized{65}, Sized{127}, Sized{129}, Sized{4096}, Sized{200000}, Sized{piece - 1},
+          Sized{piece}, Sized{piece + 1}, Sized{piece + 5000, piece}}) {
         std::string bytes(size, 'a');
-        for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::string& from = tabs_from == 0 ? alphabet : i < tabs_from ? without_tab : many_tabs;
+            bytes[i] = from[random() % from.size()];
+        }
         const std::int32_t tab_size = fixture.editor.settings.tab_size;
         std::vector<std::int32_t> lengths;
         std::int64_t extent = 2;
