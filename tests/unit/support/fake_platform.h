@@ -107,6 +107,7 @@ public:
     std::deque<ErrorCode> replace_faults;
     std::deque<ErrorCode> move_faults;
     std::deque<ErrorCode> remove_faults;
+    std::deque<ErrorCode> write_faults;  // answered before a byte is written
     // Kept attributes by path on disk, 0 when not listed: a replace keeps the
     // target's, a move gives it the ones it is passed.
     std::map<std::string, std::uint32_t> attributes;
