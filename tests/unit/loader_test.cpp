@@ -68,7 +68,7 @@ TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
     EXPECT_EQ(state().document.lines()[0]->own_buffer, nullptr);
     EXPECT_EQ(state().document.lines()[2]->length, 0);
     EXPECT_FALSE(state().document.modified());
-    EXPECT_EQ(*state().document.file_path(), dir.wide_path("notes.txt"));
+    EXPECT_EQ(state().document.file_path(), dir.wide_path("notes.txt"));
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "notes.txt");
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 1");
@@ -256,7 +256,7 @@ TEST_F(Loader, RunningOutOfMemoryKeepsThePreviousDocument) {
         ASSERT_EQ(shown().size(), 1u) << "allocation " << failing;
         EXPECT_EQ(shown()[0].caption, "Out Of Memory");
         EXPECT_EQ(testing::document_bytes(fixture.editor), "keep\r\nme\n");
-        EXPECT_EQ(*state().document.file_path(), dir.wide_path("old.txt"));
+        EXPECT_EQ(state().document.file_path(), dir.wide_path("old.txt"));
         EXPECT_EQ(fixture.fake.heap.live_blocks(), live_before);
     }
     fixture.fake.heap.fail_allocation(0);
