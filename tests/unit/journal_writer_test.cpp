@@ -77,13 +77,14 @@ TEST(JournalWriter, TheWriterThreadPutsEveryFlushedEditOnTheDiskInOrder) {
     ProgramRun next(dir, "b", writer);
     EXPECT_EQ(next.recovered(), "\r\nthree two one ");
     EXPECT_TRUE(next.editor().document.modified());
-    // The recovered journal goes on as this run's own, through its thread.
+    // The recovered journal goes on as this run's own, through its thread,
+    // from the caret where it was.
     act(next.editor(), ActionCode::type_text, "four ");
     flush_recovery_journal(next.editor());
     next.crash();
     ThreadWork third_writer;
     ProgramRun third(dir, "c", third_writer);
-    EXPECT_EQ(third.recovered(), "four \r\nthree two one ");
+    EXPECT_EQ(third.recovered(), "\r\nfour three two one ");
 }
 
 // Writes queued behind one that fails are not written after it: the journal
