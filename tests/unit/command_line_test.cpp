@@ -64,7 +64,7 @@ TEST_F(OpenFromCommandLine, TakesTheNameAsItIsOnDisk) {
     testing::write_file(dir.path("ReadMe.TXT"), "hello");
     open(dir.wide_path("readme.txt"));
     EXPECT_TRUE(fixture.fake.messages.shown.empty());
-    EXPECT_EQ(*fixture.editor.document.file_path(), dir.wide_path("ReadMe.TXT"));
+    EXPECT_EQ(fixture.editor.document.file_path(), dir.wide_path("ReadMe.TXT"));
     EXPECT_EQ(testing::document_bytes(fixture.editor), "hello");
 }
 
@@ -73,7 +73,7 @@ TEST_F(OpenFromCommandLine, AWildcardOpensItsFirstMatch) {
     testing::write_file(dir.path("a.nfo"), "a");
     testing::write_file(dir.path("c.txt"), "c");
     open(dir.wide_path("*.nfo"));
-    EXPECT_EQ(*fixture.editor.document.file_path(), dir.wide_path("a.nfo"));
+    EXPECT_EQ(fixture.editor.document.file_path(), dir.wide_path("a.nfo"));
 }
 
 TEST_F(OpenFromCommandLine, AMissingFileIsReportedUnderTheGivenName) {

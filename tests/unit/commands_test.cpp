@@ -65,12 +65,20 @@ TEST(Commands, KeysAndMenuItemsMapOntoTheirActions) {
     for (const auto& [command, action] : cases) EXPECT_EQ(action_of_command(command), action) << command;
 }
 
-const MenuEntry* find_entry(const std::vector<MenuEntry>& entries, std::uint16_t command) {
+const MenuEntry* find_item(const std::vector<MenuEntry>& entries, std::uint16_t command) {
     for (const MenuEntry& entry : entries) {
         if (entry.command == command && entry.kind == MenuEntry::Kind::item) return &entry;
-        if (const MenuEntry* inner = find_entry(entry.children, command)) return inner;
+        if (const MenuEntry* inner = find_item(entry.children, command)) return inner;
     }
     return nullptr;
+}
+
+// A missing item fails the test alone, not the whole run.
+const MenuEntry* find_entry(const std::vector<MenuEntry>& entries, std::uint16_t command) {
+    static const MenuEntry missing{};
+    if (const MenuEntry* found = find_item(entries, command)) return found;
+    ADD_FAILURE() << "no menu item " << command;
+    return &missing;
 }
 
 TEST(Commands, MenusShowTheStateOfTheEditor) {

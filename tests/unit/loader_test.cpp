@@ -68,7 +68,7 @@ TEST_F(Loader, LinesPointIntoTheLoadedFileAndTheDocumentIsFresh) {
     EXPECT_EQ(state().document.lines()[0]->own_buffer, nullptr);
     EXPECT_EQ(state().document.lines()[2]->length, 0);
     EXPECT_FALSE(state().document.modified());
-    EXPECT_EQ(*state().document.file_path(), dir.wide_path("notes.txt"));
+    EXPECT_EQ(state().document.file_path(), dir.wide_path("notes.txt"));
     EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("notes.txt")) + " - Lumaret");
     EXPECT_EQ(fixture.fake.window.edit_window_text, "notes.txt");
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 1");
@@ -90,15 +90,26 @@ TEST_F(Loader, ALineAcrossTheReadPiecesStaysOneLine) {
 
 TEST_F(Loader, RandomFilesAreCutAsAByteByByteWalkCutsThem) {
     // Sizes around the 64-byte blocks the LF search takes at once and the
-    // read pieces; dense line ends, CR and TAB at every offset.
+    // read pieces; dense line ends, CR and TAB at every offset. The last
+    // file has TABs only after its first piece, in lines wider than any
+    // before them.
     std::mt19937 random(64);
     const std::string alphabet = "ab\r\n\n\t";
+    const std::string without_tab = "ab\r\n\n";
+    const std::string many_tabs = "ab\t\t\t\t\t\n";
     const std::size_t piece = load_piece_bytes;
-    for (const std::size_t size :
-         {std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{127}, std::size_t{129}, std::size_t{4096},
-          std::size_t{200000}, piece - 1, piece, piece + 1}) {
+    struct Sized {
+        std::size_t size;
+        std::size_t tabs_from = 0;
+    };
+    for (const auto [size, tabs_from] :
+         {Sized{63}, Sized{64}, Sized{65}, Sized{127}, Sized{129}, Sized{4096}, Sized{200000}, Sized{piece - 1},
+          Sized{piece}, Sized{piece + 1}, Sized{piece + 5000, piece}}) {
         std::string bytes(size, 'a');
-        for (char& c : bytes) c = alphabet[random() % alphabet.size()];
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::string& from = tabs_from == 0 ? alphabet : i < tabs_from ? without_tab : many_tabs;
+            bytes[i] = from[random() % from.size()];
+        }
         const std::int32_t tab_size = fixture.editor.settings.tab_size;
         std::vector<std::int32_t> lengths;
         std::int64_t extent = 2;
@@ -245,7 +256,7 @@ TEST_F(Loader, RunningOutOfMemoryKeepsThePreviousDocument) {
         ASSERT_EQ(shown().size(), 1u) << "allocation " << failing;
         EXPECT_EQ(shown()[0].caption, "Out Of Memory");
         EXPECT_EQ(testing::document_bytes(fixture.editor), "keep\r\nme\n");
-        EXPECT_EQ(*state().document.file_path(), dir.wide_path("old.txt"));
+        EXPECT_EQ(state().document.file_path(), dir.wide_path("old.txt"));
         EXPECT_EQ(fixture.fake.heap.live_blocks(), live_before);
     }
     fixture.fake.heap.fail_allocation(0);

@@ -1,9 +1,10 @@
 // Running out of memory anywhere in a session: every allocation of a scripted
-// session (loading, typing, pasting, replace all, undo and redo, keys in the
-// middle of a long line) is made to fail in turn. Each time the "Out Of
-// Memory" box appears, the document keeps its model's rules, undoing
-// everything still gives back the loaded bytes, the document saves byte for
-// byte, and closing the editor leaves no block.
+// session (loading, typing, pasting, replace all, indenting, undo and redo,
+// those of them that rewrite many lines in one pass too, keys in the middle
+// of a long line) is made to fail in turn. Each time the "Out Of Memory" box
+// appears, or the command did all its work all the same; the document keeps
+// its model's rules, undoing everything still gives back the loaded bytes,
+// the document saves byte for byte, and closing the editor leaves no block.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,7 +46,8 @@ struct Outcome {
     int out_of_memory_boxes = 0;
     int other_boxes = 0;  // failures of another kind
     const char* broken_rule = nullptr;
-    std::string undone;  // the document after undoing everything
+    std::string document;  // right after the session
+    std::string undone;    // the document after undoing everything
     bool loaded = false;
     bool saved_exactly = false;
     int blocks_left = 0;
@@ -71,6 +73,7 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing) {
             }
         }
         result.broken_rule = testing::broken_document_rule(*editor);
+        result.document = testing::document_bytes(*editor);
         result.loaded = editor->document.file_path().has_value();
 
         editor->document.set_file_path(dir.wide_path("saved.txt"));
@@ -118,6 +121,42 @@ std::vector<Named> sessions_on(const TempDir& dir, const WideString& path) {
              run(e, ActionCode::set_find_text, "line 1");
              run(e, ActionCode::set_replace_text, "LINE\r\none");
              run(e, ActionCode::replace_all);
+         },
+         "text.txt"},
+        // Texts without a line break go in one pass, each line rewritten once.
+        {"replace all in one pass",
+         [&](Editor& e) {
+             load_file(e, path);
+             run(e, ActionCode::set_find_text, "ine");
+             run(e, ActionCode::set_replace_text, "INE\tx");
+             run(e, ActionCode::replace_all);
+         },
+         "text.txt"},
+        {"indent and outdent",
+         [&](Editor& e) {
+             load_file(e, path);
+             for (int i = 0; i < 3; ++i) run(e, ActionCode::shift_down);
+             run(e, ActionCode::increase_indent);
+             run(e, ActionCode::tab);
+             run(e, ActionCode::decrease_indent);
+             run(e, ActionCode::select_all);
+             run(e, ActionCode::shift_tab);
+             run(e, ActionCode::increase_indent);
+         },
+         "text.txt"},
+        {"undo and redo in one pass",
+         [&](Editor& e) {
+             load_file(e, path);
+             run(e, ActionCode::set_find_text, "line");
+             run(e, ActionCode::set_replace_text, "L");
+             run(e, ActionCode::replace_all);
+             run(e, ActionCode::undo);
+             run(e, ActionCode::redo);
+             run(e, ActionCode::select_all);
+             run(e, ActionCode::increase_indent);
+             run(e, ActionCode::undo);
+             run(e, ActionCode::redo);
+             run(e, ActionCode::undo);
          },
          "text.txt"},
         {"undo and redo",
@@ -170,13 +209,16 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
     const std::vector<Named> sessions = sessions_on(dir, path);
     int injected = 0;
     for (const Named& named : sessions) {
-        const int allocations = run_session(named.session, dir, 0).allocations;
+        const Outcome clean = run_session(named.session, dir, 0);
+        const int allocations = clean.allocations;
         ASSERT_GT(allocations, 0) << named.name;
         for (int failing = 1; failing <= allocations; ++failing) {
             SCOPED_TRACE(std::string(named.name) + ", allocation " + std::to_string(failing));
             const Outcome result = run_session(named.session, dir, failing);
             ++injected;
-            EXPECT_GE(result.out_of_memory_boxes, 1);
+            // A pass over many lines that finds no memory leaves the work to
+            // the edits one at a time; what they cannot do says so.
+            if (result.out_of_memory_boxes == 0) EXPECT_EQ(result.document, clean.document);
             EXPECT_EQ(result.other_boxes, 0);
             EXPECT_EQ(result.broken_rule, nullptr) << result.broken_rule;
             EXPECT_TRUE(result.saved_exactly);

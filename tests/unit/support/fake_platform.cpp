@@ -243,6 +243,7 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
 ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     log.push_back("write " + std::to_string(bytes));
     bytes_written = 0;
+    if (const ErrorCode fault = next_fault(write_faults)) return fault;
     std::uint32_t allowed = bytes;
     if (write_budget >= 0 && write_budget < bytes) {
         allowed = static_cast<std::uint32_t>(write_budget);

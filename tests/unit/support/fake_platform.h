@@ -123,6 +123,7 @@ public:
     std::deque<ErrorCode> move_faults;
     std::deque<ErrorCode> rename_faults;
     std::deque<ErrorCode> remove_faults;
+    std::deque<ErrorCode> write_faults;  // answered before a byte is written
     std::deque<ErrorCode> open_faults;
     std::deque<ErrorCode> extend_faults;
     // Kept attributes by path on disk, 0 when not listed: a replace keeps the
