@@ -38,18 +38,22 @@ const std::string file_text = "my " + testing::block_text(20, 30);
 
 struct ProgramRun {
     ProgramRun(const TempDir& dir, const std::string& id) {
+        std::filesystem::create_directories(dir.path("local"));
         fixture.fake.files.program_folder = dir.wide_path("");
         fixture.fake.files.local_folder = dir.wide_path("local") + u"\\";
-        fixture.editor.recovery.start(work, journal_folders(fixture.fake.files), testing::wide(id), small_limit);
+        fixture.editor.recovery.attach(instance);
+        fixture.editor.recovery.start(work, journal_folders(fixture.fake.files, false), testing::wide(id), small_limit);
     }
     Editor& editor() { return fixture.editor; }
     InlineWork work;
+    testing::FakeInstance instance;
     testing::EditorFixture fixture;
 };
 
 std::uintmax_t journal_bytes_on_disk(const TempDir& dir) {
     std::uintmax_t bytes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path("recovery"))) bytes += entry.file_size();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path("local/Lumaret/recovery")))
+        bytes += entry.file_size();
     return bytes;
 }
 
@@ -98,8 +102,10 @@ TEST(BadJournals, EachSaysWhyKeepsTheJournalAndLeavesASoundDocument) {
         damage.make(dir, next.fixture.fake.files);
         next.fixture.fake.messages.answers = {MessageChoice::yes};
         EXPECT_FALSE(offer_recovery(next.editor(), std::nullopt));
-        ASSERT_GE(next.fixture.fake.messages.shown.size(), 2u) << "a box after the question says why";
-        EXPECT_EQ(next.fixture.fake.messages.shown[0].buttons, MessageButtons::yes_no);
+        // A journal that cannot apply to the file says so in place of the
+        // question; one found out only after Yes says so after it.
+        ASSERT_GE(next.fixture.fake.messages.shown.size(), 1u);
+        EXPECT_EQ(next.fixture.fake.messages.shown.back().buttons, MessageButtons::ok) << "a box says why";
         EXPECT_EQ(journal_bytes_on_disk(dir), kept) << "the journal stays on the disk";
         EXPECT_EQ(testing::broken_document_rule(next.editor()), nullptr);
         EXPECT_EQ(document_bytes(next.editor()), "") << "no edit of the journal is left half made";
@@ -111,8 +117,8 @@ TEST(BadJournals, EachSaysWhyKeepsTheJournalAndLeavesASoundDocument) {
     }
 }
 
-// Every allocation of a recovery may fail: the recovery is whole, or the
-// "Out Of Memory" box shows and the journal waits for the next start.
+// Every allocation of a recovery may fail: the recovery is whole, or a box
+// says it failed and the journal stays on the disk.
 TEST(BadJournals, RunningOutOfMemoryWhileRecoveringKeepsTheJournal) {
     TempDir dir;
     testing::write_file(dir.path("notes.txt"), file_text);
@@ -129,9 +135,16 @@ TEST(BadJournals, RunningOutOfMemoryWhileRecoveringKeepsTheJournal) {
         clean.editor().recovery.keep();  // leaves the journal for the next run
     }
     ASSERT_GT(allocations, 0);
+    // A failed recovery keeps its journal under another name that no later
+    // start offers, so each try starts from the journal as the crash left it.
+    const std::filesystem::path folder = dir.path("local/Lumaret/recovery");
+    const std::filesystem::path saved = dir.path("saved");
+    std::filesystem::copy(folder, saved);
+    const std::uintmax_t kept = journal_bytes_on_disk(dir);
     for (int failing = 1; failing <= allocations; ++failing) {
         SCOPED_TRACE("allocation " + std::to_string(failing));
-        const std::uintmax_t kept = journal_bytes_on_disk(dir);
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(saved, folder);
         ProgramRun next(dir, "c");
         next.fixture.fake.messages.answers = {MessageChoice::yes};
         next.fixture.fake.heap.fail_allocation(failing);
@@ -141,9 +154,9 @@ TEST(BadJournals, RunningOutOfMemoryWhileRecoveringKeepsTheJournal) {
         if (done) {
             EXPECT_EQ(document_bytes(next.editor()), recovered);
         } else {
-            ASSERT_GE(next.fixture.fake.messages.shown.size(), 2u);
-            EXPECT_EQ(next.fixture.fake.messages.shown[1].caption, "Out Of Memory");
-            EXPECT_EQ(journal_bytes_on_disk(dir), kept);
+            ASSERT_GE(next.fixture.fake.messages.shown.size(), 2u) << "a box after the question says why";
+            EXPECT_EQ(next.fixture.fake.messages.shown.back().buttons, MessageButtons::ok);
+            EXPECT_EQ(journal_bytes_on_disk(dir), kept) << "the journal stays on the disk";
         }
         next.editor().recovery.keep();
     }

@@ -40,9 +40,11 @@ public:
 // One run of the program with its journal in `dir`, written by `writer`.
 struct ProgramRun {
     ProgramRun(const TempDir& dir, const std::string& id, BackgroundWork& writer) {
+        std::filesystem::create_directories(dir.path("local"));
         fixture.fake.files.program_folder = dir.wide_path("");
         fixture.fake.files.local_folder = dir.wide_path("local") + u"\\";
-        fixture.editor.recovery.start(writer, journal_folders(fixture.fake.files), testing::wide(id));
+        fixture.editor.recovery.attach(instance);
+        fixture.editor.recovery.start(writer, journal_folders(fixture.fake.files, false), testing::wide(id));
     }
     // The writer outlives the run, but its work goes to the run's files: the
     // journal is closed before they go, as at the end of a session.
@@ -56,6 +58,7 @@ struct ProgramRun {
         if (!offer_recovery(editor(), std::nullopt)) return std::nullopt;
         return document_bytes(editor());
     }
+    testing::FakeInstance instance;
     testing::EditorFixture fixture;
 };
 
