@@ -51,7 +51,9 @@ public:
     // take gets a write of a flush mark alone, so a recovery puts them back.
     Write take(JournalProgress* progress = nullptr, const JournalPlace& place = {});
     bool has_pending() const { return !pending_.empty() || snapshot_due_; }
-    bool has_pending(const JournalPlace& place) const { return has_pending() || (header_taken_ && place != place_); }
+    bool has_pending(const JournalPlace& place) const {
+        return has_pending() || (header_taken_ && !paused_ && place != place_);
+    }
     // Forgets the journal, as after a save: the next change begins a new
     // one against the document as it then is.
     void restart();
