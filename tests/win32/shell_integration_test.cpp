@@ -79,14 +79,20 @@ TEST_F(ShellIntegrationTest, RegisteringThenUnregisteringLeavesTheUsersClassesAs
              write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain");
              write_value(Classes::user, std::wstring(extension) + L"\\OpenWithProgids", L"OtherEditor.Document",
                          REG_NONE, L"");
+             write_value(Classes::user, L"*\\shell\\LumaretTestVerb\\command", nullptr, REG_SZ, L"other.exe");
          }},
         {"a key of the user's without a handler",
          [] { write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain"); }},
     };
     write_value(Classes::machine, extension, nullptr, REG_SZ, L"OtherEditor.Document");
+    const RegistryRestorer own_verb{{L"*\\shell\\LumaretTestVerb"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         delete_key(Classes::user, extension);
+        delete_key(Classes::user, L"*\\shell\\LumaretTestVerb");
+        // Empty keys that earlier tests' restorers left above their entries.
+        registry.delete_key_if_empty(ClassesRoot::user, u"*\\shell");
+        registry.delete_key_if_empty(ClassesRoot::user, u"*");
         c.prepare();
         const std::vector<std::wstring> paths = {extension,   open_with, prog_id, L"*\\shell\\Lumaret",
                                                  L"*\\shell", L"*"};
