@@ -27,6 +27,12 @@ public:
     virtual ErrorCode delete_value(ClassesRoot root, const WideString& key, const WideString& name) = 0;
     // Deletes the key with all its subkeys; success too when it is absent.
     virtual ErrorCode delete_tree(ClassesRoot root, const WideString& key) = 0;
+    virtual bool key_exists(ClassesRoot root, const WideString& key) = 0;
+    // Of any type or length.
+    virtual bool value_exists(ClassesRoot root, const WideString& key, const WideString& name) = 0;
+    // Deletes the key when it holds neither values nor subkeys; success too
+    // when it is absent or holds something.
+    virtual ErrorCode delete_key_if_empty(ClassesRoot root, const WideString& key) = 0;
     // Tells the shell that file associations changed, so that it drops what it cached.
     virtual void notify_associations_changed() = 0;
 };

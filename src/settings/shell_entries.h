@@ -11,10 +11,18 @@ namespace lumaret {
 
 // Keys under the classes root. The verb key has no value of its own, so the
 // shell shows its name as the menu text.
+inline constexpr char16_t all_files_key[] = u"*";
+inline constexpr char16_t context_menu_parent_key[] = u"*\\shell";
 inline constexpr char16_t context_menu_key[] = u"*\\shell\\Lumaret";
 inline constexpr char16_t context_menu_command_key[] = u"*\\shell\\Lumaret\\command";
 // The value of an extension's key that keeps the handler it had before.
 inline constexpr char16_t backup_value_name[] = u"Lumaret.Backup";
+// Beside it, what the user's classes held before the first association, so
+// that removing it takes away only what the program added: the words "key"
+// (the extension's key), "handler" (its default value) and "open-with" (its
+// OpenWithProgids key), each present when that was there. Versions that
+// wrote only the backup left no such value.
+inline constexpr char16_t before_value_name[] = u"Lumaret.Before";
 
 struct FileAssociation {
     const char16_t* extension;    // with its dot

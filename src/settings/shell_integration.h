@@ -4,6 +4,7 @@
 // elevated run left for the whole machine are removed where the user may.
 #pragma once
 
+#include <optional>
 #include <utility>
 
 #include "platform/classes_registry.h"
@@ -33,7 +34,10 @@ public:
     // was associated already, that is the handler from before the first time.
     ErrorCode associate_extension(const WideString& extension, const WideString& description);
     // Gives the extension back to the handler it had before and removes the
-    // ProgID.
+    // ProgID, leaving the user's classes as they were before the first
+    // association: the keys and values it created go, and the handler is
+    // written back only where the user had one of their own, so that no copy
+    // of the machine's hides a later change of it.
     ErrorCode unassociate_extension(const WideString& extension);
 
     // Once after a set of changes, so that Explorer shows them.
@@ -41,6 +45,9 @@ public:
 
 private:
     ErrorCode remove_association(ClassesRoot root, const WideString& extension);
+    WideString state_before(const WideString& extension);
+    std::optional<WideString> recorded_state(ClassesRoot root, const WideString& extension,
+                                             const std::optional<WideString>& backup);
     WideString previous_handler(const WideString& extension);
 
     ClassesRegistry& registry_;

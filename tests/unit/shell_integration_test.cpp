@@ -45,7 +45,7 @@ TEST(ShellIntegration, AnAssociationIsWrittenForTheUserAndGivenBackWhole) {
 
     EXPECT_EQ(shell.associate_extension(u".txt", u"Text Document"), error_code::success);
     const Keys associated = {
-        {u".txt", {{u"", u"Lumaret.txt"}, {u"Lumaret.Backup", u"txtfile"}}},
+        {u".txt", {{u"", u"Lumaret.txt"}, {u"Lumaret.Backup", u"txtfile"}, {u"Lumaret.Before", u""}}},
         {u".txt\\OpenWithProgids", {{u"Lumaret.txt", u""}}},
         {u"Lumaret.txt", {{u"", u"Text Document"}}},
         {u"Lumaret.txt\\DefaultIcon", {{u"", u"C:\\Tools\\lumaret.exe, 1"}}},
@@ -58,10 +58,85 @@ TEST(ShellIntegration, AnAssociationIsWrittenForTheUserAndGivenBackWhole) {
     EXPECT_TRUE(shell.is_extension_associated(u".txt"));
 
     EXPECT_EQ(shell.unassociate_extension(u".txt"), error_code::success);
-    const Keys given_back = {{u".txt", {{u"", u"txtfile"}}}, {u".txt\\OpenWithProgids", {}}};
-    EXPECT_EQ(registry.user, given_back);
+    EXPECT_EQ(registry.user, Keys{}) << "no copy of the machine's handler is left to hide it";
     EXPECT_EQ(registry.machine, machine);
     EXPECT_FALSE(shell.is_extension_associated(u".txt"));
+    EXPECT_EQ(registry.read_string(ClassesRoot::merged, u".txt", u""), u"txtfile");
+}
+
+// What an earlier version left for the user after associating all three on a
+// machine with .txt and .ini handlers: a backup only, no record of the state.
+Keys earlier_version_association() {
+    Keys keys;
+    for (const FileAssociation& association : file_associations) {
+        const WideString extension = association.extension;
+        const WideString machine = extension == u".txt" ? u"txtfile" : extension == u".ini" ? u"inifile" : u"";
+        keys[extension] = {{u"", prog_id(extension)}, {u"Lumaret.Backup", machine}};
+        keys[extension + u"\\OpenWithProgids"] = {{prog_id(extension), u""}};
+        keys[prog_id(extension)] = {{u"", association.description}};
+        keys[prog_id_command_key(extension)] = {{u"", command}};
+    }
+    return keys;
+}
+
+TEST(ShellIntegration, RegisteringThenUnregisteringLeavesTheUsersClassesAsTheyWere) {
+    const Keys machine = {{u".txt", {{u"", u"txtfile"}}}, {u".ini", {{u"", u"inifile"}}}};
+    const Keys own_values = {
+        {u".txt", {{u"", u"OtherEditor.txt"}, {u"Content Type", u"text/plain"}}},
+        {u".txt\\OpenWithProgids", {{u"OtherEditor.txt", u""}}},
+        {u".ini", {{u"Content Type", u"text/plain"}}},  // a key of the user's without a handler
+        {u".nfo", {{u"", u""}}},
+        {u".nfo\\OpenWithProgids", {}},
+    };
+    struct Case {
+        const char* name;
+        Keys user;
+        bool register_first;
+        Keys left;  // the user's classes after unregistering
+    };
+    const Case cases[] = {
+        {"no values of the user's", {}, true, {}},
+        {"the user's own values", own_values, true, own_values},
+        {"an earlier version's association", earlier_version_association(), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClassesRegistry registry;
+        registry.user = c.user;
+        registry.machine = machine;
+        ShellIntegration shell(registry, exe);
+        if (c.register_first) {
+            EXPECT_EQ(shell.register_context_menu(), error_code::success);
+            for (const FileAssociation& association : file_associations) {
+                EXPECT_EQ(shell.associate_extension(association.extension, association.description),
+                          error_code::success);
+                EXPECT_TRUE(shell.is_extension_associated(association.extension));
+            }
+        }
+        EXPECT_EQ(shell.unregister_context_menu(), error_code::success);
+        for (const FileAssociation& association : file_associations) {
+            EXPECT_EQ(shell.unassociate_extension(association.extension), error_code::success);
+        }
+        EXPECT_EQ(registry.user, c.left);
+        EXPECT_EQ(registry.machine, machine);
+    }
+}
+
+// Another program's value put into a key the program created keeps the key,
+// which then hides the machine's: it keeps the handler the shell found.
+TEST(ShellIntegration, ACreatedKeyThatAnotherProgramUsedStaysWithTheHandler) {
+    FakeClassesRegistry registry;
+    registry.machine = {{u".txt", {{u"", u"txtfile"}}}};
+    ShellIntegration shell(registry, exe);
+    EXPECT_EQ(shell.associate_extension(u".txt", u"Text Document"), error_code::success);
+    registry.user[u".txt"][u"PerceivedType"] = u"text";
+    registry.user[u".txt\\OpenWithProgids"][u"Other.txt"] = u"";
+    EXPECT_EQ(shell.unassociate_extension(u".txt"), error_code::success);
+    const Keys left = {
+        {u".txt", {{u"", u"txtfile"}, {u"PerceivedType", u"text"}}},
+        {u".txt\\OpenWithProgids", {{u"Other.txt", u""}}},
+    };
+    EXPECT_EQ(registry.user, left);
 }
 
 TEST(ShellIntegration, AnElevatedRunsEntriesGoWhereTheUserMayDeleteThem) {

@@ -271,7 +271,8 @@ TEST_F(OptionsDialogTest, ABoxAppliedTwiceComparesWithWhatItAppliedFirst) {
     EXPECT_FALSE(apply_after_first);
     EXPECT_FALSE(is_extension_associated(L".txt"));
     EXPECT_FALSE(key_exists(Classes::user, L"Lumaret.txt"));
-    EXPECT_EQ(read_string_value(Classes::user, L".txt"), L"txtfile");
+    EXPECT_NE(read_string_value(Classes::user, L".txt"), L"Lumaret.txt");
+    EXPECT_EQ(Win32ClassesRegistry().read_string(ClassesRoot::merged, u".txt", u""), u"txtfile");
     EXPECT_FALSE(read_value(Classes::user, L".txt", L"Lumaret.Backup"));
 }
 

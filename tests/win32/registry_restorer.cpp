@@ -113,4 +113,8 @@ int value_count(Classes root, const std::wstring& path) {
     return static_cast<int>(count);
 }
 
+std::optional<RegistryKeyCopy> copy_classes_key(Classes root, const std::wstring& path) {
+    return copy_key(hive(root), full_path(path));
+}
+
 }  // namespace lumaret::win32::testing

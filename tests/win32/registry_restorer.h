@@ -18,11 +18,13 @@ struct RegistryValue {
     std::wstring name;
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
+    bool operator==(const RegistryValue&) const = default;
 };
 
 struct RegistryKeyCopy {
     std::vector<RegistryValue> values;
     std::vector<std::pair<std::wstring, RegistryKeyCopy>> subkeys;
+    bool operator==(const RegistryKeyCopy&) const = default;
 };
 
 class RegistryRestorer {
@@ -50,5 +52,7 @@ std::optional<std::wstring> read_string_value(Classes root, const std::wstring& 
 void write_value(Classes root, const std::wstring& path, const wchar_t* name, DWORD type, const std::wstring& text);
 void delete_key(Classes root, const std::wstring& path);
 int value_count(Classes root, const std::wstring& path);
+// The key whole, values and subkeys; nullopt when it is absent.
+std::optional<RegistryKeyCopy> copy_classes_key(Classes root, const std::wstring& path);
 
 }  // namespace lumaret::win32::testing

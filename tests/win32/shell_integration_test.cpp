@@ -26,6 +26,8 @@ std::wstring executable() {
 
 std::wstring open_command() { return L"\"" + executable() + L"\" \"%1\""; }
 
+std::string narrow_path(const std::wstring& path) { return std::string(path.begin(), path.end()); }
+
 class ShellIntegrationTest : public ::testing::Test {
 protected:
     bool is_extension_associated(const wchar_t* name) { return shell.is_extension_associated(from_wide(name)); }
@@ -54,11 +56,60 @@ TEST_F(ShellIntegrationTest, AssociatingForTheUserKeepsTheMachinesHandlerAndUnas
     EXPECT_FALSE(key_exists(Classes::machine, prog_id));
 
     unassociate_extension(extension);
-    EXPECT_EQ(read_string_value(Classes::user, extension), L"OtherEditor.Document");
-    EXPECT_FALSE(read_value(Classes::user, extension, backup));
-    EXPECT_FALSE(read_value(Classes::user, std::wstring(extension) + L"\\OpenWithProgids", prog_id));
+    EXPECT_FALSE(key_exists(Classes::user, extension)) << "the machine's handler is not copied for the user";
+    EXPECT_EQ(registry.read_string(ClassesRoot::merged, from_wide(extension), u""), u"OtherEditor.Document");
     EXPECT_FALSE(key_exists(Classes::user, prog_id));
     EXPECT_FALSE(is_extension_associated(extension));
+}
+
+// Registering everything and taking it away again leaves the user's classes
+// as they were, whether the user had values of their own or only the
+// machine had a handler: no copy of it is left to hide a later change.
+TEST_F(ShellIntegrationTest, RegisteringThenUnregisteringLeavesTheUsersClassesAsTheyWere) {
+    const std::wstring open_with = std::wstring(extension) + L"\\OpenWithProgids";
+    struct Case {
+        const char* name;
+        void (*prepare)();
+    };
+    const Case cases[] = {
+        {"only the machine's handler", [] {}},
+        {"the user's own values",
+         [] {
+             write_value(Classes::user, extension, nullptr, REG_SZ, L"OtherEditor.Document");
+             write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain");
+             write_value(Classes::user, std::wstring(extension) + L"\\OpenWithProgids", L"OtherEditor.Document",
+                         REG_NONE, L"");
+             write_value(Classes::user, L"*\\shell\\LumaretTestVerb\\command", nullptr, REG_SZ, L"other.exe");
+         }},
+        {"a key of the user's without a handler",
+         [] { write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain"); }},
+    };
+    write_value(Classes::machine, extension, nullptr, REG_SZ, L"OtherEditor.Document");
+    const RegistryRestorer own_verb{{L"*\\shell\\LumaretTestVerb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete_key(Classes::user, extension);
+        delete_key(Classes::user, L"*\\shell\\LumaretTestVerb");
+        // Empty keys that earlier tests' restorers left above their entries.
+        registry.delete_key_if_empty(ClassesRoot::user, u"*\\shell");
+        registry.delete_key_if_empty(ClassesRoot::user, u"*");
+        c.prepare();
+        const std::vector<std::wstring> paths = {extension,   open_with, prog_id, L"*\\shell\\Lumaret",
+                                                 L"*\\shell", L"*"};
+        std::vector<std::optional<RegistryKeyCopy>> before;
+        for (const std::wstring& path : paths) before.push_back(copy_classes_key(Classes::user, path));
+
+        EXPECT_EQ(shell.register_context_menu(), 0u);
+        associate_extension(extension, L"Test Document");
+        EXPECT_TRUE(is_extension_associated(extension));
+        EXPECT_EQ(shell.unregister_context_menu(), 0u);
+        unassociate_extension(extension);
+
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(copy_classes_key(Classes::user, paths[i]), before[i]) << narrow_path(paths[i]);
+        }
+        EXPECT_EQ(read_string_value(Classes::machine, extension), L"OtherEditor.Document");
+    }
 }
 
 // A key of the user's hides the machine's key of the same path.
@@ -89,18 +140,23 @@ TEST_F(ShellIntegrationTest, AnElevatedRunsEntriesAreRemovedWhenAllowed) {
     EXPECT_FALSE(key_exists(Classes::machine, L"*\\shell\\Lumaret"));
 }
 
+// A handler the user had but that cannot be read comes back empty; where the
+// user had none, none is written.
 TEST_F(ShellIntegrationTest, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
     struct Case {
         const char* name;
         void (*prepare)();
+        bool key_left;
+        std::optional<std::wstring> handler_left;
     };
     const Case cases[] = {
-        {"no key", [] {}},
+        {"no key", [] {}, false, std::nullopt},
         {"a key without a default value",
-         [] { write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain"); }},
-        {"a default value of another type", [] { write_value(Classes::user, extension, nullptr, REG_BINARY, L"ab"); }},
+         [] { write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain"); }, true, std::nullopt},
+        {"a default value of another type", [] { write_value(Classes::user, extension, nullptr, REG_BINARY, L"ab"); },
+         true, L""},
         {"a default value over 260 characters",
-         [] { write_value(Classes::user, extension, nullptr, REG_SZ, std::wstring(300, L'x')); }},
+         [] { write_value(Classes::user, extension, nullptr, REG_SZ, std::wstring(300, L'x')); }, true, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +166,8 @@ TEST_F(ShellIntegrationTest, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
         EXPECT_EQ(read_string_value(Classes::user, extension, backup), L"");
         EXPECT_TRUE(is_extension_associated(extension));
         unassociate_extension(extension);
-        EXPECT_EQ(read_string_value(Classes::user, extension), L"");
+        EXPECT_EQ(key_exists(Classes::user, extension), c.key_left);
+        EXPECT_EQ(read_string_value(Classes::user, extension), c.handler_left);
         EXPECT_FALSE(read_value(Classes::user, extension, backup));
     }
 }
@@ -121,7 +178,8 @@ TEST_F(ShellIntegrationTest, AssociatingTwiceKeepsOneBackupOfTheFirstHandler) {
     associate_extension(extension, L"Test Document");
     EXPECT_EQ(read_string_value(Classes::user, extension), prog_id);
     EXPECT_EQ(read_string_value(Classes::user, extension, backup), L"OtherEditor.Document");
-    EXPECT_EQ(value_count(Classes::user, extension), 2);
+    EXPECT_EQ(read_string_value(Classes::user, extension, L"Lumaret.Before"), L"key handler");
+    EXPECT_EQ(value_count(Classes::user, extension), 3);
 }
 
 TEST_F(ShellIntegrationTest, UnassociatingWithoutABackupLeavesTheHandlerAndRemovesTheProgId) {

@@ -139,6 +139,7 @@ void Application::check_open_file() {
 }
 
 void Application::shutdown() {
+    edit_automation_.disconnect_all_providers();
     if (windows_.main_window != nullptr) {
         save_settings(editor_.platform, editor_.settings, editor_.histories);
         DestroyWindow(windows_.main_window);

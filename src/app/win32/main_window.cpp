@@ -212,6 +212,11 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_TIMER:
             if (wparam == journal_timer) write_recovery_journal(context->editor);
             break;
+        // A dialog, message box or menu that runs its own loop says so when
+        // its queue is empty: what its messages changed is told then.
+        case WM_ENTERIDLE:
+            if (context->edit_view.automation != nullptr) context->edit_view.automation->after_message();
+            break;
         case WM_DPICHANGED:
             on_dpi_changed(window, *context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;

@@ -139,11 +139,12 @@ public:
     }
 
 private:
-    bool alive() const { return context_->view != nullptr; }
+    bool alive() const { return context_->ready(); }
 
     std::wstring window_text() const {
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(context_->window)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(context_->window, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(GetWindowTextW(context_->window, text.data(), static_cast<int>(text.size()))));
         return text;
     }
 
@@ -176,9 +177,9 @@ private:
 EditAutomation::EditAutomation(DocumentView& view)
     : DocumentObserver(view.document),
       view_(view),
-      library_(load_system_library(L"uiautomationcore.dll")),
+      library_(load_pinned_system_library(L"uiautomationcore.dll")),
       context_(std::make_shared<AutomationContext>()) {
-    context_->uia = find_uia_functions(library_.get());
+    context_->uia = find_uia_functions(library_);
 }
 
 EditAutomation::~EditAutomation() {
@@ -187,7 +188,7 @@ EditAutomation::~EditAutomation() {
 }
 
 LRESULT EditAutomation::answer_get_object(HWND window, WPARAM wparam, LPARAM lparam) {
-    if (static_cast<LONG>(lparam) != uia::root_object_id || !context_->uia.usable()) return 0;
+    if (!context_->uia.usable()) return 0;
     if (element_ == nullptr) {
         element_ = new (std::nothrow) DocumentElement(context_);
         if (element_ == nullptr) return 0;
@@ -205,6 +206,12 @@ void EditAutomation::window_destroyed(HWND window) {
     context_->view = nullptr;
     element_->Release();
     element_ = nullptr;
+}
+
+void EditAutomation::disconnect_all_providers() {
+    if (element_ != nullptr && context_->uia.disconnect_all_providers != nullptr) {
+        context_->uia.disconnect_all_providers();
+    }
 }
 
 IRawElementProviderSimple* EditAutomation::element() const { return element_; }

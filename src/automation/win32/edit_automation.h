@@ -10,7 +10,6 @@
 #include "automation/caret_range.h"
 #include "automation/win32/automation_context.h"
 #include "document/document_observer.h"
-#include "platform/win32/handles.h"
 #include "view/win32/edit_window.h"
 
 namespace lumaret::win32 {
@@ -22,16 +21,22 @@ public:
     explicit EditAutomation(DocumentView& view);
     ~EditAutomation();
 
-    // Answers WM_GETOBJECT for UiaRootObjectId with the document element;
-    // any other request, and a system without UI Automation, get 0.
+    // Hands every WM_GETOBJECT, whatever object it asks for, to UI
+    // Automation with the document element: it answers UiaRootObjectId with
+    // the element and an older client's OBJID_CLIENT with a bridge to it.
+    // A system without UI Automation gets 0.
     LRESULT answer_get_object(HWND window, WPARAM wparam, LPARAM lparam) override;
     // Gives the element up at WM_DESTROY; ranges clients still hold answer
     // that the element is gone.
     void window_destroyed(HWND window) override;
-    // After each message the program handles: what it changed, told once,
-    // while a client listens. A macro's playback or a one-pass command is
-    // one message, so one event.
-    void after_message();
+    // After each message of the program's loop and of the drag loop, and
+    // whenever a dialog's or a menu's loop goes idle: what changed, told
+    // once, while a client listens. A macro's playback or a one-pass command
+    // is one message, so one event.
+    void after_message() override;
+    // At the start of shutdown, outside any message: clients let go of the
+    // element and its ranges while the program still stands.
+    void disconnect_all_providers();
 
     // The element, made at the first request; null before.
     IRawElementProviderSimple* element() const;
@@ -50,7 +55,8 @@ private:
     void raise(int event);
 
     DocumentView& view_;
-    Module library_;
+    // Never freed: see find_uia_functions.
+    HMODULE library_;
     SharedContext context_;
     DocumentElement* element_ = nullptr;
     // As the view holds it: comparing columns costs nothing, where turning

@@ -215,7 +215,7 @@ public:
     }
 
 private:
-    bool alive() const { return context_->view != nullptr; }
+    bool alive() const { return context_->ready(); }
     const LineTable& lines() const { return context_->view->document.lines(); }
     TextRange current() const { return clamp_range(lines(), range_); }
 

@@ -11,6 +11,7 @@ UiaFunctions find_uia_functions(HMODULE library) {
     look_up(library, "UiaRaiseAutomationEvent", functions.raise_automation_event);
     look_up(library, "UiaClientsAreListening", functions.clients_are_listening);
     look_up(library, "UiaDisconnectProvider", functions.disconnect_provider);
+    look_up(library, "UiaDisconnectAllProviders", functions.disconnect_all_providers);
     look_up(library, "UiaGetReservedNotSupportedValue", functions.get_reserved_not_supported_value);
     return functions;
 }

@@ -15,6 +15,7 @@ struct UiaFunctions {
     HRESULT(WINAPI* raise_automation_event)(IRawElementProviderSimple*, int) = nullptr;
     BOOL(WINAPI* clients_are_listening)() = nullptr;
     HRESULT(WINAPI* disconnect_provider)(IRawElementProviderSimple*) = nullptr;
+    HRESULT(WINAPI* disconnect_all_providers)() = nullptr;
     HRESULT(WINAPI* get_reserved_not_supported_value)(IUnknown**) = nullptr;
 
     // Whether a provider can be handed out at all.
@@ -23,7 +24,9 @@ struct UiaFunctions {
 };
 
 // Looks the calls up in `library`, the loaded uiautomationcore.dll; each is
-// null where the system lacks it.
+// null where the system lacks it. The library must stay loaded for the life
+// of the process: clients keep calling into providers it handed out, and
+// programs that freed it crashed inside it.
 UiaFunctions find_uia_functions(HMODULE library);
 
 }  // namespace lumaret::win32

@@ -27,4 +27,15 @@ HMODULE load_system_library(const wchar_t* name) {
     return LoadLibraryW(path.c_str());
 }
 
+HMODULE load_pinned_system_library(const wchar_t* name) {
+    HMODULE module = load_system_library(name);
+    if (module == nullptr) return nullptr;
+    // A module's handle is its base address, which lies inside it. Should the
+    // pin fail, the reference just taken is still never given back.
+    HMODULE pinned = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(module), &pinned);
+    return module;
+}
+
 }  // namespace lumaret::win32

@@ -14,6 +14,11 @@ bool limit_dll_search_to_system32();
 // `name` loaded from System32, or nullptr when it is not there.
 HMODULE load_system_library(const wchar_t* name);
 
+// As load_system_library, for a DLL that must stay loaded until the process
+// ends because other processes keep calling into objects it made: it is
+// pinned, so that no FreeLibrary, the program's or a component's, unloads it.
+HMODULE load_pinned_system_library(const wchar_t* name);
+
 // Sets `function` to the entry point `name` of `module`; leaves it as it was
 // when the module or the entry point is missing.
 template <typename Function>

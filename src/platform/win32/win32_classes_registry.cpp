@@ -75,6 +75,31 @@ ErrorCode Win32ClassesRegistry::delete_tree(ClassesRoot root, const WideString& 
     return absent_is_success(RegDeleteTreeW(hive_of(root), wide_ptr(path_of(key))));
 }
 
+bool Win32ClassesRegistry::key_exists(ClassesRoot root, const WideString& key) {
+    return static_cast<bool>(open_for_reading(root, key));
+}
+
+bool Win32ClassesRegistry::value_exists(ClassesRoot root, const WideString& key, const WideString& name) {
+    RegistryKey handle = open_for_reading(root, key);
+    return handle &&
+           RegQueryValueExW(handle.get(), value_name(name), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// RegDeleteKeyW takes a key's values with it, so they are counted first.
+ErrorCode Win32ClassesRegistry::delete_key_if_empty(ClassesRoot root, const WideString& key) {
+    {
+        RegistryKey handle = open_for_reading(root, key);
+        if (!handle) return error_code::success;
+        DWORD subkeys = 0;
+        DWORD values = 0;
+        const LSTATUS queried = RegQueryInfoKeyW(handle.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                                                 &values, nullptr, nullptr, nullptr, nullptr);
+        if (queried != ERROR_SUCCESS) return static_cast<ErrorCode>(queried);
+        if (subkeys != 0 || values != 0) return error_code::success;
+    }
+    return absent_is_success(RegDeleteKeyW(hive_of(root), wide_ptr(path_of(key))));
+}
+
 void Win32ClassesRegistry::notify_associations_changed() {
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }

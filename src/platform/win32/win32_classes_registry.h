@@ -17,6 +17,9 @@ public:
                            const WideString& text) override;
     ErrorCode delete_value(ClassesRoot root, const WideString& key, const WideString& name) override;
     ErrorCode delete_tree(ClassesRoot root, const WideString& key) override;
+    bool key_exists(ClassesRoot root, const WideString& key) override;
+    bool value_exists(ClassesRoot root, const WideString& key, const WideString& name) override;
+    ErrorCode delete_key_if_empty(ClassesRoot root, const WideString& key) override;
     void notify_associations_changed() override;
 };
 

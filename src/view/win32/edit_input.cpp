@@ -56,6 +56,9 @@ void drag_select(HWND window, EditView& view, const DragWord& word) {
         if (GetCapture() != window) break;
         if (message.message == WM_MOUSEMOVE) drag_to(view.editor, word, point_in(window, message));
         DispatchMessageW(&message);
+        // A screen reader follows the selection as it grows, not only once
+        // the button is released.
+        if (view.automation != nullptr) view.automation->after_message();
     }
     drop_capture(window, view, capture_for_drag);
 }

@@ -53,14 +53,15 @@ LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     EditView* view = view_of(window);
     if (view == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    // Screen readers ask during a load too, from the load's look at the
+    // queue; the element then answers that it is not available.
+    if (message == WM_GETOBJECT && view->automation != nullptr) {
+        if (const LRESULT answer = view->automation->answer_get_object(window, wparam, lparam)) return answer;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
     if (view->editor.flags.loading) return answer_while_loading(window, message, wparam, lparam);
     switch (message) {
         case WM_PAINT: on_paint(window, *view); return 0;
-        case WM_GETOBJECT:
-            if (view->automation != nullptr) {
-                if (const LRESULT answer = view->automation->answer_get_object(window, wparam, lparam)) return answer;
-            }
-            break;
         case WM_DESTROY:
             if (view->automation != nullptr) view->automation->window_destroyed(window);
             break;

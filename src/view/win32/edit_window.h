@@ -22,6 +22,9 @@ class EditWindowAutomation {
 public:
     virtual LRESULT answer_get_object(HWND window, WPARAM wparam, LPARAM lparam) = 0;
     virtual void window_destroyed(HWND window) = 0;
+    // After a message that may have moved the selection, wherever the loop
+    // that dispatched it runs.
+    virtual void after_message() = 0;
 
 protected:
     ~EditWindowAutomation() = default;

@@ -1,5 +1,7 @@
 #include "support/fake_classes_registry.h"
 
+#include <algorithm>
+
 namespace lumaret::testing {
 namespace {
 
@@ -19,10 +21,14 @@ ErrorCode FakeClassesRegistry::refusal(ClassesRoot root) {
     return error_code::success;
 }
 
+ClassesRoot FakeClassesRegistry::seen_from(ClassesRoot root, const WideString& key) const {
+    if (root != ClassesRoot::merged) return root;
+    return user.contains(key) ? ClassesRoot::user : ClassesRoot::machine;
+}
+
 std::optional<WideString> FakeClassesRegistry::read_string(ClassesRoot root, const WideString& key,
                                                            const WideString& name) {
-    if (root == ClassesRoot::merged) root = user.contains(key) ? ClassesRoot::user : ClassesRoot::machine;
-    const Keys& in = keys(root);
+    const Keys& in = keys(seen_from(root, key));
     const auto found = in.find(key);
     if (found == in.end()) return std::nullopt;
     const auto value = found->second.find(name);
@@ -50,6 +56,25 @@ ErrorCode FakeClassesRegistry::delete_value(ClassesRoot root, const WideString& 
 ErrorCode FakeClassesRegistry::delete_tree(ClassesRoot root, const WideString& key) {
     if (const ErrorCode error = refusal(root)) return error;
     std::erase_if(keys(root), [&](const auto& entry) { return within(entry.first, key); });
+    return error_code::success;
+}
+
+bool FakeClassesRegistry::key_exists(ClassesRoot root, const WideString& key) {
+    return keys(seen_from(root, key)).contains(key);
+}
+
+bool FakeClassesRegistry::value_exists(ClassesRoot root, const WideString& key, const WideString& name) {
+    return read_string(root, key, name).has_value();
+}
+
+ErrorCode FakeClassesRegistry::delete_key_if_empty(ClassesRoot root, const WideString& key) {
+    if (const ErrorCode error = refusal(root)) return error;
+    Keys& in = keys(root);
+    const auto found = in.find(key);
+    if (found == in.end() || !found->second.empty()) return error_code::success;
+    const bool has_subkeys = std::any_of(
+        in.begin(), in.end(), [&](const auto& entry) { return entry.first != key && within(entry.first, key); });
+    if (!has_subkeys) in.erase(found);
     return error_code::success;
 }
 

@@ -20,6 +20,9 @@ public:
                            const WideString& text) override;
     ErrorCode delete_value(ClassesRoot root, const WideString& key, const WideString& name) override;
     ErrorCode delete_tree(ClassesRoot root, const WideString& key) override;
+    bool key_exists(ClassesRoot root, const WideString& key) override;
+    bool value_exists(ClassesRoot root, const WideString& key, const WideString& name) override;
+    ErrorCode delete_key_if_empty(ClassesRoot root, const WideString& key) override;
     void notify_associations_changed() override { ++notifications; }
 
     Keys& keys(ClassesRoot root) { return root == ClassesRoot::machine ? machine : user; }
@@ -35,6 +38,7 @@ public:
 
 private:
     ErrorCode refusal(ClassesRoot root);
+    ClassesRoot seen_from(ClassesRoot root, const WideString& key) const;
 };
 
 }  // namespace lumaret::testing
