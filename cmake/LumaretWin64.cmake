@@ -55,9 +55,15 @@ else()
   set(resource_objects)
 endif()
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(pe_loading ${PROJECT_SOURCE_DIR}/tools/pe_loading.py)
+
 set(main_source ${LUMARET_SRC_DIR}/app/win32/main.cpp)
+# Read by the loader alone, so it goes into the program as an object of its
+# own: from a library the linker would never pull it in.
+set(load_config_source ${LUMARET_SRC_DIR}/app/win32/load_config.cpp)
 if(EXISTS ${main_source})
-  add_executable(lumaret WIN32 ${main_source})
+  add_executable(lumaret WIN32 ${main_source} ${load_config_source})
   lumaret_warnings(lumaret)
   target_compile_options(lumaret PRIVATE -municode)
   # No link time in the PE header, so the same sources give the same bytes.
@@ -65,6 +71,12 @@ if(EXISTS ${main_source})
   target_link_libraries(lumaret PRIVATE lumaret_shell lumaret_core ${resource_objects} ${delay_import_libraries})
   add_dependencies(lumaret delay_import_libraries)
   set_target_properties(lumaret PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # GNU ld before 2.42 leaves the load configuration directory empty even
+  # when the program defines one; without it the loader never reads it.
+  add_custom_command(TARGET lumaret POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${pe_loading} fill-load-config $<TARGET_FILE:lumaret> VERBATIM)
+  enable_testing()
+  add_test(NAME lumaret_exe_loading COMMAND ${Python3_EXECUTABLE} ${pe_loading} check $<TARGET_FILE:lumaret>)
 endif()
 
 lumaret_glob(win32_test_sources ${LUMARET_TESTS_DIR}/win32)
