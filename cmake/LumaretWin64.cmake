@@ -9,6 +9,9 @@ set(win32_system_libraries user32 gdi32 shell32 ole32 advapi32 kernel32)
 # that name beside it is never picked up; cmake/delay_load/NAME.def lists the
 # functions it calls in each. The tests and benchmarks import them as usual.
 set(delay_loaded_libraries comctl32 comdlg32)
+if(NOT CMAKE_DLLTOOL)
+  find_program(CMAKE_DLLTOOL NAMES dlltool x86_64-w64-mingw32-dlltool REQUIRED)
+endif()
 foreach(library ${delay_loaded_libraries})
   set(definitions ${PROJECT_SOURCE_DIR}/cmake/delay_load/${library}.def)
   set(import_library ${CMAKE_BINARY_DIR}/delay_load/lib${library}_delayed.a)
@@ -81,10 +84,16 @@ endif()
 
 lumaret_glob(win32_test_sources ${LUMARET_TESTS_DIR}/win32)
 if(win32_test_sources)
-  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-  add_subdirectory(${LUMARET_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(LUMARET_GOOGLETEST_SOURCE_DIR)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(${LUMARET_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set(googletest_libraries gtest_main gmock)
+  else()
+    find_package(GTest REQUIRED)
+    set(googletest_libraries GTest::gtest_main GTest::gmock)
+  endif()
 
   list(TRANSFORM win32_test_sources PREPEND ${LUMARET_TESTS_DIR}/win32/)
   add_executable(lumaret_win32_tests ${win32_test_sources})
@@ -92,12 +101,12 @@ if(win32_test_sources)
   target_include_directories(lumaret_win32_tests PRIVATE ${LUMARET_TESTS_DIR}/win32)
   target_link_options(lumaret_win32_tests PRIVATE ${static_link_options})
   target_link_libraries(lumaret_win32_tests PRIVATE
-    lumaret_shell lumaret_core ${resource_objects} ${delay_loaded_libraries} gtest_main gmock)
-  lumaret_wine_path(corpus_dir_for_wine ${LUMARET_CORPUS_DIR})
-  lumaret_wine_path(resources_dir_for_wine ${LUMARET_RESOURCES_DIR})
+    lumaret_shell lumaret_core ${resource_objects} ${delay_loaded_libraries} ${googletest_libraries})
+  lumaret_windows_path(corpus_dir_for_windows ${LUMARET_CORPUS_DIR})
+  lumaret_windows_path(resources_dir_for_windows ${LUMARET_RESOURCES_DIR})
   target_compile_definitions(lumaret_win32_tests PRIVATE
-    LUMARET_CORPUS_DIR="${corpus_dir_for_wine}"
-    LUMARET_RESOURCES_DIR="${resources_dir_for_wine}")
+    LUMARET_CORPUS_DIR="${corpus_dir_for_windows}"
+    LUMARET_RESOURCES_DIR="${resources_dir_for_windows}")
   set_target_properties(lumaret_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
   # A DLL that the tests plant, named like a system one, beside a copy of the
@@ -108,8 +117,12 @@ if(win32_test_sources)
   add_dependencies(lumaret_win32_tests lumaret planted_dll)
 
   enable_testing()
-  add_test(NAME lumaret_win32_tests
-    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
+  if(CMAKE_HOST_WIN32)
+    add_test(NAME lumaret_win32_tests COMMAND lumaret_win32_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  else()
+    add_test(NAME lumaret_win32_tests
+      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
+  endif()
 endif()
 
 # Timings of the real windows under Wine: painting, scrolling and typing.
