@@ -9,6 +9,8 @@ struct ViewFlags {
     bool macro_recording = false;
     // A load is reading its file: no window message may enter the editor.
     bool loading = false;
+    // The status bar says the clipboard was held by another program.
+    bool clipboard_busy_shown = false;
 };
 
 }  // namespace lumaret
