@@ -247,9 +247,13 @@ TEST_F(EditInput, TheWheelScrollsTheSystemsLinesPerNotch) {
     send_mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
     pump_messages();
     EXPECT_EQ(get_vscroll_pos(editor()), static_cast<int>(lines));
+    // A touchpad's small turns add up to a notch.
     send_mouse(MOUSEEVENTF_WHEEL, 30);
     pump_messages();
     EXPECT_EQ(get_vscroll_pos(editor()), static_cast<int>(lines));
+    for (int turn = 0; turn < 3; ++turn) send_mouse(MOUSEEVENTF_WHEEL, 30);
+    pump_messages();
+    EXPECT_EQ(get_vscroll_pos(editor()), 0);
 }
 
 TEST_F(EditInput, TheMiddleButtonPansOneLinePerPixelAndKeepsThePointerStill) {
