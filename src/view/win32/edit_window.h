@@ -37,8 +37,8 @@ struct EditView {
     std::function<bool(char16_t)> type_character;
     HWND main_window = nullptr;  // owns the context menu and receives its commands
     int mouse_capture_flags = 0;
-    POINT pan_origin{};      // screen position of the pointer when the middle button went down
-    WheelCarry wheel_carry;  // partial wheel turns, to add to the next ones
+    POINT pan_origin{};        // screen position of the pointer when the middle button went down
+    WheelCarry wheel_carry{};  // partial wheel turns, to add to the next ones
     EditWindowAutomation* automation = nullptr;
 };
 
