@@ -146,6 +146,31 @@ ErrorCode PosixFiles::remove(const WideString& path) {
     return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
+OpenResult PosixFiles::create_new(const WideString& path) {
+    const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return {0, errno == EEXIST ? 80u : from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::extend(FileHandle file, std::uint64_t bytes) {
+    std::uint64_t now = 0;
+    if (const ErrorCode error = size(file, now)) return error;
+    if (now < bytes && ::ftruncate(static_cast<int>(file), static_cast<off_t>(bytes)) != 0) return from_errno(errno);
+    return ::lseek(static_cast<int>(file), 0, SEEK_SET) < 0 ? from_errno(errno) : 0;
+}
+
+ErrorCode PosixFiles::rename_to_new(const WideString& from, const WideString& to) {
+    if (::access(disk_path(to).c_str(), F_OK) == 0) return 183;
+    return replace(from, to);
+}
+
+ErrorCode PosixFiles::links(const WideString& path, FileLinks& links) {
+    FileStamp stamp;
+    if (const ErrorCode error = stamp_of(path, stamp)) return error;
+    links = FileLinks{};
+    return 0;
+}
+
 std::optional<WideString> PosixFiles::find_first(const WideString&) { return std::nullopt; }
 
 WideString PosixFiles::executable_directory() {

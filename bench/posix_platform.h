@@ -38,6 +38,15 @@ public:
     }
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
+    OpenResult create_new(const WideString& path) override;
+    ErrorCode extend(FileHandle file, std::uint64_t bytes) override;
+    ErrorCode rename_to_new(const WideString& from, const WideString& to) override;
+    // The benchmark's saves never meet a replace that fails half way.
+    ErrorCode replace_keeping(const WideString& from, const WideString& to, const WideString&) override {
+        return replace(from, to);
+    }
+    // The benchmark's files have one name each.
+    ErrorCode links(const WideString& path, FileLinks& links) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
     // Nothing locks a journal: one folder never serves two benchmarks at once.
@@ -88,6 +97,8 @@ public:
     void set_edit_window_text(const WideString&) override {}
     void show_busy_status(int, const WideString&) override {}
     bool cancel_requested_while_busy() override { return false; }
+    void block_session_end(const WideString&) override {}
+    void allow_session_end() override {}
     int wheel_scroll_lines() override { return 3; }
     int wheel_scroll_chars() override { return 3; }
     void scroll_pixels(int, int) override {}

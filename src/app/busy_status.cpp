@@ -18,7 +18,7 @@ BusyStatus::BusyStatus(Editor& editor, WideString label)
     : editor_(editor), label_(std::move(label)), next_look_(editor.platform.clock.milliseconds() + quiet_ms) {}
 
 BusyStatus::~BusyStatus() {
-    if (shown_) editor_.platform.window.set_status_text(status_message, recording_status_text(editor_));
+    if (shown_) editor_.platform.window.set_status_text(status_message, status_message_text(editor_));
 }
 
 bool BusyStatus::due() {

@@ -2,6 +2,7 @@
 
 #include "app/editor.h"
 #include "app/file_saving.h"
+#include "app/session_end.h"
 #include "common/text.h"
 #include "view/editor_positions.h"
 #include "view/layout.h"
@@ -19,6 +20,7 @@ void reset_document(Editor& editor) {
     editor.search = SearchState{};
     editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
     editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
+    refresh_unsaved_state(editor);
 }
 
 void install_document(Editor& editor, DocumentParts& parts) {

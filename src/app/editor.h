@@ -47,7 +47,10 @@ public:
     DocumentView view{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
     DocumentDisplay display{*this};
     // Inactive until the shell starts it with a writer.
-    RecoveryJournal recovery{document, platform};
+    RecoveryJournal recovery{view};
+    // The window holds up the end of the user's session until the unsaved
+    // changes are saved, discarded or in the journal.
+    bool session_end_held = false;
     // The shell's Save As dialog, which saves under the chosen name; true
     // only when that save succeeded. Without one nothing is saved.
     std::function<bool()> run_save_as_dialog;

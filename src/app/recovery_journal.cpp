@@ -4,8 +4,11 @@
 #include <span>
 
 #include "app/editor.h"
+#include "app/session_end.h"
 #include "app/transient_errors.h"
 #include "document/document.h"
+#include "view/editor_positions.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 
@@ -41,17 +44,6 @@ WideString hex_text(std::uint32_t value) {
 WideString parent_folder(const WideString& folder) {
     const std::size_t end = folder.find_last_of(u"\\/", folder.size() >= 2 ? folder.size() - 2 : 0);
     return end == WideString::npos ? WideString() : folder.substr(0, end + 1);
-}
-
-bool write_all(Files& files, FileHandle file, std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t piece = 1u << 20;
-    while (!bytes.empty()) {
-        const auto count = static_cast<std::uint32_t>(std::min(bytes.size(), piece));
-        std::uint32_t written = 0;
-        if (files.write(file, bytes.data(), count, written) != error_code::success || written == 0) return false;
-        bytes = bytes.subspan(written);
-    }
-    return true;
 }
 
 void release(WriterState& state, bool remove) {
@@ -94,7 +86,8 @@ void write_journal(WriterState& state, JournalRecorder::Write& write) {
         return;
     }
     if (!write.rewrite) {
-        if (state.handle == 0 || !write_all(state.files, state.handle, write.bytes) ||
+        if (state.handle == 0 ||
+            write_all(state.files, state.handle, write.bytes.data(), write.bytes.size()) != error_code::success ||
             state.files.flush(state.handle) != error_code::success) {
             fail(state);
         }
@@ -108,7 +101,8 @@ void write_journal(WriterState& state, JournalRecorder::Write& write) {
         fail(state);
         return;
     }
-    if (!write_all(state.files, state.handle, write.bytes) || state.files.flush(state.handle) != error_code::success) {
+    if (write_all(state.files, state.handle, write.bytes.data(), write.bytes.size()) != error_code::success ||
+        state.files.flush(state.handle) != error_code::success) {
         release(state, true);
         state.handle = old_handle;
         state.path = old_path;
@@ -132,11 +126,13 @@ void JournalStatus::advanced(std::uint64_t done, std::uint64_t total) {
 void write_recovery_journal(Editor& editor) {
     JournalStatus progress(editor, u"Saving recovery data... ");
     editor.recovery.write_pending(&progress);
+    refresh_unsaved_state(editor);
 }
 
 void flush_recovery_journal(Editor& editor) {
     JournalStatus progress(editor, u"Saving recovery data... ");
     editor.recovery.flush(&progress);
+    refresh_unsaved_state(editor);
 }
 
 std::vector<WideString> journal_folders(Files& files) {
@@ -154,7 +150,8 @@ WideString journal_file_name(const WideString& id, std::uint32_t sequence) {
     return u"lumaret-" + id + u"-" + hex_text(sequence) + u".journal";
 }
 
-RecoveryJournal::RecoveryJournal(Document& document, Platform& platform) : document_(document), platform_(platform) {}
+RecoveryJournal::RecoveryJournal(DocumentView& view)
+    : view_(view), document_(view.document), platform_(view.platform) {}
 
 RecoveryJournal::~RecoveryJournal() = default;
 
@@ -171,6 +168,14 @@ void RecoveryJournal::start(BackgroundWork& writer, std::vector<WideString> fold
         [&files](const WideString& path) { return files.full_path(path); });
 }
 
+bool RecoveryJournal::holds_changes() const {
+    return recorder_ && !recorder_->paused() && state_->failures.load(std::memory_order_acquire) == failures_seen_;
+}
+
+JournalPlace RecoveryJournal::place() const {
+    return {{caret_offset(view_), view_.selection.caret.line}, get_vscroll_pos(view_), get_hscroll_pos(view_)};
+}
+
 void RecoveryJournal::stop_after_failure() {
     failures_seen_ = state_->failures.load(std::memory_order_acquire);
     recorder_->pause();
@@ -184,10 +189,11 @@ void RecoveryJournal::write_pending(JournalProgress* progress) {
         if (recorder_->started()) end();
         return;
     }
-    if (!recorder_->has_pending()) return;
+    const JournalPlace where = place();
+    if (!recorder_->has_pending(where)) return;
     JournalRecorder::Write write;
     try {
-        write = recorder_->take(progress);
+        write = recorder_->take(progress, where);
     } catch (const std::bad_alloc&) {
         recorder_->pause();
         return;
@@ -224,7 +230,7 @@ void RecoveryJournal::adopt(FileHandle file, const WideString& path, const Journ
         platform_.files.close(file);
         return;
     }
-    recorder_->resume(contents.header, contents.whole_size);
+    recorder_->resume(contents.header, contents.whole_size, contents.place.value_or(JournalPlace{}));
     writer_->post([state = state_, file, path, size = contents.whole_size] {
         release(*state, true);
         state->handle = file;

@@ -13,6 +13,7 @@
 #include "platform/background_work.h"
 #include "platform/platform.h"
 #include "recovery/journal_recorder.h"
+#include "view/document_view.h"
 
 namespace lumaret {
 
@@ -32,7 +33,8 @@ class Editor;
 
 class RecoveryJournal {
 public:
-    RecoveryJournal(Document& document, Platform& platform);
+    // The view tells where the user is at each flush.
+    explicit RecoveryJournal(DocumentView& view);
     ~RecoveryJournal();
     RecoveryJournal(const RecoveryJournal&) = delete;
     RecoveryJournal& operator=(const RecoveryJournal&) = delete;
@@ -44,6 +46,10 @@ public:
     void start(BackgroundWork& writer, std::vector<WideString> folders, WideString id,
                std::uint64_t bytes_limit = journal_bytes_limit);
     bool active() const { return recorder_.has_value(); }
+    // Whether every change reaches the disk by the next flush: the journal
+    // runs and neither a failure nor a replay stopped it. A failure the writer
+    // met since the window last looked counts, so asking waits for nothing.
+    bool holds_changes() const;
 
     // Hands the edits recorded since the last call to the writer; the timer
     // calls it, so that they reach the disk soon after they happen. A
@@ -71,7 +77,9 @@ public:
 
 private:
     void stop_after_failure();
+    JournalPlace place() const;
 
+    DocumentView& view_;
     Document& document_;
     Platform& platform_;
     BackgroundWork* writer_ = nullptr;

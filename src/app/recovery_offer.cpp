@@ -7,8 +7,12 @@
 #include "app/editor.h"
 #include "app/file_loading.h"
 #include "common/text.h"
+#include "editing/undo.h"
 #include "recovery/journal_replay.h"
+#include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/memory.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {
@@ -147,6 +151,19 @@ bool install_base(Editor& editor, const JournalContents& contents) {
     return true;
 }
 
+// The recovered document is the start of its history, which no file holds,
+// and the caret and the view go back where the user had them, as far as the
+// window and the document allow.
+void resume_where_left(Editor& editor, const std::optional<JournalPlace>& place) {
+    note_unsaved_start(editor);
+    if (!place) return;
+    const std::int32_t line = std::min(place->caret.line, editor.document.lines().count() - 1);
+    set_vscroll_pos(editor, place->top_line);
+    set_hscroll_pos(editor, place->left_column);
+    move_caret_to_byte(editor, std::min(place->caret.offset, line_text_length(editor, line)), line,
+                       CaretMove{true, true, true});
+}
+
 bool recover(Editor& editor, const Orphan& orphan, const WideString& name) {
     Files& files = editor.platform.files;
     const OpenResult opened = files.open_exclusive(orphan.journal);
@@ -192,6 +209,7 @@ bool recover(Editor& editor, const Orphan& orphan, const WideString& name) {
         if (path != orphan.journal) files.remove(path);
     }
     show_new_document(editor);
+    resume_where_left(editor, contents->place);
     return true;
 }
 

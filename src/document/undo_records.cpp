@@ -39,6 +39,7 @@ void free_history(Heap& heap, UndoHistory& history) {
     history.undo_list.free_all(heap);
     history.redo_list.free_all(heap);
     history.saved_mark_present = false;
+    history.start_is_saved = true;
 }
 
 }  // namespace lumaret

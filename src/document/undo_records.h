@@ -84,6 +84,10 @@ struct UndoHistory {
     std::int32_t last_typing_col = 0;  // the caret right after the last typed character
     std::int32_t last_typing_line = 0;
     bool saved_mark_present = false;  // some record of either list carries saved_mark
+    // Without a saved mark, whether the state before the oldest record is
+    // the file's as last saved: not for a recovered document until it is
+    // saved, as its bytes are the journal's.
+    bool start_is_saved = true;
 };
 
 // Gives a record and the bytes it holds back to the heap.

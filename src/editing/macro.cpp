@@ -22,10 +22,11 @@ void toggle_macro_recording(DocumentView& editor, Macro& macro) {
     ViewFlags& s = editor.flags;
     if (!s.macro_recording) macro.steps.clear();
     s.macro_recording = !s.macro_recording;
-    editor.platform.window.set_status_text(status_message, recording_status_text(editor));
+    editor.platform.window.set_status_text(status_message, status_message_text(editor));
 }
 
-const char16_t* recording_status_text(const DocumentView& editor) {
+const char16_t* status_message_text(const DocumentView& editor) {
+    if (editor.flags.recovery_stopped) return u"Recovery data cannot be written: save your work.";
     return editor.flags.macro_recording ? u"Recording..." : u"";
 }
 

@@ -26,8 +26,9 @@ void record_macro_step(DocumentView& editor, Macro& macro, std::int32_t code, co
 // Starts a recording, which discards the macro, or stops one, which keeps
 // what was recorded; the status bar says "Recording..." meanwhile.
 void toggle_macro_recording(DocumentView& editor, Macro& macro);
-// What the status bar's message part shows while nothing else borrows it.
-const char16_t* recording_status_text(const DocumentView& editor);
+// What the status bar's message part shows while nothing else borrows it: a
+// journal that stopped before a recording, which only the user can mend.
+const char16_t* status_message_text(const DocumentView& editor);
 // Whether Play Macro has something to do.
 bool can_play_macro(const DocumentView& editor, const Macro& macro);
 

@@ -135,10 +135,12 @@ void step(DocumentView& editor, bool undoing, bool whole_groups) {
         }
         finish_step(editor);
     }
-    // Undoing past every record reaches the state the file was loaded in,
-    // which is saved unless a save marked a record since.
+    // Undoing past every record reaches the state the history began with,
+    // which is saved unless a save marked a record since or the history
+    // began unsaved.
     const UndoRecord* newest = history.undo_list.last();
-    const bool at_saved_state = newest != nullptr ? newest->saved_mark : undoing && !history.saved_mark_present;
+    const bool at_saved_state =
+        newest != nullptr ? newest->saved_mark : undoing && !history.saved_mark_present && history.start_is_saved;
     if (at_saved_state) editor.document.set_modified(false);
 }
 
@@ -162,7 +164,10 @@ void note_saved_state(DocumentView& editor) {
         history.saved_mark_present = true;
     } else {
         history.saved_mark_present = false;
+        history.start_is_saved = true;
     }
 }
+
+void note_unsaved_start(DocumentView& editor) { editor.document.history().start_is_saved = false; }
 
 }  // namespace lumaret

@@ -58,5 +58,8 @@ void undo_one_record_at_a_time(DocumentView& editor);
 void redo_one_record_at_a_time(DocumentView& editor);
 // Marks the current point of the history as the saved state.
 void note_saved_state(DocumentView& editor);
+// The history begins here with bytes no file holds, as a recovered
+// document's: undoing back to here leaves it modified.
+void note_unsaved_start(DocumentView& editor);
 
 }  // namespace lumaret

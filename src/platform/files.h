@@ -28,6 +28,14 @@ struct OpenResult {
     ErrorCode error = error_code::success;  // handle is valid only on success
 };
 
+// How a path reaches its file: a save must not turn a link into a file of its
+// own, nor leave the file's other names with the old bytes.
+struct FileLinks {
+    bool symbolic = false;    // the path's last part is a symbolic link
+    std::uint32_t names = 1;  // the file's hard links, itself included
+    WideString final_path;    // the file itself, links followed; empty when the system cannot tell
+};
+
 class Files {
 public:
     virtual ~Files() = default;
@@ -66,6 +74,22 @@ public:
     virtual ErrorCode copy(const WideString& from, const WideString& to) = 0;
     virtual ErrorCode remove(const WideString& path) = 0;
 
+    // Creates a file of a name that is free; a file or folder of that name
+    // stays untouched and the call answers 80 or 183 (5 for some folders).
+    virtual OpenResult create_new(const WideString& path) = 0;
+    // Makes a file open for writing at least `bytes` long, taking the disk
+    // space first (112 when it is not there, before any byte changes), and
+    // puts the next write at its start.
+    virtual ErrorCode extend(FileHandle file, std::uint64_t bytes) = 0;
+    // Renames a file to a free name, forced to the disk before the call
+    // returns; 80 or 183 when the name is taken.
+    virtual ErrorCode rename_to_new(const WideString& from, const WideString& to) = 0;
+    // As replace, but the target's old file goes to `old_file`, a free name,
+    // rather than away: after 1177 the program knows where it went.
+    virtual ErrorCode replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) = 0;
+    // How `path` reaches its file; 2 or 3 when there is none.
+    virtual ErrorCode links(const WideString& path, FileLinks& links) = 0;
+
     // The on-disk name (no folder) of the first entry matching a name or a
     // wildcard pattern; nothing when there is none.
     virtual std::optional<WideString> find_first(const WideString& pattern) = 0;
@@ -93,5 +117,9 @@ public:
     // that it names the same file from any other folder.
     virtual WideString full_path(const WideString& path) { return path; }
 };
+
+// Writes all the bytes or fails: a write that reports success with fewer
+// bytes written than asked answers 112, as the disk being full does.
+ErrorCode write_all(Files& files, FileHandle file, const void* data, std::uint64_t bytes);
 
 }  // namespace lumaret

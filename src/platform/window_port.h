@@ -101,6 +101,12 @@ public:
     // horizontal one.
     virtual int wheel_scroll_lines() = 0;
     virtual int wheel_scroll_chars() = 0;
+
+    // Holds up the end of the user's session, the system showing `reason`
+    // beside the program's name, or lets it end again; a hold already
+    // there keeps the newest reason.
+    virtual void block_session_end(const WideString& reason) = 0;
+    virtual void allow_session_end() = 0;
 };
 
 }  // namespace lumaret

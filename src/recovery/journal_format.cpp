@@ -120,6 +120,19 @@ std::optional<JournalHeader> read_header(Reader& in) {
     return header;
 }
 
+// A version 2 flush mark's place; nothing when a number is out of range.
+std::optional<JournalPlace> read_place(Reader& in) {
+    JournalPlace place;
+    place.caret.line = static_cast<std::int32_t>(in.u32());
+    place.caret.offset = static_cast<std::int32_t>(in.u32());
+    place.top_line = static_cast<std::int32_t>(in.u32());
+    place.left_column = static_cast<std::int32_t>(in.u32());
+    if (!in.ok() || place.caret.line < 0 || place.caret.offset < 0 || place.top_line < 0 || place.left_column < 0) {
+        return std::nullopt;
+    }
+    return place;
+}
+
 std::optional<JournalStep> read_change(Reader& in) {
     JournalStep step;
     step.from.line = static_cast<std::int32_t>(in.u32());
@@ -172,16 +185,23 @@ void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const
     finish_record(out, start);
 }
 
-void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time) {
+void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time, const JournalPlace& place) {
     const std::size_t start = start_record(out, RecordKind::flush);
     put_u64(out, time);
+    put_u32(out, static_cast<std::uint32_t>(place.caret.line));
+    put_u32(out, static_cast<std::uint32_t>(place.caret.offset));
+    put_u32(out, static_cast<std::uint32_t>(place.top_line));
+    put_u32(out, static_cast<std::uint32_t>(place.left_column));
     finish_record(out, start);
 }
 
 std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < sizeof journal_magic || std::memcmp(bytes.data(), journal_magic, sizeof journal_magic) != 0) {
+    constexpr std::size_t name_size = sizeof journal_magic - 1;
+    if (bytes.size() < sizeof journal_magic || std::memcmp(bytes.data(), journal_magic, name_size) != 0) {
         return std::nullopt;
     }
+    const char version = static_cast<char>(bytes[name_size]);
+    if (version < '1' || version > journal_magic[name_size]) return std::nullopt;
     std::size_t at = sizeof journal_magic;
     // The next whole record's payload and kind, or nothing at a short or
     // damaged one.
@@ -200,7 +220,7 @@ std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes)
     if (!first || first->first != RecordKind::header) return std::nullopt;
     std::optional<JournalHeader> header = read_header(first->second);
     if (!header) return std::nullopt;
-    JournalContents contents{*header, {}, header->time, at};
+    JournalContents contents{*header, {}, header->time, at, std::nullopt};
     std::vector<JournalStep> pending;
     while (auto record = next_record()) {
         Reader& in = record->second;
@@ -210,10 +230,13 @@ std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes)
             pending.push_back(*step);
         } else if (record->first == RecordKind::flush) {
             const std::uint64_t time = in.u64();
+            std::optional<JournalPlace> place;
+            if (version >= '2' && !(place = read_place(in))) break;
             if (!in.ok() || !in.at_end()) break;
             contents.steps.insert(contents.steps.end(), pending.begin(), pending.end());
             pending.clear();
             contents.last_time = time;
+            contents.place = place;
             contents.whole_size = at;
         } else {
             break;

@@ -15,7 +15,9 @@
 
 namespace lumaret {
 
-inline constexpr char journal_magic[8] = {'L', 'M', 'R', 'J', 'R', 'N', 'L', '1'};
+// The last byte is the version: 1's flush marks carry only their time, 2's
+// where the user was too. Both read back.
+inline constexpr char journal_magic[8] = {'L', 'M', 'R', 'J', 'R', 'N', 'L', '2'};
 
 // What the edits apply to: the loaded file's bytes when they are in the
 // header, else the file at `path` as it was when stamped, or nothing.
@@ -46,6 +48,16 @@ struct JournalStep {
     std::span<const std::uint8_t> inserted;
 };
 
+// Where the user was at a flush: the caret as a byte position, and the
+// view's first line and first column, as its scroll bars put them.
+struct JournalPlace {
+    BytePos caret;
+    std::int32_t top_line = 0;
+    std::int32_t left_column = 0;
+
+    friend bool operator==(const JournalPlace&, const JournalPlace&) = default;
+};
+
 // The CRC-32 of zlib and PNG, reflected, polynomial 0xEDB88320.
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 
@@ -53,8 +65,9 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& header);
 void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const std::uint8_t> removed,
                    std::span<const std::uint8_t> inserted);
-// Marks that the records before it reached the disk together, at `time`.
-void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time);
+// Marks that the records before it reached the disk together, at `time`,
+// the user then at `place`.
+void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time, const JournalPlace& place);
 
 // What a journal holds up to its last whole flush mark; its spans point into
 // the bytes it was read from.
@@ -65,6 +78,9 @@ struct JournalContents {
     // The bytes up to the end of that mark, else of the header: where the
     // journal goes on when it is written to again.
     std::size_t whole_size = 0;
+    // The last flush mark's; none before the first or in a journal of
+    // version 1.
+    std::optional<JournalPlace> place;
 };
 
 // Nothing when even the magic and the header are not whole.

@@ -116,8 +116,8 @@ void JournalRecorder::text_changing(const Document& document, const TextChange& 
     }
 }
 
-JournalRecorder::Write JournalRecorder::take(JournalProgress* progress) {
-    if (!has_pending()) return {};
+JournalRecorder::Write JournalRecorder::take(JournalProgress* progress, const JournalPlace& place) {
+    if (!has_pending(place)) return {};
     Write write;
     const std::uint64_t limit = std::max(bytes_limit_, 2 * size_);
     if (snapshot_due_ || journal_size_ + pending_.size() > limit) {
@@ -134,7 +134,8 @@ JournalRecorder::Write JournalRecorder::take(JournalProgress* progress) {
         write.bytes.swap(pending_);
         write.rewrite = !header_taken_;
     }
-    append_flush_mark(write.bytes, now_());
+    append_flush_mark(write.bytes, now_(), place);
+    place_ = place;
     header_taken_ = true;
     journal_size_ += write.bytes.size();
     return write;
@@ -147,8 +148,9 @@ void JournalRecorder::pause() {
     paused_ = true;
 }
 
-void JournalRecorder::resume(const JournalHeader& header, std::uint64_t journal_size) {
+void JournalRecorder::resume(const JournalHeader& header, std::uint64_t journal_size, const JournalPlace& place) {
     restart();
+    place_ = place;
     size_ = document_size(document_);
     header_ = header;
     header_.bytes = {};

@@ -47,8 +47,11 @@ public:
     // journal grown past twice the document, gives a whole file too, a
     // snapshot: its header holds the document's bytes as they are now, and
     // `progress` hears how far their copy has come.
-    Write take(JournalProgress* progress = nullptr);
+    // The flush mark carries `place`; a user who only moved since the last
+    // take gets a write of a flush mark alone, so a recovery puts them back.
+    Write take(JournalProgress* progress = nullptr, const JournalPlace& place = {});
     bool has_pending() const { return !pending_.empty() || snapshot_due_; }
+    bool has_pending(const JournalPlace& place) const { return has_pending() || (header_taken_ && place != place_); }
     // Forgets the journal, as after a save: the next change begins a new
     // one against the document as it then is.
     void restart();
@@ -57,9 +60,11 @@ public:
     // Records nothing until the next restart, as when the journal cannot be
     // written.
     void pause();
+    bool paused() const { return paused_; }
     // Goes on with a journal read back: its header, without the base's bytes,
-    // and its whole size, the document as its records left it.
-    void resume(const JournalHeader& header, std::uint64_t journal_size);
+    // and its whole size, the document as its records left it, and the
+    // place its last flush mark holds.
+    void resume(const JournalHeader& header, std::uint64_t journal_size, const JournalPlace& place = {});
 
     void text_changing(const Document& document, const TextChange& change) override;
     void line_changed(std::int32_t, std::int32_t) override {}
@@ -84,6 +89,7 @@ private:
     bool paused_ = false;
     std::uint64_t journal_size_ = 0;  // bytes of the file the writer holds
     std::uint64_t size_ = 0;          // the document's bytes, kept up to date by each change
+    JournalPlace place_;              // the last flush mark's
 };
 
 // The document's bytes, terminators included; `progress`, when given, hears

@@ -172,15 +172,9 @@ std::string settings_text(SettingsStore& store) {
     return out;
 }
 
-bool write_all(Files& files, FileHandle file, std::string_view bytes) {
-    constexpr std::size_t chunk = 1u << 30;
-    while (!bytes.empty()) {
-        const auto count = static_cast<std::uint32_t>(std::min(bytes.size(), chunk));
-        std::uint32_t written = 0;
-        if (files.write(file, bytes.data(), count, written) != error_code::success || written != count) return false;
-        bytes.remove_prefix(count);
-    }
-    return files.flush(file) == error_code::success;
+bool write_and_flush(Files& files, FileHandle file, std::string_view bytes) {
+    return write_all(files, file, bytes.data(), bytes.size()) == error_code::success &&
+           files.flush(file) == error_code::success;
 }
 
 }  // namespace
@@ -204,7 +198,7 @@ void save_settings(const Platform& platform, Settings& settings, Histories& hist
     Files& files = store.platform.files;
     const OpenResult created = files.create_for_writing(temporary);
     if (created.error != error_code::success) return;
-    const bool written = write_all(files, created.handle, settings_text(store));
+    const bool written = write_and_flush(files, created.handle, settings_text(store));
     files.close(created.handle);
     // A cut file would replace good settings with half of them; the old file
     // is the better one to keep.

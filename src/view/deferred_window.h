@@ -56,6 +56,8 @@ public:
     bool cancel_requested_while_busy() override { return window_.cancel_requested_while_busy(); }
     int wheel_scroll_lines() override { return window_.wheel_scroll_lines(); }
     int wheel_scroll_chars() override { return window_.wheel_scroll_chars(); }
+    void block_session_end(const WideString& reason) override { window_.block_session_end(reason); }
+    void allow_session_end() override { window_.allow_session_end(); }
 
     MessageChoice show_message(const WideString& text, const WideString& caption, MessageButtons buttons,
                                MessageIcon icon, MessageOwner owner) override;

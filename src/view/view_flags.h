@@ -11,6 +11,9 @@ struct ViewFlags {
     bool loading = false;
     // The status bar says the clipboard was held by another program.
     bool clipboard_busy_shown = false;
+    // The recovery journal stopped while the document held unsaved changes;
+    // the status bar says so until they are saved or discarded.
+    bool recovery_stopped = false;
 };
 
 }  // namespace lumaret

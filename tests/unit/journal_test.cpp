@@ -218,5 +218,55 @@ TEST(Journal, TheHeaderKeepsTheFileTheUntitledCaseAndTheTime) {
     EXPECT_EQ(contents->header.stamp, std::optional(FileStamp{11, 3, 5, 9}));
 }
 
+// Each flush mark carries where the user was; a move alone since the last
+// take writes a mark of its own, and nothing else does.
+TEST(Journal, FlushMarksCarryWhereTheUserWas) {
+    EditorFixture fixture;
+    testing::make_document(fixture, "abc\ndef\n");
+    JournalRecorder recorder(fixture.editor.document, [] { return std::uint64_t{7}; });
+    act(fixture.editor, ActionCode::type_text, "x");
+    std::vector<std::uint8_t> file = recorder.take(nullptr, {{1, 0}, 0, 0}).bytes;
+    const JournalPlace moved{{2, 1}, 1, 3};
+    EXPECT_TRUE(recorder.take(nullptr, {{1, 0}, 0, 0}).bytes.empty()) << "nothing changed, nothing to write";
+    const std::vector<std::uint8_t> mark = recorder.take(nullptr, moved).bytes;
+    ASSERT_FALSE(mark.empty());
+    file.insert(file.end(), mark.begin(), mark.end());
+    EXPECT_TRUE(recorder.take(nullptr, moved).bytes.empty());
+
+    const std::optional<JournalContents> contents = read_journal(file);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->steps.size(), 1u);
+    EXPECT_EQ(contents->place, std::optional(moved));
+    EXPECT_EQ(contents->whole_size, file.size());
+}
+
+// A journal an earlier version wrote: its flush marks hold only their time.
+TEST(Journal, AJournalOfTheFirstVersionReadsBack) {
+    const std::string base = "abc";
+    JournalHeader header;
+    header.time = 5;
+    header.base = JournalBase::bytes;
+    header.bytes = {reinterpret_cast<const std::uint8_t*>(base.data()), base.size()};
+    std::vector<std::uint8_t> file;
+    append_journal_start(file, header);
+    file[7] = '1';
+    const std::uint8_t inserted[] = {'x'};
+    append_change(file, {1, 0}, {}, inserted);
+    const std::uint8_t payload[] = {3, 9, 0, 0, 0, 0, 0, 0, 0};  // a flush mark at time 9
+    const std::uint32_t crc = crc32(payload);
+    for (int i = 0; i < 8; ++i) file.push_back(i == 0 ? sizeof payload : 0);
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    file.insert(file.end(), std::begin(payload), std::end(payload));
+
+    const std::optional<JournalContents> contents = read_journal(file);
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_EQ(contents->steps.size(), 1u);
+    EXPECT_EQ(contents->steps[0].from, (BytePos{1, 0}));
+    EXPECT_EQ(contents->last_time, 9u);
+    EXPECT_EQ(contents->place, std::nullopt);
+    file[7] = '3';
+    EXPECT_FALSE(read_journal(file).has_value()) << "a later version is not guessed at";
+}
+
 }  // namespace
 }  // namespace lumaret

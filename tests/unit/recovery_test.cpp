@@ -14,6 +14,9 @@
 #include "support/document_builder.h"
 #include "support/document_rules.h"
 #include "support/fake_platform.h"
+#include "view/caret_motion.h"
+#include "view/editor_positions.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {
@@ -94,6 +97,7 @@ TEST(Recovery, TypedBytesComeBackAfterACrashAndASaveEndsTheJournal) {
     EXPECT_EQ(next.editor().document.file_path(), dir.wide_path("notes.txt"));
     EXPECT_EQ(next.fixture.fake.window.title, narrow(dir.wide_path("notes.txt")) + "* - Lumaret");
     EXPECT_EQ(testing::broken_document_rule(next.editor()), nullptr);
+    EXPECT_EQ(next.editor().selection.caret, (TextPos{0, 1})) << "where the caret was at the last flush";
 
     // The recovered journal goes on as this run's own.
     act(next.editor(), ActionCode::type_text, "more ");
@@ -109,12 +113,12 @@ TEST(Recovery, TypedBytesComeBackAfterACrashAndASaveEndsTheJournal) {
     {
         ProgramRun copy(dir, "d");
         ASSERT_TRUE(copy.start(MessageChoice::yes));
-        EXPECT_EQ(document_bytes(copy.editor()), "more typed \r\nfirst\r\nsecond\r\n");
+        EXPECT_EQ(document_bytes(copy.editor()), "typed \r\nmore first\r\nsecond\r\n");
         copy.crash();
     }
 
     act(next.editor(), ActionCode::save);
-    EXPECT_EQ(testing::read_file(dir.path("notes.txt")), "more typed \r\nfirst\r\nsecond\r\n");
+    EXPECT_EQ(testing::read_file(dir.path("notes.txt")), "typed \r\nmore first\r\nsecond\r\n");
     EXPECT_TRUE(journals(dir).empty());
     ProgramRun last(dir, "e");
     EXPECT_FALSE(last.start(MessageChoice::yes));
@@ -239,6 +243,28 @@ TEST(Recovery, AFailedWriteStopsTheJournalUntilTheNextSaveAndLosesNothing) {
     EXPECT_EQ(journals(dir).size(), 1u) << "the journal starts afresh after the save";
 }
 
+// A write that reports success for part of its bytes stops the journal as a
+// failed one does: what comes after is not recorded behind the gap.
+TEST(Recovery, AShortWriteStopsTheJournal) {
+    TempDir dir;
+    testing::write_file(dir.path("notes.txt"), "text");
+    {
+        ProgramRun crashed(dir, "a");
+        act(crashed.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
+        act(crashed.editor(), ActionCode::type_text, "typed ");
+        crashed.editor().recovery.write_pending();
+        crashed.fixture.fake.files.short_writes = 1;
+        act(crashed.editor(), ActionCode::type_text, "on ");
+        crashed.editor().recovery.write_pending();
+        act(crashed.editor(), ActionCode::type_text, "more ");
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    EXPECT_EQ(document_bytes(next.editor()), "typed text");
+}
+
 // The copy of a large document into a snapshot takes seconds on the
 // window's thread, so it shows its progress as a long load does.
 TEST(Recovery, ASnapshotShowsHowFarItsCopyCameAndGivesThePartBack) {
@@ -308,6 +334,104 @@ TEST(Recovery, UndoingBackToTheSavedStateAndReplacingTheDocumentEndTheJournal) {
     ASSERT_EQ(journals(dir).size(), 1u);
     new_document(run.editor(), false);  // New, answered No
     EXPECT_TRUE(journals(dir).empty());
+}
+
+// What a run typed into notes.txt ("first\r\n") before it crashed, recovered
+// by the next run.
+struct RecoveredRun {
+    explicit RecoveredRun(const TempDir& dir, const std::string& typed) : next(dir, "b") {
+        testing::write_file(dir.path("notes.txt"), "first\r\n");
+        {
+            ProgramRun crashed(dir, "a");
+            act(crashed.editor(), ActionCode::open_path, testing::path_payload(dir.wide_path("notes.txt")));
+            act(crashed.editor(), ActionCode::type_text, typed);
+            crashed.editor().recovery.write_pending();
+            crashed.crash();
+        }
+        recovered = next.start(MessageChoice::yes);
+    }
+    Editor& editor() { return next.editor(); }
+    // The recovered journal, written up to now, is still there.
+    bool journal_kept(const TempDir& dir) {
+        editor().recovery.write_pending();
+        return journals(dir).size() == 1 && !editor().recovery.held_path().empty();
+    }
+
+    ProgramRun next;
+    bool recovered = false;
+};
+
+TEST(Recovery, UndoAfterARecoveryLeavesItUnsavedWorkWithItsJournal) {
+    TempDir dir;
+    RecoveredRun run(dir, "one two three ");
+    ASSERT_TRUE(run.recovered);
+    act(run.editor(), ActionCode::undo);
+    EXPECT_EQ(document_bytes(run.editor()), "one two three first\r\n") << "the recovery is where undo stops";
+    EXPECT_TRUE(run.editor().document.modified());
+    EXPECT_EQ(run.next.fixture.fake.window.title, narrow(dir.wide_path("notes.txt")) + "* - Lumaret");
+    EXPECT_TRUE(run.journal_kept(dir));
+
+    run.next.messages().answers.push_back(MessageChoice::cancel);
+    EXPECT_FALSE(confirm_discard_changes(run.editor())) << "closing asks";
+    ASSERT_EQ(run.next.messages().shown.size(), 2u);
+    EXPECT_EQ(run.next.messages().shown[1].buttons, MessageButtons::yes_no_cancel);
+}
+
+// Deleting the recovered byte gives the file's bytes again, and undoing the
+// word typed after it reaches them by undo: the document is still not the
+// file as saved in the history's eyes, and the journal holds how it got there.
+TEST(Recovery, UndoingToTheFilesBytesKeepsTheRecoveredJournal) {
+    TempDir dir;
+    RecoveredRun run(dir, "x");
+    ASSERT_TRUE(run.recovered);
+    act(run.editor(), ActionCode::backspace);
+    act(run.editor(), ActionCode::type_text, "word");
+    act(run.editor(), ActionCode::undo);
+    ASSERT_EQ(document_bytes(run.editor()), "first\r\n");
+    EXPECT_TRUE(run.editor().document.modified());
+    EXPECT_TRUE(run.journal_kept(dir));
+    act(run.editor(), ActionCode::undo);
+    EXPECT_EQ(document_bytes(run.editor()), "xfirst\r\n");
+    EXPECT_TRUE(run.editor().document.modified());
+    EXPECT_TRUE(run.journal_kept(dir));
+
+    act(run.editor(), ActionCode::save);
+    EXPECT_FALSE(run.editor().document.modified());
+    EXPECT_TRUE(journals(dir).empty()) << "a save ends it";
+    act(run.editor(), ActionCode::type_text, "y");
+    act(run.editor(), ActionCode::undo);
+    EXPECT_FALSE(run.editor().document.modified()) << "undo back to the save is the file again";
+}
+
+TEST(Recovery, TheCaretAndTheViewComeBackWhereTheUserWas) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += std::string(150, static_cast<char>('a' + i % 26)) + "\r\n";
+    testing::write_file(dir.path("long.txt"), text);
+    JournalPlace left;
+    {
+        ProgramRun crashed(dir, "a");
+        Editor& editor = crashed.editor();
+        act(editor, ActionCode::open_path, testing::path_payload(dir.wide_path("long.txt")));
+        act(editor, ActionCode::type_text, "x");
+        crashed.editor().recovery.write_pending();
+        // Moves alone after the last change reach the journal too.
+        move_caret_to_byte(editor, 60, 150, CaretMove{true, true, true});
+        set_vscroll_pos(editor, 140);
+        set_hscroll_pos(editor, 40);
+        left = {{caret_offset(editor), 150}, get_vscroll_pos(editor), get_hscroll_pos(editor)};
+        ASSERT_EQ(left, (JournalPlace{{60, 150}, 140, 40}));
+        crashed.editor().recovery.write_pending();
+        crashed.crash();
+    }
+    ProgramRun next(dir, "b");
+    ASSERT_TRUE(next.start(MessageChoice::yes));
+    Editor& editor = next.editor();
+    EXPECT_EQ(
+        (JournalPlace{
+            {caret_offset(editor), editor.selection.caret.line}, get_vscroll_pos(editor), get_hscroll_pos(editor)}),
+        left);
+    EXPECT_EQ(next.fixture.fake.window.status[status_line], "Ln 151");
 }
 
 }  // namespace

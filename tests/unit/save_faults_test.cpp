@@ -43,9 +43,20 @@ TEST(SaveFaults, AFailedSaveLosesNothing) {
              files.fail_write = 112;
          },
          "Failed to save file: a.txt (112)", false},
+        {"disk full before writing in place", ActionCode::save_direct,
+         [](testing::PosixFiles& files, const TempDir&) { files.extend_faults = {112}; },
+         "Failed to save file: a.txt (112)", true},
+        // A write that says it went through with fewer bytes than it was given.
+        {"short write", ActionCode::save, [](testing::PosixFiles& files, const TempDir&) { files.short_writes = 1; },
+         "Failed to save file: a.txt (112)", true},
+        {"short write, in place", ActionCode::save_direct,
+         [](testing::PosixFiles& files, const TempDir&) { files.short_writes = 1; }, "Failed to save file: a.txt (112)",
+         false},
         {"temporary file not creatable", ActionCode::save,
-         [](testing::PosixFiles&, const TempDir& dir) { std::filesystem::create_directory(dir.path("sub/a.txt.tmp")); },
-         "Failed to save file: a.txt (5)", true},
+         [](testing::PosixFiles& files, const TempDir&) { files.create_faults = std::deque<ErrorCode>(20, 5); },
+         "Failed to save file: a.txt (5)\n"
+         "Windows may be protecting this folder; allow Lumaret in Windows Security or save elsewhere.",
+         true},
         {"target held by another program", ActionCode::save,
          [](testing::PosixFiles& files, const TempDir&) { files.fail_replace = 32; }, "Failed to save file: a.txt (32)",
          true},

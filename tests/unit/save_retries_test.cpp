@@ -1,11 +1,10 @@
 // Saves that meet a virus scanner, an indexer or a sync tool: each step that
 // another program can hold for a moment (making the temporary file, replacing
-// the target, the move after a replace that lost the target, and Save
+// the target, the move after a replace that put the target aside, and Save
 // Direct's open) is refused with each code such a program causes. A short
 // refusal costs a few pauses and the save goes through; a lasting one is
 // reported, and the disk then holds the target's old bytes and no temporary
-// file, or, where the system took the target away, the temporary file as the
-// only copy of the new bytes, named in the box.
+// file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +23,8 @@ using testing::EditorFixture;
 using testing::TempDir;
 
 constexpr ErrorCode transient_codes[] = {5, 32, 33, 1175};
+constexpr char protected_folder_line[] =
+    "Windows may be protecting this folder; allow Lumaret in Windows Security or save elsewhere.";
 
 enum class Step { create_temporary, replace, move_after_lost_target, open_in_place };
 
@@ -31,7 +32,7 @@ const char* step_name(Step step) {
     switch (step) {
         case Step::create_temporary: return "create temporary";
         case Step::replace: return "replace";
-        case Step::move_after_lost_target: return "move after the replace lost the target";
+        case Step::move_after_lost_target: return "move after the replace put the target aside";
         case Step::open_in_place: return "open in place";
     }
     return "";
@@ -61,10 +62,10 @@ protected:
             case Step::create_temporary: files().create_faults = faults; break;
             case Step::replace: files().replace_faults = faults; break;
             case Step::move_after_lost_target:
-                files().replace_faults = {1176};
+                files().replace_faults = {1177};
                 files().move_faults = faults;
                 break;
-            case Step::open_in_place: files().create_faults = faults; break;
+            case Step::open_in_place: files().open_faults = faults; break;
         }
         return run(step == Step::open_in_place ? ActionCode::save_direct : ActionCode::save);
     }
@@ -106,33 +107,32 @@ TEST_F(SaveRetries, ALastingRefusalIsReportedWithinASecondAndLosesNothing) {
             fixture.fake.messages.shown.clear();
             pauses().clear();
 
+            // A replace refused with 5 for good goes on with renames, unless
+            // the target cannot be written either.
+            if (step == Step::replace) files().open_faults = {5};
             EXPECT_EQ(save_with(step, std::deque<ErrorCode>(20, code)), 0);
             files().create_faults.clear();
             files().replace_faults.clear();
             files().move_faults.clear();
+            files().open_faults.clear();
             EXPECT_EQ(pauses().size(), 10u);
             EXPECT_LT(std::accumulate(pauses().begin(), pauses().end(), 0u), 1000u);
             EXPECT_TRUE(fixture.editor.document.modified());
 
             ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
-            const std::string first_line = "Failed to save file: a.txt (" + std::to_string(code) + ")";
-            if (step == Step::move_after_lost_target) {
-                // The target is gone: the temporary file is all there is.
-                EXPECT_FALSE(std::filesystem::exists(dir.path("a.txt")));
-                EXPECT_EQ(testing::read_file(dir.path("a.txt.tmp")), new_bytes);
-                EXPECT_EQ(fixture.fake.messages.shown[0].text, first_line + "\nThe new contents are in " +
-                                                                   testing::narrow(dir.wide_path("a.txt.tmp")) + ".");
-            } else {
-                EXPECT_EQ(testing::read_file(dir.path("a.txt")), old_bytes);
-                EXPECT_FALSE(temporary_exists());
-                EXPECT_EQ(fixture.fake.messages.shown[0].text, first_line);
-            }
+            std::string message = "Failed to save file: a.txt (" + std::to_string(code) + ")";
+            if (code == 5) message += "\n" + std::string(protected_folder_line);
+            EXPECT_EQ(testing::read_file(dir.path("a.txt")), old_bytes);
+            EXPECT_FALSE(temporary_exists());
+            EXPECT_FALSE(std::filesystem::exists(dir.path("a.txt.1.tmp"))) << "the old file is back in its place";
+            EXPECT_EQ(fixture.fake.messages.shown[0].text, message);
         }
     }
 }
 
-// 1176 says the target is gone; after 1177 it has gone to a name of its own.
-TEST_F(SaveRetries, AMoveAfterAReplaceThatLostTheTargetKeepsItsAttributes) {
+// After 1176 the target is still there; after 1177 it has gone to the name
+// given for the old file, which goes once the new file is in place.
+TEST_F(SaveRetries, AMoveAfterAReplaceThatFailedKeepsTheAttributes) {
     for (const ErrorCode code : {1176u, 1177u}) {
         SCOPED_TRACE(code);
         testing::write_file(dir.path("a.txt"), old_bytes);
@@ -146,9 +146,14 @@ TEST_F(SaveRetries, AMoveAfterAReplaceThatLostTheTargetKeepsItsAttributes) {
         EXPECT_EQ(testing::read_file(dir.path("a.txt")), new_bytes);
         EXPECT_FALSE(temporary_exists());
         EXPECT_EQ(files().attributes[dir.path("a.txt")], hidden);
-        const std::vector<std::string> steps(files().log.end() - 2, files().log.end());
-        EXPECT_EQ(steps, (std::vector<std::string>{"replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
-                                                   "move " + dir.path("a.txt.tmp") + " " + dir.path("a.txt")}));
+        EXPECT_FALSE(std::filesystem::exists(dir.path("a.txt.1.tmp")));
+        std::vector<std::string> steps = {
+            "replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt") + " keeping " + dir.path("a.txt.1.tmp"),
+            "move " + dir.path("a.txt.tmp") + " " + dir.path("a.txt")};
+        if (code == 1177) steps.push_back("remove " + dir.path("a.txt.1.tmp"));
+        EXPECT_EQ(
+            std::vector<std::string>(files().log.end() - static_cast<std::ptrdiff_t>(steps.size()), files().log.end()),
+            steps);
         EXPECT_TRUE(pauses().empty());
     }
 }

@@ -262,6 +262,15 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
     EXPECT_TRUE(f.fake.messages.shown.empty());
 }
 
+TEST(SettingsFile, AShortWriteKeepsTheOldFile) {
+    SettingsFixture f;
+    write_file(f.ini(), "old");
+    f.fake.files.short_writes = 1;
+    save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
+    EXPECT_EQ(read_file(f.ini()), "old");
+    EXPECT_FALSE(std::filesystem::exists(f.tmp()));
+}
+
 TEST(SettingsFile, NothingIsWrittenWhereTheTemporaryFileCannotBeCreated) {
     SettingsFixture f;
     f.fake.files.program_folder = f.folder.wide_path("missing\\");

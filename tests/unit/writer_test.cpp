@@ -44,11 +44,13 @@ TEST_F(Writer, SavesThroughAFlushedTemporaryFileThenReplacesTheTarget) {
     EXPECT_EQ(testing::read_file(dir.path("a.txt")), "one\r\ntwo\nthree");
     EXPECT_FALSE(std::filesystem::exists(dir.path("a.txt.tmp")));
     const std::vector<std::string> expected = {
-        "create " + dir.path("a.txt.tmp"),
+        "create_new " + dir.path("a.txt.tmp"),
         "write 14",
         "flush",
         "close",
-        "replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt"),
+        // The old file goes to a name of its own rather than away, then goes.
+        "replace " + dir.path("a.txt.tmp") + " " + dir.path("a.txt") + " keeping " + dir.path("a.txt.1.tmp"),
+        "remove " + dir.path("a.txt.1.tmp"),
     };
     EXPECT_EQ(files().log, expected);
     EXPECT_FALSE(state().document.modified());
@@ -84,14 +86,8 @@ TEST_F(Writer, SaveDirectWritesIntoTheFileSoOtherNamesSeeIt) {
     load_then_target("new bytes\n", "a.txt");
     ASSERT_TRUE(save_file_direct(fixture.editor));
     EXPECT_EQ(testing::read_file(dir.path("b.txt")), "new bytes\n");
-    EXPECT_EQ(files().log.front(), "create " + dir.path("a.txt"));
+    EXPECT_EQ(files().log.front(), "open_exclusive " + dir.path("a.txt"));
     EXPECT_FALSE(state().document.modified());
-
-    // A plain save replaces the file, so the other name keeps what it had.
-    load_then_target("newer\n", "a.txt");
-    ASSERT_TRUE(save_file(fixture.editor));
-    EXPECT_EQ(testing::read_file(dir.path("a.txt")), "newer\n");
-    EXPECT_EQ(testing::read_file(dir.path("b.txt")), "new bytes\n");
 }
 
 TEST_F(Writer, AFailedWriteKeepsTheDocumentModified) {

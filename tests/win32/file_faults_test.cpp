@@ -162,5 +162,41 @@ TEST(FileFaults, SaveKeepsTheCreationTime) {
     EXPECT_TRUE(same_time(creation_time(path), created));
 }
 
+// The user's own "notes.txt.tmp" is no temporary file of Lumaret's, and the
+// old file a replace keeps aside goes once the save is through.
+TEST(FileFaults, SaveLeavesAFileOfItsTemporaryNameAloneAndNothingBehind) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"notes.txt");
+    write_bytes(path, "old\r\n");
+    write_bytes(path + L".tmp", "the user's own");
+    RunningApp running(L"lumaret.exe");
+    Editor& editor = running.app().editor();
+    run(editor, ActionCode::open_path, path_payload(path));
+    run(editor, ActionCode::type_text, "new ");
+    ASSERT_EQ(run(editor, ActionCode::save), 1);
+    EXPECT_EQ(file_bytes(path), "new old\r\n");
+    EXPECT_EQ(file_bytes(path + L".tmp"), "the user's own");
+    for (const wchar_t* left : {L".1.tmp", L".2.tmp"}) {
+        EXPECT_EQ(GetFileAttributesW((path + left).c_str()), INVALID_FILE_ATTRIBUTES) << left;
+    }
+}
+
+TEST(FileFaults, SaveShowsTheNewBytesUnderEveryNameOfTheFile) {
+    TempFolder folder;
+    const std::wstring path = folder.path(L"a.txt");
+    const std::wstring other = folder.path(L"b.txt");
+    write_bytes(path, "old and longer\r\n");
+    ASSERT_TRUE(CreateHardLinkW(other.c_str(), path.c_str(), nullptr));
+    RunningApp running(L"lumaret.exe");
+    Editor& editor = running.app().editor();
+    run(editor, ActionCode::open_path, path_payload(path));
+    run(editor, ActionCode::select_all);
+    run(editor, ActionCode::type_text, "new");
+    ASSERT_EQ(run(editor, ActionCode::save), 1);
+    EXPECT_EQ(file_bytes(path), "new");
+    EXPECT_EQ(file_bytes(other), "new");
+    EXPECT_EQ(GetFileAttributesW((path + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 }  // namespace
 }  // namespace lumaret::win32

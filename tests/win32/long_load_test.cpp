@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/executor.h"
+#include "app/recovery_journal.h"
 #include "win32_test_support.h"
 
 #include <psapi.h>
@@ -76,6 +77,44 @@ TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     EXPECT_EQ(window_text(w.main_window), title);
     EXPECT_EQ(status_text(w.status_bar, 0), L"");
     EXPECT_EQ(running.app().heap().live_blocks(), blocks);
+}
+
+// The system's question whether the session may end, sent during a load,
+// is answered at once and holds the end up: nothing can be made sure of
+// while the load runs. The hand-over after it lets the session end again.
+TEST(LongLoad, TheSessionsEndWaitsForALoad) {
+    TempFolder folder;
+    const std::wstring large = folder.path(L"large.txt");
+    ASSERT_TRUE(write_large_file(large));
+    RunningApp running(L"lumaret.exe");
+    const ShellWindows& w = running.windows();
+    Editor& editor = running.app().editor();
+    press_key(w, 'K');
+
+    const SIZE_T before = working_set();
+    std::atomic<bool> answered{false};
+    std::atomic<LRESULT> answer{-1};
+    std::thread asker([&] {
+        for (int waited = 0; waited < 30000 && working_set() < before + 50 * mebibyte; waited += 2) Sleep(2);
+        DWORD_PTR result = 0;
+        answered = SendMessageTimeoutW(w.main_window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000,
+                                       &result) != 0;
+        answer = static_cast<LRESULT>(result);
+        send_keys({VK_ESCAPE});
+    });
+    const std::string payload = path_payload(large);
+    execute_action(editor, ActionCode::open_path, reinterpret_cast<const std::uint8_t*>(payload.data()),
+                   static_cast<std::int32_t>(payload.size()));
+    asker.join();
+    pump_messages(50, &w);
+
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(answer, FALSE);
+    EXPECT_TRUE(document_bytes(editor) == "k");
+    EXPECT_TRUE(editor.session_end_held);
+    write_recovery_journal(editor);
+    EXPECT_FALSE(editor.session_end_held) << "the journal holds the typed key";
+    EXPECT_EQ(SendMessageW(w.main_window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
 }
 
 // Runs the program's own loop until the quit message comes or `limit_ms`

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app/win32/main_window.h"
 #include "platform/win32/wide.h"
@@ -84,8 +85,8 @@ TEST_F(RecoveryJournal, TypedBytesReachAHeldJournalWithinTwoSeconds) {
 
     // Another program may read it, but neither write nor delete it, so a
     // second Lumaret can tell it from one whose program has ended.
-    HANDLE writer = CreateFileW(found[0].c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE writer = CreateFileW(found[0].c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
     EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
@@ -120,6 +121,77 @@ TEST_F(RecoveryJournal, TheSessionsEndKeepsTheJournalAndTheNextStartRecoversIt) 
     EXPECT_EQ(seen[0].text.rfind(L"Lumaret closed before " + path + L" was saved. Recover the changes made up to ", 0),
               0u);
     EXPECT_TRUE(journals(settings).empty()) << "a normal exit ends the journal";
+}
+
+TEST_F(RecoveryJournal, AStoppedJournalHoldsUpTheSessionsEndUntilTheSave) {
+    // Files where the journal's folders would be: none can be made.
+    written(folder.path(L"recovery"), "");
+    written(folder.path(L"local"), "");
+    RunningApp running(L"lumaret.exe \"" + path + L"\"", "", same_folder);
+    const ShellWindows& w = running.windows();
+    press_key(w, 'X');
+    // The first tick hands the key to the writer, which fails; the second
+    // hears of it.
+    run_for(4600);
+    EXPECT_EQ(status_text(w.status_bar, 0), L"Recovery data cannot be written: save your work.");
+    std::vector<SeenBox> seen = answering_message_boxes(IDCANCEL, [&] {
+        EXPECT_EQ(SendMessageW(w.main_window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
+        SendMessageW(w.main_window, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    });
+    EXPECT_TRUE(seen.empty()) << "the system shows the reason; the program asks nothing";
+    // Wine lacks ShutdownBlockReasonQuery: the native tests see the reason.
+    EXPECT_TRUE(running.app().editor().session_end_held);
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "the session goes on, so does the program";
+
+    press_key(w, 'S', {VK_CONTROL});
+    EXPECT_EQ(read_bytes(path), "xfirst\r\n");
+    EXPECT_EQ(status_text(w.status_bar, 0), L"");
+    EXPECT_FALSE(running.app().editor().session_end_held);
+    EXPECT_EQ(SendMessageW(w.main_window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+}
+
+// Typed, then the program dies after its timer wrote the journal: the next
+// start recovers, and the recovered words stay unsaved work whatever Ctrl+Z
+// does, until the user saves or discards them.
+TEST_F(RecoveryJournal, UndoAfterARecoveryKeepsTheStarTheJournalAndTheQuestion) {
+    const std::wstring saved = folder.path(L"journal.copy");
+    std::wstring journal;
+    {
+        RunningApp running(L"lumaret.exe \"" + path + L"\"", "", same_folder);
+        for (const WORD key :
+             {WORD{'O'}, WORD{'N'}, WORD{'E'}, WORD{VK_SPACE}, WORD{'T'}, WORD{'W'}, WORD{'O'}, WORD{VK_SPACE}}) {
+            press_key(running.windows(), key);
+        }
+        run_for(2600);
+        const std::vector<std::wstring> found = journals(settings);
+        ASSERT_EQ(found.size(), 1u);
+        journal = found[0];
+        ASSERT_TRUE(copy_file(journal, saved));
+    }
+    ASSERT_TRUE(copy_file(saved, journal)) << "what a crash leaves behind";
+
+    std::optional<RunningApp> next;
+    const std::vector<SeenBox> offered =
+        answering_message_boxes(IDYES, [&] { next.emplace(L"lumaret.exe", "", same_folder); });
+    EXPECT_EQ(offered.size(), 1u);
+    const ShellWindows& w = next->windows();
+    ASSERT_EQ(document_bytes(next->app().editor()), "one two first\r\n");
+    EXPECT_EQ(status_text(w.status_bar, 1), L"Ln 1");
+    EXPECT_EQ(status_text(w.status_bar, 2), L"Col 9") << "the caret comes back after the typed words";
+    press_key(w, 'Z', {VK_CONTROL});
+    EXPECT_EQ(document_bytes(next->app().editor()), "one two first\r\n");
+    EXPECT_EQ(window_text(w.main_window), path + L"* - Lumaret");
+    run_for(2600);
+    EXPECT_EQ(journals(settings).size(), 1u);
+
+    const std::vector<SeenBox> asked = answering_message_boxes(IDCANCEL, [&] { press_key(w, VK_F4, {VK_MENU}); });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, L"The text in the " + path + L" file has changed.\n\nDo you want to save the changes?");
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Cancel keeps the program";
+    EXPECT_EQ(journals(settings).size(), 1u);
 }
 
 }  // namespace

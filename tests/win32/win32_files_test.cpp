@@ -155,5 +155,103 @@ TEST(Win32Files, MoveOverGivesTheTargetTheAttributesItKept) {
     EXPECT_EQ(files.move_over(as_wide(from), as_wide(to), 0), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
 }
 
+// What a save needs to leave other files alone: names that are taken stay
+// untouched, an existing file grows before it is written into, and the old
+// file of a replace goes where it is told.
+TEST(Win32Files, CreateNewAndRenameToNewLeaveATakenNameAlone) {
+    TempFolder temp;
+    Win32Files files;
+    const std::wstring taken = temp.path(L"a.txt.tmp");
+    const std::wstring other = temp.path(L"other.txt");
+    write_bytes(taken, "the user's own");
+    write_bytes(other, "other");
+
+    const OpenResult refused = files.create_new(as_wide(taken));
+    EXPECT_EQ(refused.error, static_cast<ErrorCode>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(read_bytes(taken), "the user's own");
+    const ErrorCode renamed = files.rename_to_new(as_wide(other), as_wide(taken));
+    EXPECT_TRUE(renamed == ERROR_ALREADY_EXISTS || renamed == ERROR_FILE_EXISTS) << renamed;
+    EXPECT_EQ(read_bytes(taken), "the user's own");
+    EXPECT_EQ(read_bytes(other), "other");
+
+    const OpenResult created = files.create_new(as_wide(temp.path(L"a.txt.1.tmp")));
+    ASSERT_EQ(created.error, 0u);
+    files.close(created.handle);
+    EXPECT_EQ(files.rename_to_new(as_wide(other), as_wide(temp.path(L"moved.txt"))), 0u);
+    EXPECT_EQ(read_bytes(temp.path(L"moved.txt")), "other");
+    EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Windows allocates the space when the end of a file moves out; a full disk
+// answers 112 there. This fails as it would.
+class FullDiskFiles : public Win32Files {
+protected:
+    bool set_end_of_file(void*) override {
+        SetLastError(ERROR_DISK_FULL);
+        return false;
+    }
+};
+
+TEST(Win32Files, ExtendGrowsAFileBeforeAnyByteIsWrittenAndStartsAtItsStart) {
+    TempFolder temp;
+    const std::wstring path = temp.path(L"a.txt");
+    write_bytes(path, "0123456789");
+    Win32Files files;
+    const OpenResult opened = files.open_exclusive(as_wide(path));
+    ASSERT_EQ(opened.error, 0u);
+    ASSERT_EQ(files.extend(opened.handle, 16), 0u);
+    std::uint64_t size = 0;
+    ASSERT_EQ(files.size(opened.handle, size), 0u);
+    EXPECT_EQ(size, 16u);
+    std::uint32_t written = 0;
+    ASSERT_EQ(files.write(opened.handle, "ab", 2, written), 0u);
+    ASSERT_EQ(files.extend(opened.handle, 4), 0u) << "a longer file stays as long";
+    ASSERT_EQ(files.write(opened.handle, "c", 1, written), 0u);
+    files.close(opened.handle);
+    EXPECT_EQ(read_bytes(path).substr(0, 10), "cb23456789");
+    EXPECT_EQ(read_bytes(path).size(), 16u);
+
+    write_bytes(path, "0123456789");
+    FullDiskFiles full;
+    const OpenResult again = full.open_exclusive(as_wide(path));
+    ASSERT_EQ(again.error, 0u);
+    EXPECT_EQ(full.extend(again.handle, 16), static_cast<ErrorCode>(ERROR_DISK_FULL));
+    full.close(again.handle);
+    EXPECT_EQ(read_bytes(path), "0123456789");
+}
+
+TEST(Win32Files, ReplaceKeepingLeavesTheOldFileUnderTheNameGiven) {
+    TempFolder temp;
+    Win32Files files;
+    const std::wstring from = temp.path(L"a.txt.tmp");
+    const std::wstring to = temp.path(L"a.txt");
+    const std::wstring old_file = temp.path(L"a.txt.1.tmp");
+    write_bytes(from, "new\r\n");
+    write_bytes(to, "old\r\n");
+    ASSERT_EQ(files.replace_keeping(as_wide(from), as_wide(to), as_wide(old_file)), 0u);
+    EXPECT_EQ(read_bytes(to), "new\r\n");
+    EXPECT_EQ(read_bytes(old_file), "old\r\n");
+    EXPECT_EQ(GetFileAttributesW(from.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Win32Files, LinksTellTheNamesOfAFileAndWhereItLies) {
+    TempFolder temp;
+    Win32Files files;
+    const std::wstring path = temp.path(L"a.txt");
+    write_bytes(path, "bytes");
+    FileLinks links;
+    ASSERT_EQ(files.links(as_wide(path), links), 0u);
+    EXPECT_FALSE(links.symbolic);
+    EXPECT_EQ(links.names, 1u);
+    const WideString full = files.full_path(as_wide(path));
+    EXPECT_EQ(_wcsicmp(wide_ptr(links.final_path), wide_ptr(full)), 0)
+        << as_wstring(links.final_path).c_str() << ": no \\\\?\\ where the path fits the classic limit";
+
+    ASSERT_TRUE(CreateHardLinkW(temp.path(L"b.txt").c_str(), path.c_str(), nullptr));
+    ASSERT_EQ(files.links(as_wide(path), links), 0u);
+    EXPECT_EQ(links.names, 2u);
+    EXPECT_EQ(files.links(as_wide(temp.path(L"missing.txt")), links), static_cast<ErrorCode>(ERROR_FILE_NOT_FOUND));
+}
+
 }  // namespace
 }  // namespace lumaret::win32

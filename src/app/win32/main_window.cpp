@@ -9,6 +9,7 @@
 #include "app/document_session.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
+#include "app/session_end.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
 #include "app/win32/goto_line_dialog.h"
@@ -169,6 +170,15 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
     MainWindowContext* context = context_of(window);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    // Answered during a load too, which then holds up the end of the session.
+    if (message == WM_QUERYENDSESSION) return session_may_end(context->editor) ? TRUE : FALSE;
+    if (message == WM_ENDSESSION) {
+        if (wparam) {
+            end_session(context->editor);
+            PostQuitMessage(0);
+        }
+        return 0;
+    }
     if (context->editor.flags.loading) {
         // A close request sent during a load comes back queued, where the
         // load sees it, gives up and leaves the window to close.
@@ -213,15 +223,6 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_TIMER:
             if (wparam == journal_timer) write_recovery_journal(context->editor);
             break;
-        // The session may end with unsaved changes: the journal keeps them for
-        // the next start, and the end is not held up by a question.
-        case WM_QUERYENDSESSION: flush_recovery_journal(context->editor); return TRUE;
-        case WM_ENDSESSION:
-            if (wparam) {
-                context->editor.recovery.keep();
-                PostQuitMessage(0);
-            }
-            return 0;
         case WM_DPICHANGED:
             on_dpi_changed(window, *context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;

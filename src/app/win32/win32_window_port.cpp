@@ -213,6 +213,15 @@ bool Win32WindowPort::cancel_requested_while_busy() {
     return escape || close_queued;
 }
 
+// Both fail only for a window of another thread or when no reason is set;
+// the query's answer holds up the end of the session either way, the system
+// then showing no reason.
+void Win32WindowPort::block_session_end(const WideString& reason) {
+    ShutdownBlockReasonCreate(windows_.main_window, wide_ptr(reason));
+}
+
+void Win32WindowPort::allow_session_end() { ShutdownBlockReasonDestroy(windows_.main_window); }
+
 // The system keeps "a page per notch" as UINT_MAX, which reads as -1 here.
 int Win32WindowPort::wheel_scroll_lines() {
     UINT lines = 3;

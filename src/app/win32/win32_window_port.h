@@ -37,6 +37,8 @@ public:
     void set_edit_window_text(const WideString& text) override;
     void show_busy_status(int part, const WideString& text) override;
     bool cancel_requested_while_busy() override;
+    void block_session_end(const WideString& reason) override;
+    void allow_session_end() override;
     int wheel_scroll_lines() override;
     int wheel_scroll_chars() override;
 

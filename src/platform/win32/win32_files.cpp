@@ -37,11 +37,30 @@ void restore_attributes(const WideString& path, DWORD before) {
     SetFileAttributesW(wide_ptr(path), (now & ~kept_attribute_bits) | (before & kept_attribute_bits));
 }
 
-ErrorCode move_file(const WideString& from, const WideString& to, DWORD flags) {
-    if (MoveFileExW(wide_ptr(from), wide_ptr(to), MOVEFILE_REPLACE_EXISTING | flags)) return ERROR_SUCCESS;
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
-    DeleteFileW(wide_ptr(to));
-    return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+// What GetFinalPathNameByHandleW answers, in the form a user reads where it
+// fits the classic limit: "\\?\C:\a.txt" is "C:\a.txt", "\\?\UNC\s\x" is
+// "\\s\x".
+WideString plain_path(WideString path) {
+    constexpr std::size_t classic_limit = MAX_PATH - 1;
+    if (path.rfind(u"\\\\?\\UNC\\", 0) == 0 && path.size() - 6 <= classic_limit) return u"\\\\" + path.substr(8);
+    if (path.rfind(u"\\\\?\\", 0) == 0 && path.size() >= 7 && path[5] == u':' && path.size() - 4 <= classic_limit) {
+        return path.substr(4);
+    }
+    return path;
+}
+
+WideString final_path_of(HANDLE file) {
+    // The call answers the size it needs, its NUL counted, when the buffer is
+    // too small, and 0 on failure (a volume with no drive letter, say).
+    std::vector<wchar_t> path(MAX_PATH);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return {};
+        if (length < path.size()) return plain_path(WideString(reinterpret_cast<const char16_t*>(path.data()), length));
+        path.resize(length);
+    }
+    return {};
 }
 
 // Truncating an existing file asks for its own attributes back: Windows
@@ -134,20 +153,45 @@ ErrorCode Win32Files::flush(FileHandle file) {
 
 void Win32Files::close(FileHandle file) { CloseHandle(as_handle(file)); }
 
+bool Win32Files::replace_file(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+    return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
+}
+
+bool Win32Files::move_file_ex(const wchar_t* from, const wchar_t* to, std::uint32_t flags) {
+    return MoveFileExW(from, to, flags) != FALSE;
+}
+
+bool Win32Files::set_end_of_file(void* file) { return SetEndOfFile(file) != FALSE; }
+
+ErrorCode Win32Files::move_file(const WideString& from, const WideString& to, std::uint32_t flags) {
+    if (move_file_ex(wide_ptr(from), wide_ptr(to), flags)) return ERROR_SUCCESS;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
+    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) DeleteFileW(wide_ptr(to));
+    return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+}
+
 // A move would leave the target with the new file's attributes, security and
 // creation time (a hidden desktop.ini would come back visible); replacing
 // keeps the target's, and its other streams. A save whose bytes are safe
 // should not fail because security could not be merged, hence the flag.
-ErrorCode Win32Files::replace(const WideString& from, const WideString& to) {
+ErrorCode Win32Files::replace_file_as(const WideString& from, const WideString& to, const WideString* old_file) {
     const DWORD attributes = GetFileAttributesW(wide_ptr(to));
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (ReplaceFileW(wide_ptr(to), wide_ptr(from), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        if (replace_file(wide_ptr(to), wide_ptr(from), old_file != nullptr ? wide_ptr(*old_file) : nullptr)) {
             restore_attributes(to, attributes);
             return ERROR_SUCCESS;
         }
         if (!replacing_unsupported(GetLastError())) return GetLastError();
     }
-    return move_file(from, to, 0);
+    return move_file(from, to, MOVEFILE_REPLACE_EXISTING);
+}
+
+ErrorCode Win32Files::replace(const WideString& from, const WideString& to) {
+    return replace_file_as(from, to, nullptr);
+}
+
+ErrorCode Win32Files::replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) {
+    return replace_file_as(from, to, &old_file);
 }
 
 ErrorCode Win32Files::kept_attributes(const WideString& path, std::uint32_t& attributes) {
@@ -161,8 +205,52 @@ ErrorCode Win32Files::kept_attributes(const WideString& path, std::uint32_t& att
 // back as a replace would have left them. Failing to set them does not fail a
 // move whose bytes are in place.
 ErrorCode Win32Files::move_over(const WideString& from, const WideString& to, std::uint32_t attributes) {
-    if (const ErrorCode error = move_file(from, to, MOVEFILE_WRITE_THROUGH)) return error;
+    if (const ErrorCode error = move_file(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return error;
     restore_attributes(to, attributes);
+    return ERROR_SUCCESS;
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move fails with 183 on a taken name.
+ErrorCode Win32Files::rename_to_new(const WideString& from, const WideString& to) {
+    return move_file(from, to, MOVEFILE_WRITE_THROUGH);
+}
+
+OpenResult Win32Files::create_new(const WideString& path) {
+    return opened(
+        create_file(wide_ptr(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+}
+
+// Setting the end of a file past its data allocates the space for it, so a
+// full disk answers 112 here, while the old bytes are all still there.
+ErrorCode Win32Files::extend(FileHandle file, std::uint64_t bytes) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(as_handle(file), &size)) return GetLastError();
+    LARGE_INTEGER position;
+    if (static_cast<std::uint64_t>(size.QuadPart) < bytes) {
+        position.QuadPart = static_cast<LONGLONG>(bytes);
+        if (!SetFilePointerEx(as_handle(file), position, nullptr, FILE_BEGIN)) return GetLastError();
+        if (!set_end_of_file(as_handle(file))) return GetLastError();
+    }
+    position.QuadPart = 0;
+    return SetFilePointerEx(as_handle(file), position, nullptr, FILE_BEGIN) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Only a symbolic link counts as a link here: other reparse points (cloud
+// files, deduplicated ones) are the file itself.
+ErrorCode Win32Files::links(const WideString& path, FileLinks& links) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(wide_ptr(path), &found);
+    if (search == INVALID_HANDLE_VALUE) return GetLastError();
+    FindClose(search);
+    links.symbolic =
+        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
+    HANDLE file = CreateFileW(wide_ptr(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    links.names = GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 1;
+    links.final_path = final_path_of(file);
+    CloseHandle(file);
     return ERROR_SUCCESS;
 }
 

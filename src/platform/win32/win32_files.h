@@ -23,6 +23,11 @@ public:
     ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t attributes) override;
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
+    OpenResult create_new(const WideString& path) override;
+    ErrorCode extend(FileHandle file, std::uint64_t bytes) override;
+    ErrorCode rename_to_new(const WideString& from, const WideString& to) override;
+    ErrorCode replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) override;
+    ErrorCode links(const WideString& path, FileLinks& links) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
     OpenResult open_exclusive(const WideString& path) override;
@@ -43,7 +48,16 @@ protected:
     virtual void* create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                               std::uint32_t flags_and_attributes);
 
+    // ReplaceFileW, MoveFileExW and SetEndOfFile, for tests to fail as
+    // Windows does where Wine goes through.
+    virtual bool replace_file(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup);
+    virtual bool move_file_ex(const wchar_t* from, const wchar_t* to, std::uint32_t flags);
+    virtual bool set_end_of_file(void* file);
+
 private:
+    ErrorCode replace_file_as(const WideString& from, const WideString& to, const WideString* old_file);
+    ErrorCode move_file(const WideString& from, const WideString& to, std::uint32_t flags);
+
     std::optional<WideString> directory_override_;
     std::optional<WideString> local_override_;
 };

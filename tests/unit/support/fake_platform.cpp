@@ -240,6 +240,10 @@ ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t byt
     if (write_budget >= 0 && write_budget < bytes) {
         allowed = static_cast<std::uint32_t>(write_budget);
     }
+    if (short_writes > 0 && allowed > 1) {
+        --short_writes;
+        allowed /= 2;
+    }
     while (bytes_written < allowed) {
         const ssize_t put =
             ::write(static_cast<int>(file), static_cast<const char*>(data) + bytes_written, allowed - bytes_written);
@@ -263,6 +267,18 @@ void PosixFiles::close(FileHandle file) {
     ::close(static_cast<int>(file));
 }
 
+namespace {
+
+ErrorCode rename_on_disk(std::map<std::string, std::uint32_t>& attributes, const std::string& from,
+                         const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) return from_errno(errno);
+    if (!attributes.contains(to)) attributes[to] = attributes[from];
+    attributes.erase(from);
+    return 0;
+}
+
+}  // namespace
+
 ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
     log.push_back("replace " + disk_path(from) + " " + disk_path(to));
     if (fail_replace != 0) return fail_replace;
@@ -271,10 +287,20 @@ ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
         if (fault == 1177) std::rename(disk_path(to).c_str(), (disk_path(to) + "~replaced").c_str());
         return fault;
     }
-    if (std::rename(disk_path(from).c_str(), disk_path(to).c_str()) != 0) return from_errno(errno);
-    if (!attributes.contains(disk_path(to))) attributes[disk_path(to)] = attributes[disk_path(from)];
-    attributes.erase(disk_path(from));
-    return 0;
+    return rename_on_disk(attributes, disk_path(from), disk_path(to));
+}
+
+ErrorCode PosixFiles::replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) {
+    log.push_back("replace " + disk_path(from) + " " + disk_path(to) + " keeping " + disk_path(old_file));
+    if (fail_replace != 0) return fail_replace;
+    if (const ErrorCode fault = next_fault(replace_faults)) {
+        if (fault == 1177) std::rename(disk_path(to).c_str(), disk_path(old_file).c_str());
+        return fault;
+    }
+    struct stat info {};
+    if (::stat(disk_path(from).c_str(), &info) != 0) return from_errno(errno);
+    if (::link(disk_path(to).c_str(), disk_path(old_file).c_str()) != 0) return from_errno(errno);
+    return rename_on_disk(attributes, disk_path(from), disk_path(to));
 }
 
 ErrorCode PosixFiles::kept_attributes(const WideString& path, std::uint32_t& kept) {
@@ -314,10 +340,58 @@ ErrorCode PosixFiles::remove(const WideString& path) {
     return ::unlink(disk_path(path).c_str()) == 0 ? 0 : from_errno(errno);
 }
 
+OpenResult PosixFiles::create_new(const WideString& path) {
+    log.push_back("create_new " + disk_path(path));
+    if (const ErrorCode fault = next_fault(create_faults)) return {0, fault};
+    const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 && errno == EEXIST) return {0, 80};
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::extend(FileHandle file, std::uint64_t bytes) {
+    log.push_back("extend " + std::to_string(bytes));
+    if (const ErrorCode fault = next_fault(extend_faults)) return fault;
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
+    if (static_cast<std::uint64_t>(info.st_size) < bytes) {
+        if (const int error = posix_fallocate(static_cast<int>(file), 0, static_cast<off_t>(bytes))) {
+            return from_errno(error);
+        }
+    }
+    return ::lseek(static_cast<int>(file), 0, SEEK_SET) < 0 ? from_errno(errno) : 0;
+}
+
+ErrorCode PosixFiles::rename_to_new(const WideString& from, const WideString& to) {
+    log.push_back("rename " + disk_path(from) + " " + disk_path(to));
+    if (const ErrorCode fault = next_fault(rename_faults)) return fault;
+    // A hard link, then the old name's removal: a rename that never replaces.
+    if (::link(disk_path(from).c_str(), disk_path(to).c_str()) != 0) return errno == EEXIST ? 183 : from_errno(errno);
+    ::unlink(disk_path(from).c_str());
+    if (attributes.contains(disk_path(from))) attributes[disk_path(to)] = attributes[disk_path(from)];
+    attributes.erase(disk_path(from));
+    return 0;
+}
+
+ErrorCode PosixFiles::links(const WideString& path, FileLinks& links) {
+    struct stat info {};
+    if (::lstat(disk_path(path).c_str(), &info) != 0) {
+        return errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno);
+    }
+    links.symbolic = S_ISLNK(info.st_mode);
+    if (::stat(disk_path(path).c_str(), &info) != 0) return from_errno(errno);
+    links.names = static_cast<std::uint32_t>(info.st_nlink);
+    char* resolved = ::realpath(disk_path(path).c_str(), nullptr);
+    links.final_path = resolved != nullptr ? wide(resolved) : WideString{};
+    std::free(resolved);
+    return 0;
+}
+
 WideString PosixFiles::executable_directory() { return program_folder; }
 
 OpenResult PosixFiles::open_exclusive(const WideString& path) {
     log.push_back("open_exclusive " + disk_path(path));
+    if (const ErrorCode fault = next_fault(open_faults)) return {0, fault};
     if (held_elsewhere.contains(disk_path(path))) return {0, error_code::sharing_violation};
     const int fd = ::open(disk_path(path).c_str(), O_RDWR);
     if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};

@@ -78,6 +78,14 @@ public:
     ErrorCode move_over(const WideString& from, const WideString& to, std::uint32_t attributes) override;
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
+    // Taken names answer 80, as Windows does for a file; a folder answers 80 too.
+    OpenResult create_new(const WideString& path) override;
+    // Allocates the space for real (posix_fallocate).
+    ErrorCode extend(FileHandle file, std::uint64_t bytes) override;
+    ErrorCode rename_to_new(const WideString& from, const WideString& to) override;
+    ErrorCode replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) override;
+    // From lstat, stat and realpath.
+    ErrorCode links(const WideString& path, FileLinks& links) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override;
     // Opens read and write; a path in `held_elsewhere` answers 32, as a file
@@ -92,6 +100,9 @@ public:
     std::vector<std::string> log;
     ErrorCode fail_write = 0;  // returned by write once `write_budget` bytes went through
     std::int64_t write_budget = -1;
+    // The next this many writes of more than a byte put half of it and report
+    // success, as a write that ran short without a word; the rest go through.
+    int short_writes = 0;
     ErrorCode fail_read = 0;  // returned by read once `read_budget` bytes were read
     std::int64_t read_budget = -1;
     bool short_read = false;  // read returns success with fewer bytes than asked
@@ -100,18 +111,23 @@ public:
     ErrorCode fail_copy = 0;
     ErrorCode fail_remove = 0;
     // Codes the next calls of a step answer with, in order, before they touch
-    // the disk; 0 lets that call through. A replace that answers 1176 first
-    // removes the target, and one that answers 1177 renames it to
-    // "<target>~replaced", as Windows' may.
+    // the disk; 0 lets that call through. As Windows' may, a replace that
+    // answers 1176 first removes the target when it was given no name for the
+    // old file, and one that answers 1177 renames the target to that name, or
+    // to "<target>~replaced" without one. create_faults serve create_new too,
+    // open_faults open_exclusive.
     std::deque<ErrorCode> create_faults;
     std::deque<ErrorCode> replace_faults;
     std::deque<ErrorCode> move_faults;
+    std::deque<ErrorCode> rename_faults;
     std::deque<ErrorCode> remove_faults;
+    std::deque<ErrorCode> open_faults;
+    std::deque<ErrorCode> extend_faults;
     // Kept attributes by path on disk, 0 when not listed: a replace keeps the
     // target's, a move gives it the ones it is passed.
     std::map<std::string, std::uint32_t> attributes;
-    WideString program_folder;  // what executable_directory() answers
-    WideString local_folder;    // what local_app_data_directory() answers
+    WideString program_folder;             // what executable_directory() answers
+    WideString local_folder;               // what local_app_data_directory() answers
     std::set<std::string> held_elsewhere;  // paths on disk
     std::deque<ErrorCode> folder_faults;
 };
@@ -173,6 +189,8 @@ public:
     bool cancel_requested_while_busy() override { return busy_looks++ == escape_at_look; }
     int wheel_scroll_lines() override { return wheel_lines; }
     int wheel_scroll_chars() override { return wheel_chars; }
+    void block_session_end(const WideString& reason) override { session_block_reason = narrow(reason); }
+    void allow_session_end() override { session_block_reason.reset(); }
     void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
     Size edit_client_size() override;
     void refill_find_list() override { ++find_list_refills; }
@@ -201,6 +219,8 @@ public:
     std::vector<std::string> busy_statuses;  // part 0's texts while busy, in order
     int busy_looks = 0;                      // looks at the keyboard while busy
     int escape_at_look = -1;                 // the look (0 = the first) that finds Escape
+    // While the end of the session is held up, the reason given.
+    std::optional<std::string> session_block_reason;
     bool minimised = false;
     int wheel_lines = 3;  // the system's settings as the user left them
     int wheel_chars = 3;

@@ -44,7 +44,11 @@ ErrorCode MemoryFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, 
 }
 
 ErrorCode MemoryFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
-    contents[open_.at(file).path].append(static_cast<const char*>(data), bytes);
+    Open& open = open_.at(file);
+    std::string& bytes_of_file = contents[open.path];
+    if (bytes_of_file.size() < open.position + bytes) bytes_of_file.resize(open.position + bytes);
+    std::memcpy(bytes_of_file.data() + open.position, data, bytes);
+    open.position += bytes;
     bytes_written = bytes;
     return error_code::success;
 }
@@ -75,6 +79,51 @@ ErrorCode MemoryFiles::copy(const WideString& from, const WideString& to) {
 
 ErrorCode MemoryFiles::remove(const WideString& path) {
     return contents.erase(path) == 1 ? error_code::success : error_code::file_not_found;
+}
+
+OpenResult MemoryFiles::create_new(const WideString& path) {
+    if (contents.contains(path)) return {0, 80};
+    return create_for_writing(path);
+}
+
+OpenResult MemoryFiles::open_exclusive(const WideString& path) {
+    if (!contents.contains(path)) return {0, error_code::file_not_found};
+    const FileHandle handle = next_handle_++;
+    open_[handle] = Open{path, 0};
+    return {handle, error_code::success};
+}
+
+ErrorCode MemoryFiles::extend(FileHandle file, std::uint64_t bytes) {
+    Open& open = open_.at(file);
+    std::string& data = contents[open.path];
+    if (data.size() < bytes) data.resize(static_cast<std::size_t>(bytes));
+    open.position = 0;
+    return error_code::success;
+}
+
+ErrorCode MemoryFiles::truncate(FileHandle file, std::uint64_t bytes) {
+    Open& open = open_.at(file);
+    contents[open.path].resize(static_cast<std::size_t>(bytes));
+    open.position = static_cast<std::size_t>(bytes);
+    return error_code::success;
+}
+
+ErrorCode MemoryFiles::rename_to_new(const WideString& from, const WideString& to) {
+    if (contents.contains(to)) return 183;
+    return replace(from, to);
+}
+
+ErrorCode MemoryFiles::replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) {
+    if (!contents.contains(from)) return error_code::file_not_found;
+    if (contents.contains(to)) contents[old_file] = contents[to];
+    return replace(from, to);
+}
+
+ErrorCode MemoryFiles::links(const WideString& path, FileLinks& links) {
+    if (!contents.contains(path)) return error_code::file_not_found;
+    links = FileLinks{};
+    links.final_path = path;
+    return error_code::success;
 }
 
 std::optional<WideString> MemoryFiles::find_first(const WideString& pattern) {

@@ -28,6 +28,14 @@ public:
     }
     ErrorCode copy(const WideString& from, const WideString& to) override;
     ErrorCode remove(const WideString& path) override;
+    OpenResult create_new(const WideString& path) override;
+    OpenResult open_exclusive(const WideString& path) override;
+    ErrorCode extend(FileHandle file, std::uint64_t bytes) override;
+    ErrorCode truncate(FileHandle file, std::uint64_t bytes) override;
+    ErrorCode rename_to_new(const WideString& from, const WideString& to) override;
+    ErrorCode replace_keeping(const WideString& from, const WideString& to, const WideString& old_file) override;
+    // One name for each file, and no links.
+    ErrorCode links(const WideString& path, FileLinks& links) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override { return program_folder; }
 
