@@ -53,7 +53,7 @@ void show_clipboard_busy(DocumentView& editor, bool busy) {
     if (editor.flags.clipboard_busy_shown == busy) return;
     editor.flags.clipboard_busy_shown = busy;
     editor.platform.window.set_status_text(
-        status_message, busy ? u"The clipboard is in use by another program." : recording_status_text(editor));
+        status_message, busy ? u"The clipboard is in use by another program." : status_message_text(editor));
 }
 
 // Placed only when the exact bytes are on the clipboard: in the private block,
