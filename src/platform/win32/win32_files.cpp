@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/win32/long_paths.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
@@ -72,7 +73,9 @@ DWORD own_attributes(DWORD existing) {
 
 }  // namespace
 
-OpenResult Win32Files::open_for_reading(const WideString& path) {
+OpenResult Win32Files::open_for_reading(const WideString& given) {
+    // A dropped or chosen file may lie deeper than MAX_PATH.
+    const WideString path = system_path(given);
     HANDLE handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     // Systems that do not know FILE_SHARE_DELETE refuse it as a bad parameter.
