@@ -5,6 +5,7 @@
 
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/editor_invariants.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "editing/clipboard.h"
@@ -255,6 +256,7 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
     // leaves it where the final move finds it already, an upward page moves
     // quietly), so the position parts are brought up to date once here.
     update_status_position(editor);
+    check_after_action(editor, code);
     return result;
 }
 
