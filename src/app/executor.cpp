@@ -2,6 +2,7 @@
 
 #include "app/command_table.h"
 #include "app/editor.h"
+#include "app/editor_invariants.h"
 #include "editing/macro.h"
 #include "view/deferred_window.h"
 #include "view/layout.h"
@@ -18,7 +19,12 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
     // leaves it where the final move finds it already, an upward page moves
     // quietly), so the position parts are brought up to date once here.
     update_status_position(editor);
+<<<<<<< HEAD
     return call.result;
+=======
+    check_after_action(editor, code);
+    return result;
+>>>>>>> invariants
 }
 
 void play_macro(Editor& editor) {
