@@ -19,12 +19,8 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
     // leaves it where the final move finds it already, an upward page moves
     // quietly), so the position parts are brought up to date once here.
     update_status_position(editor);
-<<<<<<< HEAD
-    return call.result;
-=======
     check_after_action(editor, code);
-    return result;
->>>>>>> invariants
+    return call.result;
 }
 
 void play_macro(Editor& editor) {
