@@ -45,10 +45,11 @@ inline constexpr std::uint8_t alt = 4;
 }  // namespace modifier
 
 // A key press: a Windows virtual-key code and the modifiers that must be held,
-// exactly; code 0 is no key.
+// exactly; code 0 is no key. `row` is its place in the shortcut table.
 struct Key {
     std::uint8_t code = 0;
     std::uint8_t modifiers = 0;
+    std::uint8_t row = 0;
 };
 
 // Where a command's keys work.

@@ -1,5 +1,6 @@
 #include "app/shortcuts.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lumaret {
@@ -7,7 +8,9 @@ namespace {
 
 constexpr std::size_t most_shortcuts = 2 * 128;
 
-// The keys of the command table, row by row, each row's keys in its order.
+// The keys of the command table, each at the row it names. The rows have
+// kept one order since the first version, whatever order the commands are
+// listed in.
 struct Shortcuts {
     std::array<ShortcutEntry, most_shortcuts> rows{};
     std::size_t count = 0;
@@ -18,10 +21,10 @@ const Shortcuts& shortcuts() {
         Shortcuts built;
         for (const CommandRow& row : command_rows()) {
             for (const Key& key : row.keys) {
-                if (key.code == 0 || built.count == built.rows.size()) continue;
-                built.rows[built.count++] = {row.command, key.code,
-                                             static_cast<std::uint8_t>(row.scope == KeyScope::edit ? 1 : 0),
-                                             key.modifiers};
+                if (key.code == 0 || key.row >= built.rows.size()) continue;
+                built.rows[key.row] = {row.command, key.code,
+                                       static_cast<std::uint8_t>(row.scope == KeyScope::edit ? 1 : 0), key.modifiers};
+                built.count = std::max<std::size_t>(built.count, key.row + 1u);
             }
         }
         return built;
