@@ -66,8 +66,8 @@ TEST(CommandTable, ShortcutsAreTheFixedRowsInTheirFixedOrder) {
     const std::span<const ShortcutEntry> table = shortcut_table();
     ASSERT_EQ(table.size(), std::size(fixed_shortcuts));
     for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_TRUE(table[i] == fixed_shortcuts[i]) << "row " << i << ": command " << table[i].command
-                                                    << ", expected " << fixed_shortcuts[i].command;
+        EXPECT_TRUE(table[i] == fixed_shortcuts[i])
+            << "row " << i << ": command " << table[i].command << ", expected " << fixed_shortcuts[i].command;
     }
 }
 
