@@ -122,17 +122,17 @@ void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_
 }
 
 void set_insert_mode(DocumentView& editor, std::int32_t mode) {
-    WindowPort& window = editor.platform.window;
+    EditSurfacePort& surface = editor.platform.window;
     if (mode == editor.settings.insert_mode) return;
-    window.invalidate(get_caret_rect(editor));
+    surface.invalidate(get_caret_rect(editor));
     editor.settings.insert_mode = mode;
-    window.invalidate(get_caret_rect(editor));
+    surface.invalidate(get_caret_rect(editor));
     if (editor.flags.edit_has_focus) {
         if (!editor.flags.caret_visible) {
             editor.flags.caret_visible = true;
-            window.invalidate(get_caret_rect(editor));
+            surface.invalidate(get_caret_rect(editor));
         }
-        window.start_caret_timer();
+        surface.start_caret_timer();
     }
     update_status_insert_mode(editor);
     fit_status_parts(editor);

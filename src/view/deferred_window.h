@@ -29,30 +29,34 @@ public:
     void release();
     bool holding() const { return holding_; }
 
-    void set_title(const WideString& title) override;
     void set_status_text(int part, const WideString& text) override;
-    void invalidate(const Rect& area) override;
-    void invalidate_all() override;
-    bool is_minimised() override { return window_.is_minimised(); }
-    Size main_client_size() override { return window_.main_client_size(); }
-    Size system_scroll_bar_sizes() override { return window_.system_scroll_bar_sizes(); }
     void set_status_parts(const int (&right_edges)[status_part_count]) override;
     int status_text_width(int part) override;
     int status_bar_height() override { return window_.status_bar_height(); }
-    void place_edit_window(const Rect& area) override;
+    void show_busy_status(int part, const WideString& text) override { window_.show_busy_status(part, text); }
+
+    Size system_scroll_bar_sizes() override { return window_.system_scroll_bar_sizes(); }
     void set_scroll_range(ScrollAxis axis, int max, int page) override;
     bool has_scroll_bar(ScrollAxis axis) override;
     bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
     void write_scroll_pos(ScrollAxis axis, int pos) override;
+
+    void invalidate(const Rect& area) override;
+    void invalidate_all() override;
     void scroll_pixels(int dx, int dy) override;
     Size edit_client_size() override;
+    void place_edit_window(const Rect& area) override;
     void start_caret_timer() override { window_.start_caret_timer(); }
     void stop_caret_timer() override { window_.stop_caret_timer(); }
+    void set_edit_window_text(const WideString& text) override;
+
     void create_system_caret(const Rect& caret) override { window_.create_system_caret(caret); }
     void move_system_caret(int x, int y) override { window_.move_system_caret(x, y); }
     void destroy_system_caret() override { window_.destroy_system_caret(); }
-    void set_edit_window_text(const WideString& text) override;
-    void show_busy_status(int part, const WideString& text) override { window_.show_busy_status(part, text); }
+
+    void set_title(const WideString& title) override;
+    bool is_minimised() override { return window_.is_minimised(); }
+    Size main_client_size() override { return window_.main_client_size(); }
     bool cancel_requested_while_busy() override { return window_.cancel_requested_while_busy(); }
     int wheel_scroll_lines() override { return window_.wheel_scroll_lines(); }
     int wheel_scroll_chars() override { return window_.wheel_scroll_chars(); }

@@ -100,10 +100,10 @@ void recount_line_widths(DocumentView& editor) {
 }
 
 void update_status_position(DocumentView& editor) {
-    WindowPort& window = editor.platform.window;
-    window.set_status_text(status_line, u"Ln " + decimal_text(editor.selection.caret.line + 1));
-    window.set_status_text(status_column, u"Col " + decimal_text(caret_char_column(editor) + 1));
-    window.set_status_text(status_character, u"Ch " + decimal_text(caret_offset(editor) + 1));
+    StatusBarPort& status = editor.platform.window;
+    status.set_status_text(status_line, u"Ln " + decimal_text(editor.selection.caret.line + 1));
+    status.set_status_text(status_column, u"Col " + decimal_text(caret_char_column(editor) + 1));
+    status.set_status_text(status_character, u"Ch " + decimal_text(caret_offset(editor) + 1));
     fit_status_parts(editor);
 }
 
