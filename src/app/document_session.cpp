@@ -64,7 +64,7 @@ bool confirm_discard_changes(Editor& editor) {
     switch (choice) {
         case MessageChoice::yes:
             if (editor.document.file_path()) return save_file(editor);
-            return editor.run_save_as_dialog && editor.run_save_as_dialog();
+            return editor.save_as_dialog != nullptr && editor.save_as_dialog->run_save_as_dialog();
         case MessageChoice::no: return true;
         default: return false;
     }

@@ -2,13 +2,12 @@
 // display that shows the document's changes.
 #pragma once
 
-#include <functional>
-
 #include "app/document_display.h"
 #include "app/recovery_journal.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
-#include "find/find_lists.h"
+#include "platform/find_lists.h"
+#include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
 #include "view/document_view.h"
@@ -51,9 +50,8 @@ public:
     // The window holds up the end of the user's session until the unsaved
     // changes are saved, discarded or in the journal.
     bool session_end_held = false;
-    // The shell's Save As dialog, which saves under the chosen name; true
-    // only when that save succeeded. Without one nothing is saved.
-    std::function<bool()> run_save_as_dialog;
+    // The shell's Save As dialog; without one nothing is saved.
+    SaveAsDialogPort* save_as_dialog = nullptr;
 };
 
 }  // namespace lumaret

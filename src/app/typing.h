@@ -2,6 +2,8 @@
 // code page of the settings and go to the executor like every other command.
 #pragma once
 
+#include "platform/character_input.h"
+
 namespace lumaret {
 
 class Editor;
@@ -12,5 +14,15 @@ class Editor;
 // False for control characters other than TAB: Enter, Backspace and the like
 // come as shortcut commands instead.
 bool type_character(Editor& editor, char16_t unit);
+
+// The edit window's characters, typed into the editor as above.
+class EditorTyping : public CharacterInput {
+public:
+    explicit EditorTyping(Editor& editor) : editor_(editor) {}
+    bool type_character(char16_t unit) override { return lumaret::type_character(editor_, unit); }
+
+private:
+    Editor& editor_;
+};
 
 }  // namespace lumaret

@@ -14,7 +14,7 @@
 #include "editing/undo.h"
 #include "find/search_texts.h"
 #include "view/document_view.h"
-#include "find/find_lists.h"
+#include "platform/find_lists.h"
 #include "find/replace_all.h"
 #include "settings/history.h"
 #include "view/caret_motion.h"

@@ -60,17 +60,20 @@ TEST_F(Executor, YesToTheSaveQuestionOnAnUntitledDocumentRunsSaveAs) {
         SCOPED_TRACE(std::to_string(c.has_dialog) + std::to_string(c.saved));
         EditorFixture untitled;
         execute_action(untitled.editor, ActionCode::type_text, reinterpret_cast<const std::uint8_t*>("hi"), 2);
-        int dialogs = 0;
-        if (c.has_dialog) {
-            untitled.editor.run_save_as_dialog = [&] {
-                ++dialogs;
-                return c.saved;
-            };
-        }
+        struct CountedDialog : SaveAsDialogPort {
+            bool saved = false;
+            int runs = 0;
+            bool run_save_as_dialog() override {
+                ++runs;
+                return saved;
+            }
+        } dialog;
+        dialog.saved = c.saved;
+        if (c.has_dialog) untitled.editor.save_as_dialog = &dialog;
         untitled.fake.messages.answers = {MessageChoice::yes};
         execute_action(untitled.editor, ActionCode::new_document);
         ASSERT_EQ(untitled.fake.messages.shown.size(), 1u);
-        EXPECT_EQ(dialogs, c.has_dialog ? 1 : 0);
+        EXPECT_EQ(dialog.runs, c.has_dialog ? 1 : 0);
         EXPECT_EQ(testing::document_bytes(untitled.editor), c.document_kept ? "hi" : "");
     }
 }

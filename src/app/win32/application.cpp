@@ -31,7 +31,7 @@ Application::Application(HINSTANCE instance)
       editor_(Platform{heap_, files_, messages_, window_port_, clock_, clipboard_, code_pages_}),
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
-    editor_.run_save_as_dialog = [this] { return save_as_dialog(editor_, windows_.main_window, false); };
+    editor_.save_as_dialog = &save_as_dialog_;
     editor_.find_lists = &find_window_;
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;

@@ -7,6 +7,7 @@
 
 #include "app/editor.h"
 #include "app/typing.h"
+#include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
@@ -97,7 +98,9 @@ private:
     Editor editor_;
     StampReader stamp_reader_;
     FontAtlas atlas_;
-    EditView edit_view_{editor_, atlas_, [this](char16_t unit) { return type_character(editor_, unit); }};
+    EditorTyping typing_{editor_};
+    Win32SaveAsDialog save_as_dialog_{editor_, windows_};
+    EditView edit_view_{editor_, atlas_, &typing_};
     EditAutomation edit_automation_{editor_};
     ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls
     ScaledFonts status_fonts_;  // the system's status font

@@ -7,8 +7,8 @@
 
 #include "app/editor.h"
 #include "app/win32/shell_windows.h"
-#include "find/find_lists.h"
 #include "find/find_window_model.h"
+#include "platform/find_lists.h"
 #include "platform/win32/scaled_fonts.h"
 #include "platform/win32/win32_message_box.h"
 #include "platform/win32/window_dpi.h"

@@ -66,7 +66,7 @@ void drag_select(HWND window, EditView& view, const DragWord& word) {
 }  // namespace
 
 bool on_char(EditView& view, WPARAM wparam) {
-    return view.type_character && view.type_character(static_cast<char16_t>(wparam));
+    return view.input != nullptr && view.input->type_character(static_cast<char16_t>(wparam));
 }
 
 void on_left_button_down(HWND window, EditView& view, WPARAM wparam, LPARAM lparam) {

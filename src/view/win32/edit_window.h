@@ -3,8 +3,7 @@
 
 #include <windows.h>
 
-#include <functional>
-
+#include "platform/character_input.h"
 #include "view/document_view.h"
 #include "view/mouse.h"
 #include "view/win32/font_atlas.h"
@@ -35,10 +34,8 @@ protected:
 struct EditView {
     DocumentView& editor;  // what the window shows
     FontAtlas& atlas;
-    // Types one UTF-16 code unit of a character message; false when it is
-    // left to the default procedure.
-    std::function<bool(char16_t)> type_character;
-    HWND main_window = nullptr;  // owns the context menu and receives its commands
+    CharacterInput* input = nullptr;  // none leaves every character to the default procedure
+    HWND main_window = nullptr;       // owns the context menu and receives its commands
     int mouse_capture_flags = 0;
     POINT pan_origin{};        // screen position of the pointer when the middle button went down
     WheelCarry wheel_carry{};  // partial wheel turns, to add to the next ones

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/editor.h"
-#include "find/find_lists.h"
+#include "platform/find_lists.h"
 #include "platform/background_work.h"
 #include "platform/instance_port.h"
 #include "platform/platform.h"

@@ -1,6 +1,6 @@
 // The find window's lists of earlier find and replace texts, as searching
 // sees them: the search commands add to the histories, and the window that
-// shows them lives above the core.
+// shows them lives in the shell.
 #pragma once
 
 namespace lumaret {
