@@ -1,5 +1,7 @@
 # Native build: the portable core, its unit tests and the benchmarks.
 
+add_subdirectory(${LUMARET_TESTS_DIR}/posix ${CMAKE_BINARY_DIR}/posix)
+
 find_package(GTest REQUIRED)
 enable_testing()
 lumaret_glob(unit_test_sources ${LUMARET_TESTS_DIR}/unit)
@@ -7,7 +9,7 @@ list(TRANSFORM unit_test_sources PREPEND ${LUMARET_TESTS_DIR}/unit/)
 add_executable(lumaret_unit_tests ${unit_test_sources})
 lumaret_warnings(lumaret_unit_tests)
 target_include_directories(lumaret_unit_tests PRIVATE ${LUMARET_TESTS_DIR}/unit)
-target_link_libraries(lumaret_unit_tests PRIVATE lumaret_core GTest::gtest_main GTest::gmock)
+target_link_libraries(lumaret_unit_tests PRIVATE lumaret_core lumaret_posix_io GTest::gtest_main GTest::gmock)
 target_compile_definitions(lumaret_unit_tests PRIVATE
   LUMARET_CORPUS_DIR="${LUMARET_CORPUS_DIR}"
   LUMARET_RESOURCES_DIR="${LUMARET_RESOURCES_DIR}")
@@ -24,7 +26,7 @@ lumaret_core_library(lumaret_core_bench bench_core_targets ${core_sources})
 add_executable(lumaret_bench ${bench_sources})
 lumaret_warnings(lumaret_bench)
 target_include_directories(lumaret_bench PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-target_link_libraries(lumaret_bench PRIVATE lumaret_core_bench)
+target_link_libraries(lumaret_bench PRIVATE lumaret_core_bench lumaret_posix_io)
 foreach(target ${bench_core_targets} lumaret_bench)
   target_compile_options(${target} PRIVATE -O2)
   target_compile_definitions(${target} PRIVATE NDEBUG)
