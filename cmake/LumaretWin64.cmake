@@ -107,7 +107,6 @@ target_link_options(planted_dll PRIVATE ${static_link_options})
 set_target_properties(planted_dll PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(lumaret_win32_tests lumaret planted_dll)
 
-enable_testing()
 if(CMAKE_HOST_WIN32)
   add_test(NAME lumaret_win32_tests COMMAND lumaret_win32_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 else()
