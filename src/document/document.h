@@ -172,6 +172,11 @@ private:
     void widen_for(std::int32_t line, std::int32_t tab_size);
     void remove(Replacement& replacement, std::int32_t tab_size);
     BytePos insert(Replacement& replacement, std::int32_t tab_size);
+    void put_tail_first(const Replacement& replacement, const Line& old_line);
+    void fill_kept_line(const Replacement& replacement, Line& old_line, std::int32_t index, std::int32_t segment_stop,
+                        std::int32_t tab_size);
+    std::int32_t fill_new_line(const Replacement& replacement, const Line& old_line, Line& line, std::int32_t index,
+                               std::int32_t segment_start, std::int32_t segment_stop);
 
     Heap* heap_;
     std::uint8_t* loaded_file_buffer_ = nullptr;
