@@ -77,6 +77,10 @@ public:
 
     // At least one line whenever a document exists.
     const LineTable& lines() const { return lines_; }
+    // A line with its bytes in one piece, for readers that need them so
+    // (search, copy, a one-pass rewrite): when the line gap lies in it, the
+    // bytes on the gap's shorter side move over it first.
+    const Line& whole_line(std::int32_t index) { return *lines_[index]; }
 
     // A replacement of the bytes from one position to a later one, with the
     // memory it needs taken by prepare_replace and given back unless made.

@@ -58,7 +58,7 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
     taken.records.reserve(static_cast<std::size_t>(last - first + 1));
     std::int64_t widest = 0;
     for (std::int32_t index = first; index <= last; ++index) {
-        const Line& old = *editor.document.lines()[index];
+        const Line& old = editor.document.whole_line(index);
         const bool tab = outdent && starts_with_tab(old);
         const std::int32_t kept = tab ? 1 : 0;
         Line* line = editor.document.take_line(std::int64_t{old.length} + (outdent ? -kept : 1));

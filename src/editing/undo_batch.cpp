@@ -162,12 +162,12 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const bool changes = record.inserted_length != 0 || record.removed_length != 0;
     text = pass.texts.find(at.line);
     if (text == nullptr && changes) {
-        const Line& line = *pass.editor.document.lines()[at.line];
+        const Line& line = pass.editor.document.whole_line(at.line);
         // A CR in the text could join the terminator.
         if (!without_line_breaks(line.data, text_length(line))) return false;
         text = &pass.texts.add(at.line, line, pass.editor.settings.tab_size);
     }
-    const std::int64_t length = text != nullptr ? text->length() : pass.editor.document.lines()[at.line]->length;
+    const std::int64_t length = text != nullptr ? text->length() : pass.editor.document.lines().length(at.line);
     const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(pass.editor, at.line);
     const std::int64_t end = std::int64_t{at.offset} + record.inserted_length;
     return at.offset >= 0 && record.inserted_length >= 0 && end <= text_end &&

@@ -76,7 +76,7 @@ bool reserve(DocumentView& editor, SearchTexts& texts, const std::vector<Occurre
         std::size_t j = i;
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
         const std::int64_t length =
-            editor.document.lines()[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
+            editor.document.lines().length(sorted[i].line) + growth * static_cast<std::int64_t>(j - i);
         Line* slot = editor.document.take_line(length);
         if (slot == nullptr) return false;
         taken.lines.push_back({sorted[i].line, slot});
@@ -184,7 +184,7 @@ Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& or
     std::int32_t shifted = 0;       // replacements before this one in its run
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Occurrence at = order[k];
-        const std::uint8_t* data = editor.document.lines()[at.line]->data;
+        const std::uint8_t* data = editor.document.whole_line(at.line).data;
         // A run is a stretch of occurrences on one line in increasing order;
         // after wrapping, the origin's line starts a second run before the first.
         std::int64_t start_column;
@@ -218,7 +218,7 @@ std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrenc
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
     for (std::size_t n = 0; n < taken.lines.size(); ++n) {
-        const Line& old = *editor.document.lines()[taken.lines[n].index];
+        const Line& old = editor.document.whole_line(taken.lines[n].index);
         const Run run = taken.runs[n];
         std::uint8_t* out = taken.lines[n].slot->data;
         std::int32_t copied = 0;
