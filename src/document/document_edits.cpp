@@ -163,8 +163,7 @@ bool Document::plan_insertion(Replacement& r) {
 }
 
 BytePos Document::replace(Replacement& r, std::int32_t tab_size) {
-    const TextChange change{r.from_, r.to_, r.bytes_, r.count_};
-    tell([&](DocumentObserver& observer) { observer.text_changing(*this, change); });
+    tell_changing(TextChange{r.from_, r.to_, r.bytes_, r.count_});
     if (r.in_line_) {
         edit_in_line(r, tab_size);
         const BytePos end{r.from_.offset + r.count_, r.from_.line};
@@ -174,7 +173,7 @@ BytePos Document::replace(Replacement& r, std::int32_t tab_size) {
     if (r.removes_) remove(r, tab_size);
     // The removal asked the columns of the line as it left it; to them the
     // insertion is a change of its own.
-    if (r.removes_ && r.inserts_) columns_.text_changing(*this, TextChange{r.from_, r.from_, r.bytes_, r.count_});
+    if (r.removes_ && r.inserts_) columns_.text_changing(TextChange{r.from_, r.from_, r.bytes_, r.count_});
     const BytePos end = r.inserts_ ? insert(r, tab_size) : r.from_;
     if (r.replaces_ && !r.inserts_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
     r.release();
@@ -314,47 +313,6 @@ std::int32_t Document::fill_new_line(const Replacement& r, const Line& old_line,
 
 void Document::widen_for(std::int32_t line, std::int32_t tab_size) {
     raise_column_extent(columns_.line_width(tab_size, line));
-}
-
-Line* Document::take_line(std::int64_t length) {
-    if (length > max_length) return nullptr;
-    Line* slot = pool_.alloc_line_slot();
-    if (slot == nullptr) return nullptr;
-    *slot = Line{nullptr, nullptr, nullptr, 0, 0};
-    // A line emptied by an edit holds no buffer.
-    if (length == 0) return slot;
-    slot->own_buffer = static_cast<std::uint8_t*>(heap_->allocate(static_cast<std::size_t>(length)));
-    if (slot->own_buffer == nullptr) {
-        pool_.release_line_slot(slot);
-        return nullptr;
-    }
-    slot->data = slot->own_buffer;
-    slot->capacity = slot->length = static_cast<std::int32_t>(length);
-    return slot;
-}
-
-void Document::release_lines(std::vector<RewrittenLine>& lines) {
-    for (const RewrittenLine& line : lines) pool_.release_line_slot(line.slot);
-    lines.clear();
-}
-
-void Document::rewrite_lines(const std::vector<RewrittenLine>& lines) {
-    for (const RewrittenLine& line : lines) {
-        const Line& old = *lines_[line.index];
-        const TextChange change{{0, line.index}, {old.length, line.index}, line.slot->data, line.slot->length};
-        tell([&](DocumentObserver& observer) { observer.text_changing(*this, change); });
-        pool_.release_line_slot(lines_[line.index]);
-        lines_.set(line.index, line.slot);
-    }
-}
-
-void Document::lines_rewritten(std::int64_t widest) {
-    raise_column_extent(widest);
-    tell([](DocumentObserver& observer) {
-        observer.all_lines_changed();
-        observer.extent_changed();
-    });
-    set_modified(true);
 }
 
 }  // namespace lumaret
