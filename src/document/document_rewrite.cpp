@@ -25,8 +25,14 @@ Line* Document::take_line(std::int64_t length) {
 }
 
 Line* Document::Rewrite::take(std::int32_t index, std::int64_t length) {
+    // The entry comes first, so that a list that cannot grow holds no slot.
+    lines_.push_back({index, nullptr});
     Line* slot = document_.take_line(length);
-    if (slot != nullptr) lines_.push_back({index, slot});
+    if (slot == nullptr) {
+        lines_.pop_back();
+        return nullptr;
+    }
+    lines_.back().slot = slot;
     return slot;
 }
 
