@@ -196,10 +196,16 @@ function(lumaret_sanitize target)
   target_link_options(${target} ${scope} ${flags})
 endfunction()
 
-# Turns a path of this machine into the one Windows code sees under Wine,
-# which maps the root directory as drive Z:. The backslashes are doubled
-# because the result goes into a C string literal.
-function(lumaret_wine_path out path)
-  string(REPLACE "/" "\\\\" windows_path "${path}")
-  set(${out} "Z:${windows_path}" PARENT_SCOPE)
+# Turns a path of this machine into the one Windows code sees: as it is on
+# Windows, under Wine on drive Z:, which maps the root directory. The
+# backslashes are doubled because the result goes into a C string literal.
+function(lumaret_windows_path out path)
+  if(CMAKE_HOST_WIN32)
+    file(TO_NATIVE_PATH "${path}" native_path)
+    string(REPLACE "\\" "\\\\" windows_path "${native_path}")
+    set(${out} "${windows_path}" PARENT_SCOPE)
+  else()
+    string(REPLACE "/" "\\\\" windows_path "${path}")
+    set(${out} "Z:${windows_path}" PARENT_SCOPE)
+  endif()
 endfunction()

@@ -9,6 +9,9 @@ set(win32_system_libraries user32 gdi32 shell32 ole32 advapi32 kernel32)
 # that name beside it is never picked up; cmake/delay_load/NAME.def lists the
 # functions it calls in each. The tests and benchmarks import them as usual.
 set(delay_loaded_libraries comctl32 comdlg32)
+if(NOT CMAKE_DLLTOOL)
+  find_program(CMAKE_DLLTOOL NAMES dlltool x86_64-w64-mingw32-dlltool REQUIRED)
+endif()
 foreach(library ${delay_loaded_libraries})
   set(definitions ${PROJECT_SOURCE_DIR}/cmake/delay_load/${library}.def)
   set(import_library ${CMAKE_BINARY_DIR}/delay_load/lib${library}_delayed.a)
@@ -55,9 +58,15 @@ else()
   set(resource_objects)
 endif()
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(pe_loading ${PROJECT_SOURCE_DIR}/tools/pe_loading.py)
+
 set(main_source ${LUMARET_SRC_DIR}/app/win32/main.cpp)
+# Read by the loader alone, so it goes into the program as an object of its
+# own: from a library the linker would never pull it in.
+set(load_config_source ${LUMARET_SRC_DIR}/app/win32/load_config.cpp)
 if(EXISTS ${main_source})
-  add_executable(lumaret WIN32 ${main_source})
+  add_executable(lumaret WIN32 ${main_source} ${load_config_source})
   lumaret_warnings(lumaret)
   target_compile_options(lumaret PRIVATE -municode)
   # No link time in the PE header, so the same sources give the same bytes.
@@ -65,14 +74,26 @@ if(EXISTS ${main_source})
   target_link_libraries(lumaret PRIVATE lumaret_shell lumaret_core ${resource_objects} ${delay_import_libraries})
   add_dependencies(lumaret delay_import_libraries)
   set_target_properties(lumaret PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # GNU ld before 2.42 leaves the load configuration directory empty even
+  # when the program defines one; without it the loader never reads it.
+  add_custom_command(TARGET lumaret POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${pe_loading} fill-load-config $<TARGET_FILE:lumaret> VERBATIM)
+  enable_testing()
+  add_test(NAME lumaret_exe_loading COMMAND ${Python3_EXECUTABLE} ${pe_loading} check $<TARGET_FILE:lumaret>)
 endif()
 
 lumaret_glob(win32_test_sources ${LUMARET_TESTS_DIR}/win32)
 if(win32_test_sources)
-  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-  add_subdirectory(${LUMARET_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(LUMARET_GOOGLETEST_SOURCE_DIR)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    add_subdirectory(${LUMARET_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set(googletest_libraries gtest_main gmock)
+  else()
+    find_package(GTest REQUIRED)
+    set(googletest_libraries GTest::gtest_main GTest::gmock)
+  endif()
 
   list(TRANSFORM win32_test_sources PREPEND ${LUMARET_TESTS_DIR}/win32/)
   add_executable(lumaret_win32_tests ${win32_test_sources})
@@ -80,12 +101,12 @@ if(win32_test_sources)
   target_include_directories(lumaret_win32_tests PRIVATE ${LUMARET_TESTS_DIR}/win32)
   target_link_options(lumaret_win32_tests PRIVATE ${static_link_options})
   target_link_libraries(lumaret_win32_tests PRIVATE
-    lumaret_shell lumaret_core ${resource_objects} ${delay_loaded_libraries} gtest_main gmock)
-  lumaret_wine_path(corpus_dir_for_wine ${LUMARET_CORPUS_DIR})
-  lumaret_wine_path(resources_dir_for_wine ${LUMARET_RESOURCES_DIR})
+    lumaret_shell lumaret_core ${resource_objects} ${delay_loaded_libraries} ${googletest_libraries})
+  lumaret_windows_path(corpus_dir_for_windows ${LUMARET_CORPUS_DIR})
+  lumaret_windows_path(resources_dir_for_windows ${LUMARET_RESOURCES_DIR})
   target_compile_definitions(lumaret_win32_tests PRIVATE
-    LUMARET_CORPUS_DIR="${corpus_dir_for_wine}"
-    LUMARET_RESOURCES_DIR="${resources_dir_for_wine}")
+    LUMARET_CORPUS_DIR="${corpus_dir_for_windows}"
+    LUMARET_RESOURCES_DIR="${resources_dir_for_windows}")
   set_target_properties(lumaret_win32_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
   # A DLL that the tests plant, named like a system one, beside a copy of the
@@ -96,8 +117,12 @@ if(win32_test_sources)
   add_dependencies(lumaret_win32_tests lumaret planted_dll)
 
   enable_testing()
-  add_test(NAME lumaret_win32_tests
-    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
+  if(CMAKE_HOST_WIN32)
+    add_test(NAME lumaret_win32_tests COMMAND lumaret_win32_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  else()
+    add_test(NAME lumaret_win32_tests
+      COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/lib/wine-exec $<TARGET_FILE:lumaret_win32_tests>)
+  endif()
 endif()
 
 # Timings of the real windows under Wine: painting, scrolling and typing.

@@ -1,5 +1,5 @@
-// Prints the key table of the user's README from the program's own shortcut
-// table and menus, so the two cannot drift apart. Exits 1, saying why, when a
+// Prints the key table of the user's README from the program's command table,
+// its shortcuts and menus, so the two cannot drift apart. Exits 1, saying why, when a
 // menu item shows a shortcut the table does not have, or a key of the table
 // has nothing to describe it.
 #include <cstdio>
@@ -7,55 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_table.h"
 #include "app/commands.h"
 #include "app/shortcuts.h"
 
 namespace lumaret {
 namespace {
-
-// What the keys do that no menu item names.
-const std::map<std::uint16_t, std::string> own_descriptions = {
-    {command::find_previous, "Find the previous match"},
-    {command::tab, "Insert a TAB; over several lines, indent them"},
-    {command::shift_tab, "Insert a TAB; over several lines, outdent them"},
-    {command::left, "Move left"},
-    {command::shift_left, "Select to the left"},
-    {command::word_left, "Move one word left"},
-    {command::shift_word_left, "Select one word left"},
-    {command::right, "Move right"},
-    {command::shift_right, "Select to the right"},
-    {command::word_right, "Move one word right"},
-    {command::shift_word_right, "Select one word right"},
-    {command::up, "Move up"},
-    {command::shift_up, "Select up"},
-    {command::scroll_up, "Scroll up one line"},
-    {command::down, "Move down"},
-    {command::shift_down, "Select down"},
-    {command::scroll_down, "Scroll down one line"},
-    {command::page_up, "Move one page up"},
-    {command::shift_page_up, "Select one page up"},
-    {command::view_top, "Move to the top of the view"},
-    {command::shift_view_top, "Select to the top of the view"},
-    {command::page_down, "Move one page down"},
-    {command::shift_page_down, "Select one page down"},
-    {command::view_bottom, "Move to the bottom of the view"},
-    {command::shift_view_bottom, "Select to the bottom of the view"},
-    {command::line_end, "Move to the end of the line"},
-    {command::shift_line_end, "Select to the end of the line"},
-    {command::document_end, "Move to the end of the document"},
-    {command::shift_document_end, "Select to the end of the document"},
-    {command::line_start, "Move to the start of the line"},
-    {command::shift_line_start, "Select to the start of the line"},
-    {command::document_start, "Move to the start of the document"},
-    {command::shift_document_start, "Select to the start of the document"},
-    {command::backspace, "Delete left of the caret, or the selection"},
-    {command::delete_word_left, "Delete the word left of the caret"},
-    {command::new_line, "Start a new line (CR LF)"},
-    {command::open_line_above, "Open a new line above"},
-    {command::open_line_below, "Open a new line below"},
-    {command::toggle_insert_mode, "Switch between insert and overwrite"},
-    {command::insert_time_and_date, "Insert the time and date"},
-};
 
 std::string narrow(const char16_t* text) {
     std::string out;
@@ -170,7 +127,8 @@ std::string describe(std::uint16_t command, const std::multimap<std::uint16_t, M
         description += description.empty() ? item->second.path : " / " + item->second.text;
     }
     if (description.empty()) {
-        if (const auto own = own_descriptions.find(command); own != own_descriptions.end()) description = own->second;
+        const CommandRow* row = find_command_row(command);
+        if (row != nullptr && row->key_description != nullptr) description = row->key_description;
     }
     return description;
 }

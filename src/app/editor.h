@@ -39,6 +39,9 @@ public:
     ClipRing clip_ring;
     SearchTexts search_texts;
     Histories histories;
+    // The first half of a character outside the basic plane, typed and
+    // waiting for its second half; 0 when none.
+    char16_t typed_high_surrogate = 0;
     // The shell's find window once it can show the histories; none before.
     FindLists* find_lists = nullptr;
     DocumentView view{window_updates, platform, settings, document, selection, flags, search, font, status_edges};

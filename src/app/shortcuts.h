@@ -1,18 +1,14 @@
-// Every keyboard shortcut, the plain editing keys included: one fixed table
-// the message loop consults before a key is translated.
+// Every keyboard shortcut, the plain editing keys included, as the command
+// table gives them: the message loop consults them before a key is translated.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 
-namespace lumaret {
+#include "app/command_table.h"
 
-namespace modifier {
-inline constexpr std::uint8_t shift = 1;
-inline constexpr std::uint8_t ctrl = 2;
-inline constexpr std::uint8_t alt = 4;
-}  // namespace modifier
+namespace lumaret {
 
 struct ShortcutEntry {
     std::uint16_t command;   // CommandId sent to the main window

@@ -161,6 +161,16 @@ public:
     // pop and unlink.
     UndoHistory& history() { return history_; }
     const UndoHistory& history() const { return history_; }
+    // The first rule of the model that the line table, the line gap or a
+    // line's bytes and terminator break, or null when they keep every one.
+    // Reads lines where they lie, so it changes nothing; test and fuzz
+    // builds run it after every command.
+    const char* check_invariants() const;
+    // Whether the horizontal scroll range reaches past every line at
+    // `tab_size`: null when it does, else the rule broken. Apart from
+    // check_invariants because only the caller knows the tab size in use.
+    const char* check_column_extent(std::int32_t tab_size) const;
+
     // Byte <-> column on the document's lines, cheap on long lines too. It
     // only keeps what it found, so asking through a const document is fine.
     // The document tells it of every change after its observers, so that

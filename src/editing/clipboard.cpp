@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editing/clip_ring.h"
+#include "editing/macro.h"
 #include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
@@ -43,18 +44,43 @@ ByteBlock take_text(DocumentView& editor) {
     return copy_selection(editor);
 }
 
-void put_on_clipboard(DocumentView& editor, ClipRing& ring, const ByteBlock& text) {
+enum class Placing { placed, busy, not_placed };
+
+// Says so in the status bar's first part until a later command opens the
+// clipboard: a box would stop a macro at every step for a clipboard that is
+// usually free again a moment later, and the text it would guard stays put.
+void show_clipboard_busy(DocumentView& editor, bool busy) {
+    if (editor.flags.clipboard_busy_shown == busy) return;
+    editor.flags.clipboard_busy_shown = busy;
+    editor.platform.window.set_status_text(
+        status_message, busy ? u"The clipboard is in use by another program." : status_message_text(editor));
+}
+
+// Placed only when the exact bytes are on the clipboard: in the private block,
+// or as Unicode text when they are too many for that block.
+Placing place_on_open_clipboard(DocumentView& editor, const ByteBlock& text) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
-    if (!session.is_open()) return;
+    show_clipboard_busy(editor, !session.is_open());
+    if (!session.is_open()) return Placing::busy;
     clipboard.empty();
     // A format that cannot be set is left out; the other still goes on.
-    clipboard.set_unicode_text(
+    const bool unicode_set = clipboard.set_unicode_text(
         editor.platform.code_pages.to_wide(text.data, static_cast<std::size_t>(text.size), editor.settings.font_cp));
-    if (text.size <= max_count - static_cast<std::int64_t>(header_size)) {
-        clipboard.set_private_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
-    }
+    const bool fits_block = text.size <= max_count - static_cast<std::int64_t>(header_size);
+    const bool block_set =
+        fits_block && clipboard.set_private_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
+    return block_set || (!fits_block && unicode_set) ? Placing::placed : Placing::not_placed;
+}
+
+// A block the system could not take shows the out-of-memory box, once the
+// clipboard is closed again so that the box does not hold it.
+Placing put_on_clipboard(DocumentView& editor, ClipRing& ring, const ByteBlock& text) {
+    const Placing placing = place_on_open_clipboard(editor, text);
+    if (placing == Placing::busy) return placing;
     add_to_ring(editor, ring, text.data, text.size);
+    if (placing == Placing::not_placed) report_out_of_memory(editor);
+    return placing;
 }
 
 // Replaces the selection by the bytes; empty bytes with no selection would
@@ -62,6 +88,31 @@ void put_on_clipboard(DocumentView& editor, ClipRing& ring, const ByteBlock& tex
 void insert_pasted(DocumentView& editor, const std::uint8_t* bytes, std::int64_t count, bool select_inserted) {
     if (count > max_count || (count == 0 && !has_selection(editor))) return;
     insert_bytes(editor, bytes, static_cast<std::int32_t>(count), paste_options(select_inserted));
+}
+
+// The bytes to paste; false when there are none or the clipboard is held.
+// Another program may put any block under the private format's name: one
+// that does not hold what it claims is passed over for the Unicode text.
+bool read_clipboard(DocumentView& editor, std::vector<std::uint8_t>& pasted) {
+    ClipboardPort& clipboard = editor.platform.clipboard;
+    const ClipboardSession session(clipboard);
+    show_clipboard_busy(editor, !session.is_open());
+    if (!session.is_open()) return false;
+    std::optional<std::vector<std::uint8_t>> block = clipboard.private_block();
+    if (const auto bytes = block ? private_block_bytes(*block) : std::nullopt) {
+        // Kept in place rather than copied: a block can be as large as the document.
+        const auto count = static_cast<std::ptrdiff_t>(bytes->size());
+        const auto header = static_cast<std::ptrdiff_t>(header_size);
+        block->erase(block->begin() + header + count, block->end());
+        block->erase(block->begin(), block->begin() + header);
+        pasted = std::move(*block);
+        return true;
+    }
+    const std::optional<WideString> text = clipboard.unicode_text();
+    if (!text) return false;
+    std::string converted = editor.platform.code_pages.to_bytes(*text, editor.settings.font_cp);
+    pasted.assign(converted.begin(), converted.begin() + static_cast<std::ptrdiff_t>(std::strlen(converted.c_str())));
+    return true;
 }
 
 }  // namespace
@@ -91,26 +142,15 @@ void copy_to_clipboard(DocumentView& editor, ClipRing& ring) {
 }
 
 void paste_from_clipboard(DocumentView& editor, bool select_inserted) {
-    ClipboardPort& clipboard = editor.platform.clipboard;
-    const ClipboardSession session(clipboard);
-    if (!session.is_open()) return;
-    // Another program may put any block under the private format's name: one
-    // that does not hold what it claims is passed over for the Unicode text.
-    // Copying a block too large for memory pastes nothing.
+    std::vector<std::uint8_t> pasted;
+    // The clipboard is closed before the paste, so that an out-of-memory box
+    // never keeps it from other programs.
     try {
-        const std::optional<std::vector<std::uint8_t>> block = clipboard.private_block();
-        const auto bytes = block ? private_block_bytes(*block) : std::nullopt;
-        if (bytes) {
-            insert_pasted(editor, bytes->data(), static_cast<std::int64_t>(bytes->size()), select_inserted);
-        } else if (const std::optional<WideString> text = clipboard.unicode_text()) {
-            std::string converted = editor.platform.code_pages.to_bytes(*text, editor.settings.font_cp);
-            converted.resize(std::strlen(converted.c_str()));
-            insert_pasted(editor, reinterpret_cast<const std::uint8_t*>(converted.data()),
-                          static_cast<std::int64_t>(converted.size()), select_inserted);
-        }
+        if (!read_clipboard(editor, pasted)) return;
     } catch (const std::bad_alloc&) {
-        report_out_of_memory(editor);
+        return report_out_of_memory(editor);
     }
+    insert_pasted(editor, pasted.data(), static_cast<std::int64_t>(pasted.size()), select_inserted);
 }
 
 void cut(DocumentView& editor, ClipRing& ring) {
@@ -119,17 +159,19 @@ void cut(DocumentView& editor, ClipRing& ring) {
     // memory leaves the document, caret and history as they were.
     const ByteBlock text = take_text(editor);
     if (text.data == nullptr) return;
+    // Nothing changes either until the bytes are on the clipboard: a cut
+    // whose copy failed would leave them in the history alone.
+    const Placing placing = put_on_clipboard(editor, ring, text);
+    editor.platform.heap.release(text.data);
+    if (placing != Placing::placed) return;
     UndoGroup group(editor.document.history());
-    bool ready = true;
     if (whole_line && text.size > 0) {
         // Undo of the cut then puts the caret back where it was, not at the
         // start of the line.
-        ready = push_undo_record(editor, 0, UndoCapture::nothing);
-        if (ready) set_selection(editor, 0, editor.selection.caret.line, 0, editor.selection.caret.line + 1);
+        if (!push_undo_record(editor, 0, UndoCapture::nothing)) return;
+        set_selection(editor, 0, editor.selection.caret.line, 0, editor.selection.caret.line + 1);
     }
-    if (ready) put_on_clipboard(editor, ring, text);
-    editor.platform.heap.release(text.data);
-    if (ready && has_selection(editor)) insert_bytes(editor, nullptr, 0, paste_options(false));
+    if (has_selection(editor)) insert_bytes(editor, nullptr, 0, paste_options(false));
 }
 
 void cycle_clipboard_ring(DocumentView& editor, ClipRing& ring) {

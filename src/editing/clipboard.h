@@ -16,14 +16,14 @@ struct DocumentView;
 class ClipRing;
 
 // Copies the selection, or with none the caret line with its terminator, and
-// adds it to the ring. Does nothing while another program holds the
-// clipboard.
+// adds it to the ring. While another program holds the clipboard it does
+// nothing but say so in the status bar, as paste does.
 void copy_to_clipboard(DocumentView& editor, ClipRing& ring);
 // Inserts the clipboard's text in place of the selection; pasting never adds
 // to the ring.
 void paste_from_clipboard(DocumentView& editor, bool select_inserted);
 // Copies, then deletes what was copied; with no selection that is the caret
-// line. It deletes even when the clipboard cannot be opened: undo has the text.
+// line. Nothing is deleted unless the bytes reached the clipboard.
 void cut(DocumentView& editor, ClipRing& ring);
 // Pastes the newest ring entry and leaves it selected; when the selection is
 // what the previous step pasted, the ring turns first so that an older entry

@@ -1,9 +1,9 @@
 // The registry entries by which the shell opens files with the program: the
 // key and value names, the three file types it can take over, and the texts
-// built from the executable's path, each cut to fit a fixed MAX_PATH buffer.
+// built from the executable's path. They are never cut: a program installed
+// deeper than MAX_PATH gets a command that names it whole, as a cut one
+// would start nothing or some other program.
 #pragma once
-
-#include <cstddef>
 
 #include "platform/types.h"
 
@@ -33,9 +33,6 @@ inline constexpr FileAssociation file_associations[] = {
     {u".ini", u"Configuration Settings"},
     {u".nfo", u"Info File"},
 };
-
-// Built texts hold at most this many characters; longer ones are cut.
-inline constexpr std::size_t max_shell_text_length = 259;
 
 // The quoted path, a space and the quoted file argument.
 WideString open_command(const WideString& executable_path);

@@ -67,12 +67,21 @@ PixelPoint keyboard_menu_point(const DocumentView& editor);
 // left the origin, and should be put back there so it seems to stand still.
 bool pan_view(DocumentView& editor, PixelPoint origin, PixelPoint pointer);
 
-// Lines or columns per wheel notch: the system's setting, 3 when it is below
-// 1 (the page-per-notch setting among them), at most a page.
+// Lines or columns per wheel notch: the system's setting, a page for the
+// page-per-notch setting (-1), 3 for other settings below 1, at most a page.
 int wheel_step(int setting, int page);
-// Wheel turns by `delta` (120 a notch, less on fine-grained wheels). A
-// partial notch is dropped, not carried over to the next turn.
-void wheel_scroll(DocumentView& editor, int delta);
-void horizontal_wheel_scroll(DocumentView& editor, int delta);
+
+// What each wheel turned by less than a line or column so far, in 1/120ths
+// of one, kept until later turns in the same direction make it whole.
+struct WheelCarry {
+    std::int64_t vertical = 0;
+    std::int64_t horizontal = 0;
+};
+
+// Wheel turns by `delta` (120 a notch, less on touchpads and fine-grained
+// wheels). Small deltas add up through the carry, so that a notch of 120
+// made of four turns of 30 scrolls what one notch does.
+void wheel_scroll(DocumentView& editor, WheelCarry& carry, int delta);
+void horizontal_wheel_scroll(DocumentView& editor, WheelCarry& carry, int delta);
 
 }  // namespace lumaret

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document/line.h"
+#include "document/line_table.h"
 
 namespace lumaret {
 
@@ -16,5 +17,10 @@ struct Selection {
     TextPos start;
     TextPos end;
 };
+
+// The first rule the selection breaks on `lines`, or null: the caret, the
+// anchor and a selection's ends lie on lines, at a column of at least 0, and
+// a selection starts before it ends. Columns past a line's end are allowed.
+const char* check_invariants(const Selection& selection, const LineTable& lines);
 
 }  // namespace lumaret

@@ -64,6 +64,15 @@ else
   pass "lumaret.exe is static and stripped, with no link time"
 fi
 
+# What the loader reads before the program's first line, as shipped: the
+# static imports searched in System32 only, each of them a KnownDLL, and the
+# common controls and dialogs delay-loaded.
+if loading=$(python3 tools/pe_loading.py check "$exe" 2>&1); then
+  pass "lumaret.exe takes its imports from System32 only"
+else
+  fail "lumaret.exe may load a DLL from beside itself: $loading"
+fi
+
 # Version texts as the program stores them, in UTF-16.
 texts=$(x86_64-w64-mingw32-strings -el "$exe")
 missing=()

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/editor_invariants.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
 #include "automation/glyph_text.h"
@@ -79,6 +81,13 @@ std::string long_line_from(const std::string& bytes, bool gap) {
     std::string line;
     while (line.size() < length) line += unit;
     return line + "\r\n" + bytes;
+}
+
+// The executor checks the editor after every call, those a macro plays
+// included; a broken rule fails the input there, naming the call.
+void fail_input(const Editor&, std::int32_t code, const char* rule) {
+    std::fprintf(stderr, "after action %d:\n", static_cast<int>(code));
+    require(false, rule);
 }
 
 void run(Editor& editor, std::int32_t code, const std::string& payload) {
@@ -242,6 +251,7 @@ void exhaust(Editor& editor, bool undoing) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lumaret;
     using namespace lumaret::fuzzing;
+    set_broken_rule_report(&fail_input);
     testing::FakePorts ports;
     testing::MemoryFiles files;
     Editor editor(ports.with(files));

@@ -20,11 +20,7 @@ namespace {
 using testing::document_bytes;
 using testing::TempDir;
 
-class InlineWork : public BackgroundWork {
-public:
-    void post(std::function<void()> work) override { work(); }
-    void wait() override {}
-};
+using testing::InlineWork;
 
 void act(Editor& editor, ActionCode code, const std::string& bytes = {}) {
     execute_action(editor, code, reinterpret_cast<const std::uint8_t*>(bytes.data()),

@@ -230,22 +230,57 @@ TEST_F(Clipboard, CycleOverOtherSelectedTextReplacesItWithoutTurning) {
     EXPECT_EQ(picture(), "[other|");
 }
 
-TEST_F(Clipboard, AClipboardHeldElsewhereStopsCopyAndPasteButNotTheCutsDelete) {
-    clipboard().unicode = u"theirs";
-    clipboard().held_by_another_program = true;
-    load("a[bc|d");
-    run(ActionCode::copy);
-    run(ActionCode::paste);
-    EXPECT_EQ(picture(), "a[bc|d");
-    EXPECT_TRUE(ring().empty());
+TEST_F(Clipboard, AClipboardHeldElsewhereChangesNothingAndSaysSo) {
+    const std::string busy = "The clipboard is in use by another program.";
+    struct Case {
+        const char* name;
+        ActionCode code;
+        std::string before;
+    };
+    const Case cases[] = {
+        {"copy", ActionCode::copy, "a[bc|d"},
+        {"paste", ActionCode::paste, "a[bc|d"},
+        {"cut of a selection", ActionCode::cut, "a[bc|d"},
+        {"cut of the caret line", ActionCode::cut, "ab\nc|d\nef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clipboard().unicode = u"theirs";
+        clipboard().held_by_another_program = true;
+        load(c.before);
+        fixture.fake.window.status.clear();
+        const std::vector<std::string> ring_before = ring();
+        const int closes_before = clipboard().closes;
+        run(c.code);
+        EXPECT_EQ(picture(), c.before);
+        EXPECT_FALSE(editor().document.modified());
+        EXPECT_TRUE(editor().document.history().undo_list.empty());
+        EXPECT_EQ(ring(), ring_before);
+        EXPECT_EQ(clipboard().unicode, WideString(u"theirs"));
+        EXPECT_EQ(fixture.fake.window.status[status_message], busy);
+        // An open that failed is not closed: the clipboard is another program's.
+        EXPECT_EQ(clipboard().closes, closes_before);
 
-    run(ActionCode::cut);
-    EXPECT_EQ(picture(), "a|d");
-    EXPECT_EQ(clipboard().unicode, WideString(u"theirs"));
-    run(ActionCode::undo);
-    EXPECT_EQ(picture(), "a[bc|d");
-    // An open that failed is not closed: the clipboard is another program's.
-    EXPECT_EQ(clipboard().closes, 0);
+        // The message goes with the next command that opens the clipboard.
+        clipboard().held_by_another_program = false;
+        run(ActionCode::copy);
+        EXPECT_EQ(fixture.fake.window.status[status_message], "");
+    }
+}
+
+TEST_F(Clipboard, ACutWhoseBytesTheSystemRefusesKeepsTheDocument) {
+    clipboard().refuses_blocks = true;
+    for (const std::string before : {"a[bc|d", "ab\nc|d\nef"}) {
+        SCOPED_TRACE(before);
+        load(before);
+        fixture.fake.messages.shown.clear();
+        run(ActionCode::cut);
+        EXPECT_EQ(picture(), before);
+        EXPECT_TRUE(editor().document.history().undo_list.empty());
+        ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
+        EXPECT_EQ(fixture.fake.messages.shown[0].caption, "Out Of Memory");
+        EXPECT_FALSE(clipboard().is_open);
+    }
 }
 
 TEST_F(Clipboard, APrivateBlockThatDoesNotHoldWhatItClaimsIsPassedOver) {

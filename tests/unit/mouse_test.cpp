@@ -223,20 +223,24 @@ struct WheelCase {
     const char* what;
     int setting;
     int lines_high;
-    int delta;
-    int moved;  // positive: down the document
+    std::vector<int> deltas;  // one wheel message each
+    int moved;                // positive: down the document
 };
 
 const WheelCase wheel_turns[] = {
-    {"a notch toward the user", 3, 25, -120, 3},
-    {"a notch away from the user", 3, 25, 120, -3},
-    {"two notches at once", 3, 25, -240, 6},
-    {"a window only 2 lines high", 3, 2, -120, 2},
-    {"a high-resolution quarter notch", 3, 25, 30, 0},
-    {"three quarters of a notch", 3, 25, -90, 2},
-    {"a page per notch", -1, 25, -120, 3},
-    {"a setting of 0", 0, 25, -120, 3},
-    {"a setting of 1", 1, 25, -120, 1},
+    {"a notch toward the user", 3, 25, {-120}, 3},
+    {"a notch away from the user", 3, 25, {120}, -3},
+    {"two notches at once", 3, 25, {-240}, 6},
+    {"a window only 2 lines high", 3, 2, {-120}, 2},
+    {"a touchpad's quarter notch", 3, 25, {30}, 0},
+    {"four quarter notches make a notch", 3, 25, {30, 30, 30, 30}, -3},
+    {"three quarters of a notch", 3, 25, {-90}, 2},
+    {"thirds of lines add up", 3, 25, {-90, -90, -60}, 6},
+    {"a turn back starts afresh", 3, 25, {-100, 80}, 0},
+    {"a page per notch", -1, 25, {-120}, 25},
+    {"a page per notch in two halves", -1, 25, {-60, -60}, 25},
+    {"a setting of 0", 0, 25, {-120}, 3},
+    {"a setting of 1", 1, 25, {-120}, 1},
 };
 
 TEST_F(Mouse, TheWheelScrollsTheSystemsLinesPerNotchAtMostAPage) {
@@ -248,7 +252,8 @@ TEST_F(Mouse, TheWheelScrollsTheSystemsLinesPerNotchAtMostAPage) {
         ASSERT_EQ(get_vscroll_page(editor()), c.lines_high);
         window().wheel_lines = c.setting;
         set_vscroll_pos(editor(), 50);
-        wheel_scroll(editor(), c.delta);
+        WheelCarry carry;
+        for (const int delta : c.deltas) wheel_scroll(editor(), carry, delta);
         EXPECT_EQ(get_vscroll_pos(editor()), 50 + c.moved);
     }
 }
@@ -256,12 +261,18 @@ TEST_F(Mouse, TheWheelScrollsTheSystemsLinesPerNotchAtMostAPage) {
 TEST_F(Mouse, TheHorizontalWheelScrollsTheSystemsCharactersPerNotch) {
     load(testing::block_text(10, 300));
     set_hscroll_pos(editor(), 200);
+    WheelCarry carry;
     window().wheel_chars = 4;
-    horizontal_wheel_scroll(editor(), 120);
+    horizontal_wheel_scroll(editor(), carry, 120);
     EXPECT_EQ(get_hscroll_pos(editor()), 204);
+    // The horizontal wheel carries its own part: the vertical one's stays.
+    carry.vertical = 90;
+    for (int turn = 0; turn < 3; ++turn) horizontal_wheel_scroll(editor(), carry, 20);
+    EXPECT_EQ(get_hscroll_pos(editor()), 206);
+    EXPECT_EQ(carry.vertical, 90);
     window().wheel_chars = 1000;
-    horizontal_wheel_scroll(editor(), -120);
-    EXPECT_EQ(get_hscroll_pos(editor()), 204 - get_hscroll_page(editor()));
+    horizontal_wheel_scroll(editor(), carry, -120);
+    EXPECT_EQ(get_hscroll_pos(editor()), 206 - get_hscroll_page(editor()));
 }
 
 struct PanCase {

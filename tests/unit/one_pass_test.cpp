@@ -169,9 +169,9 @@ std::int32_t expect_same_replace_all(const std::function<void(EditorFixture&)>& 
     EditorFixture fast;
     EditorFixture reference;
     for (EditorFixture* f : {&fast, &reference}) {
-        load(*f);
         Editor& e = f->editor;
         e.settings.tab_size = start.tab_size;
+        load(*f);
         if (start.saved) {
             // The saved mark on the record before the group must stay put.
             run(e, ActionCode::type_text, "b");
@@ -411,8 +411,8 @@ TEST(OnePass, IndentAgreesWithAnEditALine) {
         EditorFixture reference;
         for (EditorFixture* f : {&fast, &reference}) {
             Editor& e = f->editor;
-            testing::make_document(*f, bytes);
             e.settings.tab_size = tab_size;
+            testing::make_document(*f, bytes);
             if (saved) {
                 run(e, ActionCode::type_text, "b");
                 note_saved_state(e);

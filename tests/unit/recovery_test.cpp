@@ -31,11 +31,7 @@ using testing::narrow;
 using testing::TempDir;
 
 // Does each piece of work as it is posted.
-class InlineWork : public BackgroundWork {
-public:
-    void post(std::function<void()> work) override { work(); }
-    void wait() override {}
-};
+using testing::InlineWork;
 
 void act(Editor& editor, ActionCode code, const std::string& bytes = {}) {
     execute_action(editor, static_cast<std::int32_t>(code), reinterpret_cast<const std::uint8_t*>(bytes.data()),

@@ -19,11 +19,7 @@ using testing::TempDir;
 constexpr char reason[] = "Lumaret has unsaved changes.";
 constexpr char warning[] = "Recovery data cannot be written: save your work.";
 
-class InlineWork : public BackgroundWork {
-public:
-    void post(std::function<void()> work) override { work(); }
-    void wait() override {}
-};
+using testing::InlineWork;
 
 void act(Editor& editor, ActionCode code, const std::string& bytes = {}) {
     execute_action(editor, static_cast<std::int32_t>(code), reinterpret_cast<const std::uint8_t*>(bytes.data()),

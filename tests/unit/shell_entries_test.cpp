@@ -14,13 +14,11 @@ TEST(ShellEntries, NamesAndCommandsBuiltFromThePath) {
     EXPECT_EQ(prog_id_command_key(u".ini"), u"Lumaret.ini\\shell\\open\\command");
 }
 
-TEST(ShellEntries, ABuiltTextIsCutAt259Characters) {
-    const WideString exe = u"C:\\" + WideString(250, u'a') + u".exe";  // 257 characters
-    const WideString command = open_command(exe);
-    EXPECT_EQ(command.size(), 259u);
-    EXPECT_EQ(command, u"\"" + exe + u"\"");
-    EXPECT_EQ(default_icon(exe), exe + u", ");
-    EXPECT_EQ(prog_id_command_key(WideString(260, u'x')).size(), 259u);
+// A cut command would name no program, or some other one, and lose "%1".
+TEST(ShellEntries, ADeepProgramPathIsKeptWhole) {
+    const WideString exe = u"C:\\" + WideString(300, u'a') + u"\\lumaret.exe";
+    EXPECT_EQ(open_command(exe), u"\"" + exe + u"\" \"%1\"");
+    EXPECT_EQ(default_icon(exe), exe + u", 1");
 }
 
 }  // namespace

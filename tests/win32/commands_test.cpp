@@ -198,10 +198,14 @@ TEST(Commands, TheClipboardIsLetGoAfterEveryUseAndAHolderElsewhereStopsCopyAndPa
         send_key(w, 'V', {VK_CONTROL});
         EXPECT_EQ(editor.document.lines()[0]->length, 2);
         send_key(w, 'A', {VK_CONTROL});
-        // Copy gives up after its few retries instead of waiting for the holder.
+        // Copy gives up after its retries instead of waiting for the holder,
+        // and says why; a cut then leaves the selection where it is.
         const ULONGLONG before = GetTickCount64();
         SendMessageW(w.main_window, WM_COMMAND, command::copy, 0);
         EXPECT_LT(GetTickCount64() - before, 5000u);
+        EXPECT_EQ(status_text(w.status_bar, 0), L"The clipboard is in use by another program.");
+        send_key(w, 'X', {VK_CONTROL});
+        EXPECT_EQ(editor.document.lines()[0]->length, 2);
     }
     // The copy that found the clipboard held left the earlier text there.
     send_key(w, VK_END);
@@ -221,7 +225,8 @@ TEST(Commands, CopyOutlastsAClipboardHeldElsewhereForAMoment) {
     pump_messages();
     send_key(w, 'A', {VK_CONTROL});
     {
-        ClipboardHeldElsewhere holder(std::chrono::milliseconds(30));
+        // Clipboard tools have been seen to hold it for 300 ms.
+        ClipboardHeldElsewhere holder(std::chrono::milliseconds(300));
         ASSERT_TRUE(holder.held());
         SendMessageW(w.main_window, WM_COMMAND, command::copy, 0);
     }

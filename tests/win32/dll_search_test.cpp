@@ -1,6 +1,6 @@
 // A DLL lying beside the program, as in a downloads folder, never runs in
 // place of the system's own: a copy of the program starts beside a planted
-// uxtheme.dll that leaves a marker file when it is loaded.
+// DLL of a system name that leaves a marker file when it is loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,33 +91,72 @@ bool run_until_window(const std::wstring& exe, const std::wstring& folder) {
     return search.found != nullptr;
 }
 
-// The program and the common controls both load uxtheme by name as they
-// start; the controls do so from their DllMain, so they must not load with
-// the program but at their first call.
-TEST(DllSearch, AUxthemeDllBesideTheProgramNeverRuns) {
+TEST(DllSearch, ThePlantedDllLeavesItsMarkerWhenLoaded) {
     TempFolder folder;
-    const std::wstring built = own_folder();
-    const std::wstring planted = folder.path(L"uxtheme.dll");
-    // A name of its own, so that no other run of the program gets the override.
-    const std::wstring program = L"lumaret-beside-planted-dll.exe";
-    ASSERT_TRUE(copy_file(built + L"\\lumaret.exe", folder.path(program)));
-    ASSERT_TRUE(copy_file(built + L"\\planted_dll.dll", planted));
-
-    // The planted DLL does leave its marker whenever something loads it.
-    // Under another name, as Wine would hand this process its own uxtheme.
+    // Under a name of its own, as Wine would hand this process its own DLL
+    // of a system name.
     const std::wstring control = folder.path(L"control.dll");
-    ASSERT_TRUE(copy_file(planted, control));
+    ASSERT_TRUE(copy_file(own_folder() + L"\\planted_dll.dll", control));
     HMODULE loaded = LoadLibraryW(control.c_str());
     ASSERT_NE(loaded, nullptr);
     FreeLibrary(loaded);
-    ASSERT_TRUE(exists(folder.path(marker_name)));
-    ASSERT_TRUE(DeleteFileW(folder.path(marker_name).c_str()));
+    EXPECT_TRUE(exists(folder.path(marker_name)));
+}
 
-    const PreferDllOnSearchPath prefer_planted(program, L"uxtheme");
+bool running_under_wine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+struct PlantedName {
+    const wchar_t* dll;
+    // Wine takes it from beside the program: its loader has no KnownDLLs,
+    // ignores the DependentLoadFlags that keep the program's own imports in
+    // System32, and searches the imports of its own system DLLs from the
+    // program's folder first. Windows takes these from System32 always.
+    bool wine_loads;
+};
+
+// The program's own imports, the DLLs those pull in as they load, and those
+// it loads at run time: a DLL of any of these names beside the program must
+// stay unloaded through its start.
+class PlantedDll : public ::testing::TestWithParam<PlantedName> {};
+
+TEST_P(PlantedDll, BesideTheProgramNeverRuns) {
+    const std::wstring dll = GetParam().dll;
+    if (GetParam().wine_loads && running_under_wine())
+        GTEST_SKIP() << "Wine loads this name from beside the program; only Windows can show it stays unloaded";
+    TempFolder folder;
+    // A name of its own, so that no other run of the program gets the override.
+    const std::wstring program = L"lumaret-beside-" + dll + L".exe";
+    ASSERT_TRUE(copy_file(own_folder() + L"\\lumaret.exe", folder.path(program)));
+    ASSERT_TRUE(copy_file(own_folder() + L"\\planted_dll.dll", folder.path(dll + L".dll")));
+
+    const PreferDllOnSearchPath prefer_planted(program, dll.c_str());
     ASSERT_TRUE(prefer_planted.set());
-    ASSERT_TRUE(run_until_window(folder.path(program), folder.path(L"")));
+    // A program that cannot start has loaded the planted DLL in place of one
+    // whose functions it needs.
+    EXPECT_TRUE(run_until_window(folder.path(program), folder.path(L"")));
     EXPECT_FALSE(exists(folder.path(marker_name)));
 }
+
+// The program's static imports, then what Wine's system DLLs import, then
+// the DLLs loaded later: the common controls and dialogs at their first call,
+// and what the program itself loads from System32.
+const PlantedName planted_names[] = {
+    {L"advapi32", true},  {L"gdi32", true},      {L"kernel32", true}, {L"msvcrt", true},
+    {L"ole32", true},     {L"oleaut32", true},   {L"shell32", true},  {L"user32", true},
+    {L"combase", true},   {L"kernelbase", true}, {L"ucrtbase", true}, {L"win32u", true},
+    {L"rpcrt4", true},    {L"sechost", true},    {L"imm32", true},    {L"shcore", true},
+    {L"shlwapi", true},   {L"version", true},    {L"msimg32", true},  {L"comctl32", false},
+    {L"comdlg32", false}, {L"uxtheme", false},   {L"dwmapi", false},  {L"uiautomationcore", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(DllSearch, PlantedDll, ::testing::ValuesIn(planted_names),
+                         [](const ::testing::TestParamInfo<PlantedName>& info) {
+                             const std::wstring name = info.param.dll;
+                             return std::string(name.begin(), name.end());
+                         });
 
 TEST(DllSearch, OptionalLibrariesComeFromSystem32Only) {
     // The planted DLL lies beside this test program, where a plain search by

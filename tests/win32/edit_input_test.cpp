@@ -100,6 +100,30 @@ TEST_F(EditInput, PostedCharacterMessagesAreTypedAndControlCharactersAreNot) {
     EXPECT_EQ(document_bytes(editor()).substr(0, 5), "\x82\talp");
 }
 
+// The emoji panel types a character outside the basic plane as two units,
+// each its own character message.
+TEST_F(EditInput, ASurrogatePairIsTypedAsOneCharacter) {
+    const wchar_t pair[] = L"\xD83D\xDE00";
+    char in_437[8]{};
+    const int length = WideCharToMultiByte(437, 0, pair, 2, in_437, sizeof in_437, nullptr, nullptr);
+    ASSERT_GT(length, 0);
+    struct Case {
+        std::int32_t font_cp;
+        std::string bytes;
+    };
+    const Case cases[] = {{437, std::string(in_437, static_cast<std::size_t>(length))}, {65001, "\xF0\x9F\x98\x80"}};
+    std::string typed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font_cp);
+        editor().settings.font_cp = c.font_cp;
+        type_unicode(pair[0]);
+        type_unicode(pair[1]);
+        pump_messages();
+        typed += c.bytes;
+        EXPECT_EQ(document_bytes(editor()).substr(0, typed.size() + 3), typed + "alp");
+    }
+}
+
 TEST_F(EditInput, AClickPlacesTheCaretAndAShiftClickSelects) {
     click_at(3, 0);
     EXPECT_EQ(editor().selection.caret, (TextPos{3, 0}));
@@ -223,9 +247,13 @@ TEST_F(EditInput, TheWheelScrollsTheSystemsLinesPerNotch) {
     send_mouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
     pump_messages();
     EXPECT_EQ(get_vscroll_pos(editor()), static_cast<int>(lines));
+    // A touchpad's small turns add up to a notch.
     send_mouse(MOUSEEVENTF_WHEEL, 30);
     pump_messages();
     EXPECT_EQ(get_vscroll_pos(editor()), static_cast<int>(lines));
+    for (int turn = 0; turn < 3; ++turn) send_mouse(MOUSEEVENTF_WHEEL, 30);
+    pump_messages();
+    EXPECT_EQ(get_vscroll_pos(editor()), 0);
 }
 
 TEST_F(EditInput, TheMiddleButtonPansOneLinePerPixelAndKeepsThePointerStill) {

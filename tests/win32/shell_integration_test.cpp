@@ -148,22 +148,26 @@ TEST_F(ShellIntegrationTest, AHandlerThatCannotBeReadIsKeptAsAnEmptyOne) {
         void (*prepare)();
         bool key_left;
         std::optional<std::wstring> handler_left;
+        std::wstring backup_kept = L"";
     };
+    const std::wstring deep_handler(300, L'x');
     const Case cases[] = {
         {"no key", [] {}, false, std::nullopt},
         {"a key without a default value",
          [] { write_value(Classes::user, extension, L"Content Type", REG_SZ, L"text/plain"); }, true, std::nullopt},
         {"a default value of another type", [] { write_value(Classes::user, extension, nullptr, REG_BINARY, L"ab"); },
          true, L""},
+        // Read whole, it comes back whole.
         {"a default value over 260 characters",
-         [] { write_value(Classes::user, extension, nullptr, REG_SZ, std::wstring(300, L'x')); }, true, L""},
+         [] { write_value(Classes::user, extension, nullptr, REG_SZ, std::wstring(300, L'x')); }, true, deep_handler,
+         deep_handler},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         delete_key(Classes::user, extension);
         c.prepare();
         associate_extension(extension, L"Test Document");
-        EXPECT_EQ(read_string_value(Classes::user, extension, backup), L"");
+        EXPECT_EQ(read_string_value(Classes::user, extension, backup), c.backup_kept);
         EXPECT_TRUE(is_extension_associated(extension));
         unassociate_extension(extension);
         EXPECT_EQ(key_exists(Classes::user, extension), c.key_left);

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/document_session.h"
@@ -23,14 +25,33 @@ std::int32_t run_with_path(Editor& editor, ActionCode code, const wchar_t* path)
     return execute_action(editor, code, bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
 
-OPENFILENAMEW file_dialog(HWND owner, wchar_t* path) {
+// Room for the longest path Windows knows, so that a deep one never fails
+// the dialog with FNERR_BUFFERTOOSMALL.
+constexpr std::size_t path_room = 32768;
+
+// Shows the dialog starting at the document's file, or with an empty name
+// when the dialog refuses that one (FNERR_INVALIDFILENAME: a name the
+// dialog's own checks reject). The chosen path, or none when cancelled or
+// the dialog failed.
+std::optional<WideString> run_file_dialog(Editor& editor, OPENFILENAMEW dialog, BOOL(WINAPI* show)(OPENFILENAMEW*)) {
+    std::vector<wchar_t> path(path_room, L'\0');
+    const std::optional<WideString>& file = editor.document.file_path();
+    if (file && file->size() < path_room) std::copy(file->begin(), file->end(), path.begin());
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    if (show(&dialog)) return from_wide(path.data());
+    if (CommDlgExtendedError() != FNERR_INVALIDFILENAME || path[0] == L'\0') return std::nullopt;
+    path[0] = L'\0';
+    if (show(&dialog)) return from_wide(path.data());
+    return std::nullopt;
+}
+
+OPENFILENAMEW file_dialog(HWND owner) {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = L"All Files (*.*)\0*.*\0";
     dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = MAX_PATH;
     return dialog;
 }
 
@@ -38,24 +59,26 @@ OPENFILENAMEW file_dialog(HWND owner, wchar_t* path) {
 
 void open_dialog(Editor& editor, HWND owner) {
     if (!confirm_discard_changes(editor)) return;
-    wchar_t path[MAX_PATH] = L"";
-    if (editor.document.file_path()) lstrcpynW(path, wide_ptr(*editor.document.file_path()), MAX_PATH);
-    OPENFILENAMEW dialog = file_dialog(owner, path);
+    OPENFILENAMEW dialog = file_dialog(owner);
     dialog.lpstrTitle = L"Open";
-    dialog.Flags = OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
-    if (GetOpenFileNameW(&dialog)) run_with_path(editor, ActionCode::open_path, path);
+    // Lumaret opens every file the same way, so the read-only box would be a
+    // choice that changes nothing.
+    dialog.Flags = OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING;
+    if (const std::optional<WideString> path = run_file_dialog(editor, dialog, GetOpenFileNameW)) {
+        run_with_path(editor, ActionCode::open_path, wide_ptr(*path));
+    }
 }
 
 bool save_as_dialog(Editor& editor, HWND owner, bool direct) {
-    wchar_t path[MAX_PATH] = L"";
-    if (editor.document.file_path()) lstrcpynW(path, wide_ptr(*editor.document.file_path()), MAX_PATH);
-    OPENFILENAMEW dialog = file_dialog(owner, path);
+    OPENFILENAMEW dialog = file_dialog(owner);
     dialog.lpstrTitle = L"Save As";
     dialog.lpstrDefExt = L"txt";
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
                    OFN_ENABLESIZING;
-    if (!GetSaveFileNameW(&dialog)) return false;
-    return run_with_path(editor, direct ? ActionCode::save_direct_as_path : ActionCode::save_as_path, path) == 1;
+    const std::optional<WideString> path = run_file_dialog(editor, dialog, GetSaveFileNameW);
+    if (!path) return false;
+    return run_with_path(editor, direct ? ActionCode::save_direct_as_path : ActionCode::save_as_path,
+                         wide_ptr(*path)) == 1;
 }
 
 }  // namespace lumaret::win32

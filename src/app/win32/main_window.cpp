@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <vector>
+
 #include "app/commands.h"
 #include "app/document_session.h"
 #include "app/executor.h"
@@ -128,12 +130,21 @@ void on_dpi_changed(HWND window, MainWindowContext& context, int dpi, const RECT
     editor.platform.window.invalidate_all();
 }
 
+// The first file's path, sized by the call's own answer of its length, since
+// a dropped path may be longer than MAX_PATH; empty when none can be read.
+WideString dropped_path(HDROP drop) {
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return {};
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);  // without its NUL
+    if (length == 0) return {};
+    std::vector<wchar_t> path(length + 1, L'\0');
+    if (DragQueryFileW(drop, 0, path.data(), length + 1) == 0) return {};
+    return from_wide(path.data());
+}
+
 void on_drop_files(MainWindowContext& context, HDROP drop) {
-    wchar_t path[MAX_PATH] = L"";
-    const bool have_file =
-        DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) > 0 && DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
+    const WideString path = dropped_path(drop);
     DragFinish(drop);
-    if (have_file && confirm_discard_changes(context.editor)) load_file(context.editor, from_wide(path));
+    if (!path.empty() && confirm_discard_changes(context.editor)) load_file(context.editor, path);
 }
 
 // The settings keep the window's place and size as they are while it is

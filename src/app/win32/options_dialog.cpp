@@ -6,6 +6,7 @@
 
 #include "app/editor.h"
 #include "app/win32/options_pages.h"
+#include "platform/win32/long_paths.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_classes_registry.h"
 #include "platform/win32/win32_message_box.h"
@@ -20,12 +21,7 @@ namespace {
 
 // The registration checks compare with this path exactly, so a moved program
 // shows as not registered.
-WideString executable_path() {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    path[MAX_PATH - 1] = L'\0';
-    return from_wide(path);
-}
+WideString executable_path() { return module_path(nullptr); }
 
 void create_buttons(const DialogHost& host, HWND dialog, const DpiScale& scale) {
     create_control(host, dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK,

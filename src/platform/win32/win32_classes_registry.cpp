@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <vector>
+
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 
@@ -39,16 +41,30 @@ std::optional<WideString> Win32ClassesRegistry::read_string(ClassesRoot root, co
                                                             const WideString& name) {
     RegistryKey handle = open_for_reading(root, key);
     if (!handle) return std::nullopt;
-    wchar_t value[MAX_PATH + 1] = L"";  // one more for a terminator the stored value may lack
+    // The first call tells the size; a value that grows between the calls
+    // answers ERROR_MORE_DATA with its new size. A handler of any length is
+    // read whole, so that it comes back whole when the association goes.
     DWORD type = 0;
-    DWORD size = MAX_PATH * sizeof(wchar_t);
-    if (RegQueryValueExW(handle.get(), value_name(name), nullptr, &type, reinterpret_cast<BYTE*>(value), &size) !=
-        ERROR_SUCCESS) {
+    DWORD size = 0;
+    if (RegQueryValueExW(handle.get(), value_name(name), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
-    value[size / sizeof(wchar_t)] = L'\0';
-    return from_wide(value);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+        // One more unit for a terminator the stored value may lack.
+        std::vector<wchar_t> value(size / sizeof(wchar_t) + 1, L'\0');
+        DWORD got = size;
+        const LSTATUS status = RegQueryValueExW(handle.get(), value_name(name), nullptr, &type,
+                                                reinterpret_cast<BYTE*>(value.data()), &got);
+        if (status == ERROR_MORE_DATA) {
+            size = got;
+            continue;
+        }
+        if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
+        value[got / sizeof(wchar_t)] = L'\0';
+        return from_wide(value.data());
+    }
+    return std::nullopt;
 }
 
 ErrorCode Win32ClassesRegistry::write_string(ClassesRoot root, const WideString& key, const WideString& name,

@@ -6,9 +6,10 @@ namespace lumaret::win32 {
 namespace {
 
 // Clipboard history, remote desktop, password managers and office programs
-// hold the clipboard for a moment after each change; about 100 ms of retries
-// outlast them without making a held clipboard freeze the window.
-constexpr int open_retries = 10;
+// hold the clipboard for a moment after each change, some for a few hundred
+// milliseconds; half a second of retries outlasts most of them and is as long
+// as a command may freeze the window before it says the clipboard is busy.
+constexpr ULONGLONG open_deadline_ms = 500;
 constexpr DWORD pause_between_opens_ms = 10;
 
 // A movable global block holding `bytes`. The clipboard owns it once
@@ -30,14 +31,18 @@ bool set_block(UINT format, const void* data, std::size_t bytes) {
 
 void Win32Clipboard::register_private_format() { private_format_ = RegisterClipboardFormatW(L"LUMARET"); }
 
+// OpenClipboard fails while another window has the clipboard open and
+// Windows queues no one: the way is to try again, here until the deadline,
+// counted from the first try so that slow failing calls count too.
 bool Win32Clipboard::open() {
-    for (int retry = 0; retry <= open_retries; ++retry) {
-        if (retry > 0) Sleep(pause_between_opens_ms);
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
         opened_.emplace(owner_);
         if (opened_->is_open()) return true;
         opened_.reset();
+        if (GetTickCount64() - start >= open_deadline_ms) return false;
+        Sleep(pause_between_opens_ms);
     }
-    return false;
 }
 
 void Win32Clipboard::close() { opened_.reset(); }

@@ -16,7 +16,8 @@ public:
     void register_private_format();
     void set_owner(HWND owner) { owner_ = owner; }
 
-    // Tries again for about 100 ms while another program holds the clipboard.
+    // Tries again for up to half a second while another program holds the
+    // clipboard.
     bool open() override;
     void close() override;
     void empty() override;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/win32/long_paths.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
@@ -31,9 +32,9 @@ constexpr DWORD kept_attribute_bits =
 // Wine's ReplaceFileW renames without merging the attributes; putting them
 // back keeps a hidden file hidden there too.
 void restore_attributes(const WideString& path, DWORD before) {
-    const DWORD now = GetFileAttributesW(wide_ptr(path));
+    const DWORD now = GetFileAttributesW(wide_ptr(system_path(path)));
     if (now == INVALID_FILE_ATTRIBUTES || (now & kept_attribute_bits) == (before & kept_attribute_bits)) return;
-    SetFileAttributesW(wide_ptr(path), (now & ~kept_attribute_bits) | (before & kept_attribute_bits));
+    SetFileAttributesW(wide_ptr(system_path(path)), (now & ~kept_attribute_bits) | (before & kept_attribute_bits));
 }
 
 // What GetFinalPathNameByHandleW answers, in the form a user reads where it
@@ -72,7 +73,9 @@ DWORD own_attributes(DWORD existing) {
 
 }  // namespace
 
-OpenResult Win32Files::open_for_reading(const WideString& path) {
+OpenResult Win32Files::open_for_reading(const WideString& given) {
+    // A dropped or chosen file may lie deeper than MAX_PATH.
+    const WideString path = system_path(given);
     HANDLE handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     // Systems that do not know FILE_SHARE_DELETE refuse it as a bad parameter.
@@ -90,14 +93,15 @@ void* Win32Files::create_file(const wchar_t* path, std::uint32_t access, std::ui
 
 OpenResult Win32Files::create_for_writing(const WideString& path) {
     constexpr DWORD access = GENERIC_READ | GENERIC_WRITE;
-    const DWORD existing = GetFileAttributesW(wide_ptr(path));
+    const DWORD existing = GetFileAttributesW(wide_ptr(system_path(path)));
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        HANDLE handle =
-            create_file(wide_ptr(path), access, FILE_SHARE_READ, TRUNCATE_EXISTING, own_attributes(existing));
+        HANDLE handle = create_file(wide_ptr(system_path(path)), access, FILE_SHARE_READ, TRUNCATE_EXISTING,
+                                    own_attributes(existing));
         // A file removed since its attributes were read is made anew below.
         if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND) return opened(handle);
     }
-    return opened(create_file(wide_ptr(path), access, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    return opened(
+        create_file(wide_ptr(system_path(path)), access, FILE_SHARE_READ, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
 }
 
 ErrorCode Win32Files::size(FileHandle file, std::uint64_t& bytes) {
@@ -122,8 +126,8 @@ ErrorCode Win32Files::stamp(FileHandle file, FileStamp& stamp) {
 // No access rights asked, and every sharing mode given: reading the stamp
 // neither fails on nor disturbs a file another program holds.
 ErrorCode Win32Files::stamp_of(const WideString& path, FileStamp& stamp) {
-    HANDLE handle = CreateFileW(wide_ptr(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = CreateFileW(wide_ptr(system_path(path)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return GetLastError();
     const ErrorCode error = this->stamp(reinterpret_cast<FileHandle>(handle), stamp);
     CloseHandle(handle);
@@ -161,10 +165,10 @@ bool Win32Files::move_file_ex(const wchar_t* from, const wchar_t* to, std::uint3
 bool Win32Files::set_end_of_file(void* file) { return SetEndOfFile(file) != FALSE; }
 
 ErrorCode Win32Files::move_file(const WideString& from, const WideString& to, std::uint32_t flags) {
-    if (move_file_ex(wide_ptr(from), wide_ptr(to), flags)) return ERROR_SUCCESS;
+    if (move_file_ex(wide_ptr(system_path(from)), wide_ptr(system_path(to)), flags)) return ERROR_SUCCESS;
     if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return GetLastError();
-    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) DeleteFileW(wide_ptr(to));
-    return MoveFileW(wide_ptr(from), wide_ptr(to)) ? ERROR_SUCCESS : GetLastError();
+    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0) DeleteFileW(wide_ptr(system_path(to)));
+    return MoveFileW(wide_ptr(system_path(from)), wide_ptr(system_path(to))) ? ERROR_SUCCESS : GetLastError();
 }
 
 // A move would leave the target with the new file's attributes, security and
@@ -192,7 +196,7 @@ ErrorCode Win32Files::replace_keeping(const WideString& from, const WideString& 
 }
 
 ErrorCode Win32Files::kept_attributes(const WideString& path, std::uint32_t& attributes) {
-    const DWORD found = GetFileAttributesW(wide_ptr(path));
+    const DWORD found = GetFileAttributesW(wide_ptr(system_path(path)));
     if (found == INVALID_FILE_ATTRIBUTES) return GetLastError();
     attributes = found & kept_attribute_bits;
     return ERROR_SUCCESS;
@@ -213,8 +217,8 @@ ErrorCode Win32Files::rename_to_new(const WideString& from, const WideString& to
 }
 
 OpenResult Win32Files::create_new(const WideString& path) {
-    return opened(
-        create_file(wide_ptr(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+    return opened(create_file(wide_ptr(system_path(path)), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL));
 }
 
 // Setting the end of a file past its data allocates the space for it, so a
@@ -236,13 +240,13 @@ ErrorCode Win32Files::extend(FileHandle file, std::uint64_t bytes) {
 // files, deduplicated ones) are the file itself.
 ErrorCode Win32Files::links(const WideString& path, FileLinks& links) {
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide_ptr(path), &found);
+    HANDLE search = FindFirstFileW(wide_ptr(system_path(path)), &found);
     if (search == INVALID_HANDLE_VALUE) return GetLastError();
     FindClose(search);
     links.symbolic =
         (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
-    HANDLE file = CreateFileW(wide_ptr(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(wide_ptr(system_path(path)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError();
     BY_HANDLE_FILE_INFORMATION info{};
     links.names = GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 1;
@@ -252,16 +256,16 @@ ErrorCode Win32Files::links(const WideString& path, FileLinks& links) {
 }
 
 ErrorCode Win32Files::copy(const WideString& from, const WideString& to) {
-    return CopyFileW(wide_ptr(from), wide_ptr(to), FALSE) ? ERROR_SUCCESS : GetLastError();
+    return CopyFileW(wide_ptr(system_path(from)), wide_ptr(system_path(to)), FALSE) ? ERROR_SUCCESS : GetLastError();
 }
 
 ErrorCode Win32Files::remove(const WideString& path) {
-    return DeleteFileW(wide_ptr(path)) ? ERROR_SUCCESS : GetLastError();
+    return DeleteFileW(wide_ptr(system_path(path))) ? ERROR_SUCCESS : GetLastError();
 }
 
 std::optional<WideString> Win32Files::find_first(const WideString& pattern) {
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide_ptr(pattern), &found);
+    HANDLE search = FindFirstFileW(wide_ptr(system_path(pattern)), &found);
     if (search == INVALID_HANDLE_VALUE) return std::nullopt;
     FindClose(search);
     return from_wide(found.cFileName);
@@ -283,7 +287,7 @@ WideString Win32Files::executable_directory() {
 }
 
 OpenResult Win32Files::open_exclusive(const WideString& path) {
-    return opened(create_file(wide_ptr(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+    return opened(create_file(wide_ptr(system_path(path)), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL));
 }
 
@@ -297,7 +301,7 @@ ErrorCode Win32Files::truncate(FileHandle file, std::uint64_t bytes) {
 std::vector<WideString> Win32Files::list(const WideString& pattern) {
     std::vector<WideString> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW(wide_ptr(pattern), &found);
+    HANDLE search = FindFirstFileW(wide_ptr(system_path(pattern)), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(from_wide(found.cFileName));
@@ -307,10 +311,10 @@ std::vector<WideString> Win32Files::list(const WideString& pattern) {
 }
 
 ErrorCode Win32Files::create_folder(const WideString& path) {
-    if (CreateDirectoryW(wide_ptr(path), nullptr)) return ERROR_SUCCESS;
+    if (CreateDirectoryW(wide_ptr(system_path(path)), nullptr)) return ERROR_SUCCESS;
     const DWORD error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS) return error;
-    const DWORD attributes = GetFileAttributesW(wide_ptr(path));
+    const DWORD attributes = GetFileAttributesW(wide_ptr(system_path(path)));
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_SUCCESS;
     return error;
 }

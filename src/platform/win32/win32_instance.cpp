@@ -6,21 +6,10 @@
 
 #include <vector>
 
+#include "platform/win32/long_paths.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
-namespace {
-
-// The running program's own path; empty when the system cannot tell. A
-// MAX_PATH buffer would cut a deep one, and a cut path names another file.
-WideString program_path() {
-    std::vector<wchar_t> path(32768);
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) return {};
-    return WideString(reinterpret_cast<const char16_t*>(path.data()), length);
-}
-
-}  // namespace
 
 // The token's user comes in a buffer whose size the first call answers with
 // ERROR_INSUFFICIENT_BUFFER; any other failure leaves the SID unknown, and
@@ -70,7 +59,7 @@ void Win32Instance::unregister_restart() {
 }
 
 bool Win32Instance::start_program(const WideString& arguments) {
-    const WideString program = program_override_ ? *program_override_ : program_path();
+    const WideString program = program_override_ ? *program_override_ : module_path(nullptr);
     if (program.empty()) return false;
     // CreateProcessW may write into the command line, so it gets a copy.
     WideString line = u"\"" + program + u"\" " + arguments;

@@ -129,10 +129,12 @@ void on_capture_changed(HWND window, EditView& view, LPARAM lparam) {
     if (reinterpret_cast<HWND>(lparam) != window) view.mouse_capture_flags = 0;
 }
 
-void on_mouse_wheel(EditView& view, WPARAM wparam) { wheel_scroll(view.editor, GET_WHEEL_DELTA_WPARAM(wparam)); }
+void on_mouse_wheel(EditView& view, WPARAM wparam) {
+    wheel_scroll(view.editor, view.wheel_carry, GET_WHEEL_DELTA_WPARAM(wparam));
+}
 
 void on_horizontal_mouse_wheel(EditView& view, WPARAM wparam) {
-    horizontal_wheel_scroll(view.editor, GET_WHEEL_DELTA_WPARAM(wparam));
+    horizontal_wheel_scroll(view.editor, view.wheel_carry, GET_WHEEL_DELTA_WPARAM(wparam));
 }
 
 }  // namespace lumaret::win32

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "view/document_view.h"
+#include "view/mouse.h"
 #include "view/win32/font_atlas.h"
 
 namespace lumaret::win32 {
@@ -39,7 +40,8 @@ struct EditView {
     std::function<bool(char16_t)> type_character;
     HWND main_window = nullptr;  // owns the context menu and receives its commands
     int mouse_capture_flags = 0;
-    POINT pan_origin{};  // screen position of the pointer when the middle button went down
+    POINT pan_origin{};        // screen position of the pointer when the middle button went down
+    WheelCarry wheel_carry{};  // partial wheel turns, to add to the next ones
     EditWindowAutomation* automation = nullptr;
 };
 

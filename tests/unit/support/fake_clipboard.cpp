@@ -58,11 +58,13 @@ void InMemoryClipboard::empty() {
 }
 
 bool InMemoryClipboard::set_unicode_text(const WideString& text) {
+    if (refuses_blocks) return false;
     unicode = text;
     return true;
 }
 
 bool InMemoryClipboard::set_private_block(const std::vector<std::uint8_t>& block) {
+    if (refuses_blocks) return false;
     private_data = block;
     return true;
 }

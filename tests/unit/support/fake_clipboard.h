@@ -34,6 +34,8 @@ public:
     std::optional<WideString> unicode;
     std::optional<std::vector<std::uint8_t>> private_data;
     bool held_by_another_program = false;
+    // The system takes no block: as when global memory runs out.
+    bool refuses_blocks = false;
     bool reads_run_out_of_memory = false;
     bool is_open = false;
     int opens = 0;

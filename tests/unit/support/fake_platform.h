@@ -17,6 +17,7 @@
 
 #include "app/editor.h"
 #include "find/find_lists.h"
+#include "platform/background_work.h"
 #include "platform/instance_port.h"
 #include "platform/platform.h"
 #include "support/document_rules.h"
@@ -295,6 +296,14 @@ public:
 
 // Every port but the files: the unit tests add real files on disk, and the
 // fuzz targets files in memory, so that a fuzz run touches no disk.
+// Background work done at once on the caller's thread: a journal's writes
+// reach the disk before the call that handed them over returns.
+class InlineWork : public BackgroundWork {
+public:
+    void post(std::function<void()> work) override { work(); }
+    void wait() override {}
+};
+
 struct FakePorts {
     Platform with(Files& files) { return {heap, files, messages, window, clock, clipboard, code_pages}; }
 
