@@ -60,8 +60,7 @@ public:
 
     // For the document's edits inside a line: the line as it lies, its
     // `data` the bytes before the line gap when it has one.
-    Line* with_gap(std::int32_t index) { return entries_[entry(index)]; }
-    const Line* with_gap(std::int32_t index) const { return entries_[entry(index)]; }
+    Line* with_gap(std::int32_t index) const { return entries_[entry(index)]; }
     const LineGap& line_gap() const { return line_gap_; }
     void set_line_gap(const LineGap& gap) { line_gap_ = gap; }
     // Moves the bytes on the line gap's shorter side over it; the line's
