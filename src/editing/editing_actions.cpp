@@ -82,10 +82,11 @@ void backspace(DocumentView& editor) {
     delete_to(editor, offset > 0 ? BytePos{offset - 1, line} : BytePos{line_text_length(editor, line - 1), line - 1});
 }
 
-void insert_new_line(DocumentView& editor, bool open_line, bool below) {
+void insert_new_line(DocumentView& editor, NewLine where) {
     UndoGroup group(editor.document.history());
     bool above_first_line = false;
-    if (open_line) {
+    if (where != NewLine::at_caret) {
+        const bool below = where == NewLine::below;
         const std::int32_t target = !has_selection(editor)
                                         ? editor.selection.caret.line
                                         : (below ? editor.selection.end.line : editor.selection.start.line);
