@@ -110,8 +110,7 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
         forget_search_origin(editor);
         editor.selection.anchor.col = record->anchor_before.col;
         editor.selection.anchor.line = record->anchor_before.line;
-        set_selection(editor, record->sel_start_before.col, record->sel_start_before.line, record->sel_end_before.col,
-                      record->sel_end_before.line);
+        set_selection(editor, record->sel_start_before, record->sel_end_before);
     }
     free_record(editor.platform.heap, from.pop());
     return true;

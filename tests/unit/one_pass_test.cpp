@@ -104,7 +104,7 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
             continue;
         }
         if (starts_with_tab(line)) {
-            set_selection(editor, 0, line, column_of_offset(editor, 1, line), line);
+            set_selection(editor, {0, line}, {column_of_offset(editor, 1, line), line});
             if (line == caret_line && caret > 0) --caret;
             if (line == anchor_line && anchor > 0) --anchor;
         }
