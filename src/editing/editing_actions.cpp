@@ -122,11 +122,11 @@ void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_
     insert_bytes(editor, bytes, count, plain_edit);
 }
 
-void set_insert_mode(DocumentView& editor, std::int32_t mode) {
+void set_insert_mode(DocumentView& editor, bool insert) {
     WindowPort& window = editor.platform.window;
-    if (mode == editor.settings.insert_mode) return;
+    if (insert == editor.settings.insert_mode) return;
     window.invalidate(get_caret_rect(editor));
-    editor.settings.insert_mode = mode;
+    editor.settings.insert_mode = insert;
     window.invalidate(get_caret_rect(editor));
     if (editor.flags.edit_has_focus) {
         if (!editor.flags.caret_visible) {
