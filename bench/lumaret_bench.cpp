@@ -295,8 +295,10 @@ bool whole_document(Editor& editor, const char* command) {
 std::uint32_t document_crc(const Document& document) {
     std::uint32_t crc = 0;
     for (std::int32_t i = 0; i < document.lines().count(); ++i) {
-        const Line& line = *document.lines()[i];
-        crc = crc32({line.data, static_cast<std::size_t>(line.length)}, crc);
+        const LineBytes line = document.lines().bytes(i);
+        line.for_each_stretch(0, line.length, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t) {
+            crc = crc32({bytes, static_cast<std::size_t>(count)}, crc);
+        });
     }
     return crc;
 }

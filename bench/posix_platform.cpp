@@ -1,10 +1,7 @@
 #include "posix_platform.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "posix/posix_io.h"
 
 namespace lumaret::bench {
 namespace {
@@ -33,20 +32,13 @@ std::string disk_path(const WideString& path) {
 
 ErrorCode from_errno(int error) {
     switch (error) {
+        case 0: return 0;
         case ENOENT: return 2;
         case ENOTDIR: return 3;
         case EACCES: return 5;
         case ENOSPC: return 112;
         default: return 31;
     }
-}
-
-FileStamp stamp_from(const struct stat& info) {
-    return {.last_write_time = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
-                               static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
-            .size = static_cast<std::uint64_t>(info.st_size),
-            .volume_serial = static_cast<std::uint32_t>(info.st_dev),
-            .file_index = static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace
@@ -86,49 +78,26 @@ OpenResult PosixFiles::create_for_writing(const WideString& path) {
 }
 
 ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
-    struct stat info {};
-    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
-    bytes = static_cast<std::uint64_t>(info.st_size);
-    return 0;
+    return from_errno(posix::file_size(static_cast<int>(file), bytes));
 }
 
 ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
-    struct stat info {};
-    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
-    stamp = stamp_from(info);
-    return 0;
+    return from_errno(posix::file_stamp(static_cast<int>(file), stamp));
 }
 
 ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
-    struct stat info {};
-    if (::stat(disk_path(path).c_str(), &info) != 0) return from_errno(errno);
-    stamp = stamp_from(info);
-    return 0;
+    return from_errno(posix::path_stamp(disk_path(path), stamp));
 }
 
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
-    bytes_read = 0;
-    while (bytes_read < bytes) {
-        const ssize_t got = ::read(static_cast<int>(file), static_cast<char*>(buffer) + bytes_read, bytes - bytes_read);
-        if (got < 0) return from_errno(errno);
-        if (got == 0) break;
-        bytes_read += static_cast<std::uint32_t>(got);
-    }
-    return 0;
+    return from_errno(posix::read_fully(static_cast<int>(file), buffer, bytes, bytes_read));
 }
 
 ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
-    bytes_written = 0;
-    while (bytes_written < bytes) {
-        const ssize_t put =
-            ::write(static_cast<int>(file), static_cast<const char*>(data) + bytes_written, bytes - bytes_written);
-        if (put < 0) return from_errno(errno);
-        bytes_written += static_cast<std::uint32_t>(put);
-    }
-    return 0;
+    return from_errno(posix::write_fully(static_cast<int>(file), data, bytes, bytes_written));
 }
 
-ErrorCode PosixFiles::flush(FileHandle file) { return fsync(static_cast<int>(file)) == 0 ? 0 : from_errno(errno); }
+ErrorCode PosixFiles::flush(FileHandle file) { return from_errno(posix::flush(static_cast<int>(file))); }
 void PosixFiles::close(FileHandle file) { ::close(static_cast<int>(file)); }
 
 ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
@@ -136,10 +105,7 @@ ErrorCode PosixFiles::replace(const WideString& from, const WideString& to) {
 }
 
 ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
-    std::error_code error;
-    std::filesystem::copy_file(disk_path(from), disk_path(to), std::filesystem::copy_options::overwrite_existing,
-                               error);
-    return error ? from_errno(error.value()) : 0;
+    return from_errno(posix::copy(disk_path(from), disk_path(to)));
 }
 
 ErrorCode PosixFiles::remove(const WideString& path) {
@@ -189,34 +155,17 @@ OpenResult PosixFiles::open_exclusive(const WideString& path) {
 }
 
 ErrorCode PosixFiles::truncate(FileHandle file, std::uint64_t bytes) {
-    if (::ftruncate(static_cast<int>(file), static_cast<off_t>(bytes)) != 0) return from_errno(errno);
-    return ::lseek(static_cast<int>(file), static_cast<off_t>(bytes), SEEK_SET) < 0 ? from_errno(errno) : 0;
+    return from_errno(posix::truncate_at(static_cast<int>(file), bytes));
 }
 
 std::vector<WideString> PosixFiles::list(const WideString& pattern) {
-    const std::string path = disk_path(pattern);
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::vector<WideString> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_type != DT_DIR && fnmatch(name.c_str(), entry->d_name, 0) == 0) {
-            names.push_back(path_from(entry->d_name));
-        }
-    }
-    closedir(dir);
+    for (const std::string& name : posix::list_files(disk_path(pattern), 0)) names.push_back(path_from(name.c_str()));
     return names;
 }
 
 ErrorCode PosixFiles::create_folder(const WideString& path) {
-    const std::string folder = disk_path(path);
-    if (::mkdir(folder.c_str(), 0755) == 0) return 0;
-    const int failure = errno;
-    std::error_code error;
-    if (failure == EEXIST && std::filesystem::is_directory(folder, error)) return 0;
-    return from_errno(failure);
+    return from_errno(posix::create_folder(disk_path(path)));
 }
 
 std::uint64_t BenchClock::file_time() {

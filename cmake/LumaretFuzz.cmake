@@ -21,11 +21,12 @@ endforeach()
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${LUMARET_TESTS_DIR}/fuzz/*_fuzz.cpp)
 list(SORT fuzz_target_sources)
 
+add_subdirectory(${LUMARET_TESTS_DIR}/posix ${CMAKE_BINARY_DIR}/posix)
 add_library(lumaret_fuzz_support STATIC ${fuzz_support_sources})
 lumaret_warnings(lumaret_fuzz_support)
 target_include_directories(lumaret_fuzz_support PUBLIC ${LUMARET_TESTS_DIR}/fuzz ${LUMARET_TESTS_DIR}/unit)
 target_compile_options(lumaret_fuzz_support PRIVATE -O1 -fsanitize=fuzzer-no-link ${fuzz_sanitizers})
-target_link_libraries(lumaret_fuzz_support PUBLIC lumaret_core)
+target_link_libraries(lumaret_fuzz_support PUBLIC lumaret_core lumaret_posix_io)
 
 foreach(source ${fuzz_target_sources})
   get_filename_component(name ${source} NAME_WE)

@@ -195,7 +195,7 @@ int press_keys(std::size_t lines) {
     SetFocus(app.windows().edit_window);
     pump();
     const auto starts_with = [](char byte) {
-        return [byte](const lumaret::DocumentView& s) { return s.document.lines()[0]->data[0] == byte; };
+        return [byte](const lumaret::DocumentView& s) { return s.document.lines().bytes(0)[0] == byte; };
     };
     keys_then_save(app, "indent", {{'A', {VK_CONTROL}}, {VK_TAB, {}}}, starts_with('\t'));
     keys_then_save(app, "outdent", {{VK_TAB, {VK_SHIFT}}}, starts_with('l'));

@@ -42,8 +42,6 @@ BytePos past_break(const LineTable& lines, BytePos at) {
 
 }  // namespace
 
-ColumnIndex::ColumnIndex(Document& document) : DocumentObserver(document), document_(document) {}
-
 const ColumnIndex::Entry* ColumnIndex::entry(std::int32_t tab_size, std::int32_t line) {
     if (tab_size != tab_size_) {
         lines_.clear();
@@ -151,11 +149,11 @@ void ColumnIndex::keep_tail(std::int32_t line, std::int32_t offset, Entry& out) 
 // Before the change: the pieces of the lines it touches that it leaves alone
 // are kept for the lines they will be part of, and the lines below move with
 // the line breaks that come and go.
-void ColumnIndex::text_changing(const Document& document, const TextChange& change) {
+void ColumnIndex::text_changing(const TextChange& change) {
     if (lines_.empty()) return;
     try {
-        const BytePos from = past_break(document.lines(), change.from);
-        const BytePos to = past_break(document.lines(), change.to);
+        const BytePos from = past_break(document_.lines(), change.from);
+        const BytePos to = past_break(document_.lines(), change.to);
         std::int32_t breaks = 0;
         const std::uint8_t* rest = change.inserted;
         const std::uint8_t* const end = change.inserted + change.inserted_length;

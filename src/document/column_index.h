@@ -22,9 +22,12 @@ struct ColumnPiece {
     std::int64_t after_tab;  // the width of the bytes after that TAB, from column 0
 };
 
-class ColumnIndex final : public DocumentObserver {
+// The document keeps one and tells it of each change, after its observers.
+class ColumnIndex {
 public:
-    explicit ColumnIndex(Document& document);
+    explicit ColumnIndex(const Document& document) : document_(document) {}
+    ColumnIndex(const ColumnIndex&) = delete;
+    ColumnIndex& operator=(const ColumnIndex&) = delete;
 
     // Lines whose text is at least `long_line_bytes` long are indexed, in
     // pieces of about `piece_bytes` (64 KiB both unless changed); shorter
@@ -45,12 +48,8 @@ public:
     // Forgets every line, as when the document gets new lines.
     void clear() { lines_.clear(); }
 
-    void text_changing(const Document& document, const TextChange& change) override;
-    void line_changed(std::int32_t, std::int32_t) override {}
-    void lines_moved(std::int32_t) override {}
-    void all_lines_changed() override { clear(); }
-    void extent_changed() override {}
-    void modified_changed() override {}
+    // Before the change, the lines it touches still as they were.
+    void text_changing(const TextChange& change);
 
 private:
     // The pieces of one line. After an edit the line keeps, until it is next

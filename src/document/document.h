@@ -77,6 +77,10 @@ public:
 
     // At least one line whenever a document exists.
     const LineTable& lines() const { return lines_; }
+    // A line with its bytes in one piece, for readers that need them so
+    // (search, copy, a one-pass rewrite): when the line gap lies in it, the
+    // bytes on the gap's shorter side move over it first.
+    const Line& whole_line(std::int32_t index) { return *lines_[index]; }
 
     // A replacement of the bytes from one position to a later one, with the
     // memory it needs taken by prepare_replace and given back unless made.
@@ -112,17 +116,24 @@ public:
     // them, while that costs less than closing it and moving a side would.
     BytePos replace(Replacement& replacement, std::int32_t tab_size);
 
-    // A line slot owning a buffer of exactly `length` bytes (none for 0), its
-    // bytes left for the caller to write; null, nothing kept, when memory ran out.
-    Line* take_line(std::int64_t length);
-    // Gives back lines taken and never put in.
-    void release_lines(std::vector<RewrittenLine>& lines);
-    // Puts each line in place of the old one; the passes that rewrite many
-    // lines at once commit through this, then call lines_rewritten once.
-    void rewrite_lines(const std::vector<RewrittenLine>& lines);
-    // After a rewrite: widens the column extent for a line `widest` columns
-    // wide, tells the observers every line changed and sets `modified`.
-    void lines_rewritten(std::int64_t widest);
+    // Lines that replace old ones all at once (indenting, Replace All,
+    // undoing a group in one pass), taken by Rewrite::take before anything
+    // changes and given back unless put in.
+    class Rewrite;
+    // Puts each line of the batch in place of the old one, in the batch's
+    // order, and widens the column extent for the widest of them and for
+    // what the batch says its edits passed through. `placed` runs once the
+    // lines are in, before the observers hear that every line changed and
+    // the extent may have; then `modified` is set. Cannot fail.
+    template <typename Placed>
+    void rewrite(Rewrite& batch, std::int32_t tab_size, Placed placed) {
+        const std::int64_t widest = put_rewritten_lines(batch, tab_size);
+        placed();
+        lines_rewritten(batch, widest);
+    }
+    void rewrite(Rewrite& batch, std::int32_t tab_size) {
+        rewrite(batch, tab_size, [] {});
+    }
 
     // Widens the horizontal scroll range for a line `widest` columns wide.
     void raise_column_extent(std::int64_t widest);
@@ -162,6 +173,8 @@ public:
 
     // Byte <-> column on the document's lines, cheap on long lines too. It
     // only keeps what it found, so asking through a const document is fine.
+    // The document tells it of every change after its observers, so that
+    // they can still ask about the lines as they were.
     ColumnIndex& columns() const { return columns_; }
 
 private:
@@ -172,6 +185,13 @@ private:
     void tell(Call call) const {
         for (DocumentObserver* observer = observers_; observer != nullptr; observer = observer->next_) call(*observer);
     }
+    void tell_changing(const TextChange& change) {
+        tell([&](DocumentObserver& observer) { observer.text_changing(*this, change); });
+        columns_.text_changing(change);
+    }
+    Line* take_line(std::int64_t length);
+    std::int64_t put_rewritten_lines(Rewrite& batch, std::int32_t tab_size);
+    void lines_rewritten(Rewrite& batch, std::int64_t widest);
     bool stays_in_line(const Replacement& replacement) const;
     bool plan_in_line(Replacement& replacement);
     void edit_in_line(Replacement& replacement, std::int32_t tab_size);
@@ -182,6 +202,11 @@ private:
     void widen_for(std::int32_t line, std::int32_t tab_size);
     void remove(Replacement& replacement, std::int32_t tab_size);
     BytePos insert(Replacement& replacement, std::int32_t tab_size);
+    void put_tail_first(const Replacement& replacement, const Line& old_line);
+    void fill_kept_line(const Replacement& replacement, Line& old_line, std::int32_t index, std::int32_t segment_stop,
+                        std::int32_t tab_size);
+    std::int32_t fill_new_line(const Replacement& replacement, const Line& old_line, Line& line, std::int32_t index,
+                               std::int32_t segment_start, std::int32_t segment_stop);
 
     Heap* heap_;
     std::uint8_t* loaded_file_buffer_ = nullptr;
@@ -194,9 +219,39 @@ private:
     LineTable lines_;
     LinePool pool_;
     DocumentObserver* observers_ = nullptr;
-    // The first observer, so the last told of a change: whoever hears of it
-    // before can still ask about the lines as they are.
     mutable ColumnIndex columns_{*this};
+};
+
+class Document::Rewrite {
+public:
+    explicit Rewrite(Document& document) : document_(document) {}
+    ~Rewrite() { release(); }
+    Rewrite(const Rewrite&) = delete;
+    Rewrite& operator=(const Rewrite&) = delete;
+
+    // Room for `count` lines, so that taking them grows no list.
+    void reserve(std::size_t count) { lines_.reserve(count); }
+    // A line slot owning a buffer of exactly `length` bytes (none for 0) to
+    // put in place of line `index`, its bytes left for the caller to write;
+    // null, nothing kept, when memory ran out.
+    Line* take(std::int32_t index, std::int64_t length);
+    // The lines taken so far, in the order taken.
+    const std::vector<RewrittenLine>& taken() const { return lines_; }
+    // The edits the batch stands for, made one at a time, would have widened
+    // the column extent for a line `width` columns wide on their way (a
+    // replacement widening a line that a later one shortens); the document
+    // measures the lines put in itself.
+    void passed_width(std::int64_t width) {
+        if (width > widest_on_the_way_) widest_on_the_way_ = width;
+    }
+    // Gives back every line taken and not put in.
+    void release();
+
+private:
+    friend class Document;
+    Document& document_;
+    std::vector<RewrittenLine> lines_;
+    std::int64_t widest_on_the_way_ = 0;
 };
 
 class Document::Replacement {

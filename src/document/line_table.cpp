@@ -18,7 +18,7 @@ LineBytes LineTable::bytes(std::int32_t index) const {
     return {line.data, line.data + line_gap_.size, line_gap_.at, line.length};
 }
 
-void LineTable::close_line_gap() const {
+void LineTable::close_line_gap() {
     if (line_gap_.line < 0) return;
     Line& line = *entries_[entry(line_gap_.line)];
     const std::int32_t at = line_gap_.at;

@@ -37,9 +37,14 @@ public:
     std::int32_t count() const { return count_; }
     std::int32_t free_entries() const { return capacity_ - count_; }
 
-    // A line with its bytes in one piece at `data`: asking for the line with
-    // the line gap closes that gap first.
-    Line* operator[](std::int32_t index) const {
+    // A line's slot as it lies. Its bytes are in one piece at `data` on any
+    // line but the one holding the line gap, whose `data` holds only the
+    // bytes before the gap: that line is read where it lies through bytes()
+    // (a const read never moves bytes) or made whole by the non-const call.
+    Line* operator[](std::int32_t index) const { return entries_[entry(index)]; }
+    // The same for the document's own edits, closing the line gap first when
+    // it lies in this line.
+    Line* operator[](std::int32_t index) {
         if (index == line_gap_.line) close_line_gap();
         return entries_[entry(index)];
     }
@@ -58,9 +63,9 @@ public:
     Line* with_gap(std::int32_t index) const { return entries_[entry(index)]; }
     const LineGap& line_gap() const { return line_gap_; }
     void set_line_gap(const LineGap& gap) { line_gap_ = gap; }
-    // Moves the bytes on the line gap's shorter side over it. The line's
-    // bytes stay the same, so reading a line may do it.
-    void close_line_gap() const;
+    // Moves the bytes on the line gap's shorter side over it; the line's
+    // bytes stay the same.
+    void close_line_gap();
 
     // Makes `n` entries at `index` for the caller to set, moving the lines
     // from `index` on down; there must be `n` free entries.
@@ -82,7 +87,7 @@ private:
     std::int32_t count_ = 0;
     std::int32_t capacity_ = 0;
     std::int32_t gap_start_ = 0;
-    mutable LineGap line_gap_;
+    LineGap line_gap_;
 };
 
 }  // namespace lumaret

@@ -4,21 +4,26 @@ namespace lumaret {
 namespace {
 
 // Lines that lie back to back in memory (as loaded, untouched) go out in one
-// write; the file's bytes are the same as with one write per line.
+// write; the file's bytes are the same as with one write per line. A line
+// holding the line gap is written as the two stretches around it.
 ErrorCode write_lines(Files& files, const LineTable& lines, FileHandle file) {
     const std::uint8_t* run = nullptr;
     std::uint64_t run_length = 0;
-    for (std::int32_t i = 0; i < lines.count(); ++i) {
-        const Line& line = *lines[i];
-        if (line.length == 0) continue;
-        if (run != nullptr && run + run_length == line.data) {
-            run_length += static_cast<std::uint64_t>(line.length);
-            continue;
-        }
-        if (const ErrorCode error = write_all(files, file, run, run_length)) return error;
-        run = line.data;
-        run_length = static_cast<std::uint64_t>(line.length);
+    ErrorCode error = error_code::success;
+    for (std::int32_t i = 0; i < lines.count() && error == error_code::success; ++i) {
+        const LineBytes line = lines.bytes(i);
+        line.for_each_stretch(0, line.length, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t) {
+            if (error != error_code::success) return;
+            if (run != nullptr && run + run_length == bytes) {
+                run_length += static_cast<std::uint64_t>(count);
+                return;
+            }
+            error = write_all(files, file, run, run_length);
+            run = bytes;
+            run_length = static_cast<std::uint64_t>(count);
+        });
     }
+    if (error != error_code::success) return error;
     return write_all(files, file, run, run_length);
 }
 
@@ -32,7 +37,7 @@ ErrorCode write_document(Files& files, const LineTable& lines, FileHandle file, 
 
 std::uint64_t document_size(const LineTable& lines) {
     std::uint64_t size = 0;
-    for (std::int32_t i = 0; i < lines.count(); ++i) size += static_cast<std::uint64_t>(lines[i]->length);
+    for (std::int32_t i = 0; i < lines.count(); ++i) size += static_cast<std::uint64_t>(lines.length(i));
     return size;
 }
 

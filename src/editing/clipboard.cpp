@@ -36,7 +36,7 @@ ByteBlock heap_copy(DocumentView& editor, const std::uint8_t* bytes, std::int64_
 // whole caret line with its terminator. Null data after the out-of-memory box.
 ByteBlock take_text(DocumentView& editor) {
     if (!has_selection(editor)) {
-        const Line& line = *editor.document.lines()[editor.selection.caret.line];
+        const Line& line = editor.document.whole_line(editor.selection.caret.line);
         return heap_copy(editor, line.data, line.length);
     }
     // A selection lying wholly past the end of a line holds no bytes.

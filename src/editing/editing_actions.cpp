@@ -29,9 +29,9 @@ void delete_to(DocumentView& editor, BytePos target) {
 }
 
 std::int32_t leading_tabs(const DocumentView& editor, std::int32_t line) {
-    const Line& l = *editor.document.lines()[line];
+    const LineBytes l = editor.document.lines().bytes(line);
     std::int32_t count = 0;
-    while (count < l.length && l.data[count] == byte_tab) ++count;
+    while (count < l.length && l[count] == byte_tab) ++count;
     return count;
 }
 

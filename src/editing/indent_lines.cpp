@@ -18,11 +18,12 @@ bool starts_with_tab(const Line& line) { return line.length > 0 && line.data[0] 
 
 // What the pass takes from the heap, given back when it cannot finish.
 struct Taken {
-    std::vector<RewrittenLine> lines;
+    explicit Taken(Document& document) : lines(document) {}
+    Document::Rewrite lines;
     std::vector<UndoRecord*> records;
 
     void release(DocumentView& editor) {
-        editor.document.release_lines(lines);
+        lines.release();
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
@@ -52,17 +53,14 @@ bool take_record(DocumentView& editor, std::int32_t index, bool outdent, bool ta
 
 bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t last, bool outdent,
                           bool grouping_record) {
-    const std::int32_t tab_size = editor.settings.tab_size;
-    Taken taken;
+    Taken taken(editor.document);
     taken.lines.reserve(static_cast<std::size_t>(last - first + 1));
     taken.records.reserve(static_cast<std::size_t>(last - first + 1));
-    std::int64_t widest = 0;
     for (std::int32_t index = first; index <= last; ++index) {
-        const Line& old = *editor.document.lines()[index];
+        const Line& old = editor.document.whole_line(index);
         const bool tab = outdent && starts_with_tab(old);
         const std::int32_t kept = tab ? 1 : 0;
-        Line* line = editor.document.take_line(std::int64_t{old.length} + (outdent ? -kept : 1));
-        if (line != nullptr) taken.lines.push_back({index, line});
+        Line* line = taken.lines.take(index, std::int64_t{old.length} + (outdent ? -kept : 1));
         if (line == nullptr || !take_record(editor, index, outdent, tab, taken)) {
             taken.release(editor);
             report_out_of_memory(editor);
@@ -71,7 +69,6 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
         std::uint8_t* out = line->data;
         if (!outdent) *out++ = byte_tab;
         std::copy(old.data + kept, old.data + old.length, out);
-        widest = std::max(widest, visual_width(line->data, text_length(*line), tab_size));
     }
     UndoGroup group(editor.document.history());
     if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {
@@ -83,8 +80,7 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
     clear_selection(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     hide_caret_for_edit(editor);
-    editor.document.rewrite_lines(taken.lines);
-    editor.document.lines_rewritten(widest);
+    editor.document.rewrite(taken.lines, editor.settings.tab_size);
     const std::int32_t end = outdent ? 0 : column_of_offset(editor, 1, last);
     move_caret(editor, end, last, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
     return true;

@@ -20,8 +20,8 @@ constexpr InsertOptions plain_edit{
 constexpr std::size_t max_formatted_bytes = 1040;
 
 bool starts_with_tab(const DocumentView& editor, std::int32_t line) {
-    const Line& l = *editor.document.lines()[line];
-    return l.length > 0 && l.data[0] == byte_tab;
+    const LineBytes l = editor.document.lines().bytes(line);
+    return l.length > 0 && l[0] == byte_tab;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void change_line_indent(DocumentView& editor, bool outdent) {
 
 void delete_line(DocumentView& editor) {
     if (!has_selection(editor) && editor.selection.caret.line == editor.document.lines().count() - 1 &&
-        editor.document.lines()[editor.selection.caret.line]->length == 0)
+        editor.document.lines().length(editor.selection.caret.line) == 0)
         return;
     UndoGroup group(editor.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;

@@ -27,12 +27,13 @@ bool without_line_breaks(const std::uint8_t* bytes, std::int64_t count) {
 
 // What the pass takes from the heap, given back when it cannot finish.
 struct Taken {
+    explicit Taken(Document& document) : lines(document) {}
     std::vector<UndoRecord*> mirrors;
-    std::vector<RewrittenLine> lines;
+    Document::Rewrite lines;
 
     void release(DocumentView& editor) {
         for (UndoRecord* mirror : mirrors) free_record(editor.platform.heap, mirror);
-        editor.document.release_lines(lines);
+        lines.release();
     }
 };
 
@@ -162,12 +163,12 @@ bool touch_line(Pass& pass, const UndoRecord& record, GapText*& text) {
     const bool changes = record.inserted_length != 0 || record.removed_length != 0;
     text = pass.texts.find(at.line);
     if (text == nullptr && changes) {
-        const Line& line = *pass.editor.document.lines()[at.line];
+        const Line& line = pass.editor.document.whole_line(at.line);
         // A CR in the text could join the terminator.
         if (!without_line_breaks(line.data, text_length(line))) return false;
         text = &pass.texts.add(at.line, line, pass.editor.settings.tab_size);
     }
-    const std::int64_t length = text != nullptr ? text->length() : pass.editor.document.lines()[at.line]->length;
+    const std::int64_t length = text != nullptr ? text->length() : pass.editor.document.lines().length(at.line);
     const std::int32_t text_end = text != nullptr ? text->text_length() : line_text_length(pass.editor, at.line);
     const std::int64_t end = std::int64_t{at.offset} + record.inserted_length;
     return at.offset >= 0 && record.inserted_length >= 0 && end <= text_end &&
@@ -228,11 +229,11 @@ void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_colum
 bool take_lines(Pass& pass) {
     pass.taken.lines.reserve(pass.texts.all().size());
     for (auto& [index, text] : pass.texts.all()) {
-        Line* slot = pass.editor.document.take_line(text.length());
+        Line* slot = pass.taken.lines.take(index, text.length());
         if (slot == nullptr) return false;
-        pass.taken.lines.push_back({index, slot});
         if (text.length() > 0) text.copy_to(slot->own_buffer);
     }
+    pass.taken.lines.passed_width(pass.widest);
     return true;
 }
 
@@ -247,14 +248,14 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
         to.push(mirror);
         free_record(editor.platform.heap, from.pop());
     }
-    editor.document.rewrite_lines(pass.taken.lines);
-    const RecordedSelection& state = pass.state;
-    place_caret(editor, state.caret.col, state.caret.line);
-    forget_search_origin(editor);
-    editor.selection.anchor.col = state.anchor.col;
-    editor.selection.anchor.line = state.anchor.line;
-    set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
-    editor.document.lines_rewritten(pass.widest);
+    editor.document.rewrite(pass.taken.lines, editor.settings.tab_size, [&] {
+        const RecordedSelection& state = pass.state;
+        place_caret(editor, state.caret.col, state.caret.line);
+        forget_search_origin(editor);
+        editor.selection.anchor.col = state.anchor.col;
+        editor.selection.anchor.line = state.anchor.line;
+        set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
+    });
 }
 
 }  // namespace
@@ -270,7 +271,7 @@ bool reverse_group_at_once(DocumentView& editor, bool undoing) {
                                    editor.selection.caret,
                                    editor.selection.start,
                                    editor.selection.end};
-    Pass pass{editor, undoing, {}, before, 0, {}};
+    Pass pass{editor, undoing, {}, before, 0, Taken(editor.document)};
     for (const UndoRecord* record : group) {
         GapText* text = nullptr;
         std::int64_t gap_column = 0;

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::uint8_t> bytes_of_line(const DocumentView& editor, std::int32_t line, std::int32_t start,
                                         std::int32_t end) {
-    const Line& l = *editor.document.lines()[line];
+    const Line& l = editor.document.whole_line(line);
     return {l.data + start, l.data + end};
 }
 

@@ -57,12 +57,13 @@ struct Run {
 // Everything the pass needs from the heap, taken before anything changes so
 // that running out of memory leaves the document as it was.
 struct Reservation {
-    std::vector<RewrittenLine> lines;
-    std::vector<Run> runs;  // one for each of `lines`
+    explicit Reservation(Document& document) : lines(document) {}
+    Document::Rewrite lines;
+    std::vector<Run> runs;  // one for each of the lines taken
     std::vector<UndoRecord*> records;
 
     void release(DocumentView& editor) {
-        editor.document.release_lines(lines);
+        lines.release();
         for (UndoRecord* record : records) free_record(editor.platform.heap, record);
         records.clear();
     }
@@ -76,10 +77,9 @@ bool reserve(DocumentView& editor, SearchTexts& texts, const std::vector<Occurre
         std::size_t j = i;
         while (j < sorted.size() && sorted[j].line == sorted[i].line) ++j;
         const std::int64_t length =
-            editor.document.lines()[sorted[i].line]->length + growth * static_cast<std::int64_t>(j - i);
-        Line* slot = editor.document.take_line(length);
+            editor.document.lines().length(sorted[i].line) + growth * static_cast<std::int64_t>(j - i);
+        Line* slot = taken.lines.take(sorted[i].line, length);
         if (slot == nullptr) return false;
-        taken.lines.push_back({sorted[i].line, slot});
         taken.runs.push_back({i, j - i});
         i = j;
     }
@@ -184,7 +184,7 @@ Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& or
     std::int32_t shifted = 0;       // replacements before this one in its run
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Occurrence at = order[k];
-        const std::uint8_t* data = editor.document.lines()[at.line]->data;
+        const std::uint8_t* data = editor.document.whole_line(at.line).data;
         // A run is a stretch of occurrences on one line in increasing order;
         // after wrapping, the origin's line starts a second run before the first.
         std::int64_t start_column;
@@ -212,15 +212,16 @@ Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& or
 }
 
 // Writes each taken line from the one it replaces; returns the widest any of
-// them gets on the loop's way.
+// them gets on the loop's way, which only the loop's order tells.
 std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrence>& sorted, const Walk& walk,
                          std::size_t first_run, const Texts& texts, const Reservation& taken) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
-    for (std::size_t n = 0; n < taken.lines.size(); ++n) {
-        const Line& old = *editor.document.lines()[taken.lines[n].index];
+    const std::vector<RewrittenLine>& lines = taken.lines.taken();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Line& old = editor.document.whole_line(lines[n].index);
         const Run run = taken.runs[n];
-        std::uint8_t* out = taken.lines[n].slot->data;
+        std::uint8_t* out = lines[n].slot->data;
         std::int32_t copied = 0;
         for (std::size_t i = run.first; i < run.first + run.count; ++i) {
             const std::int32_t offset = sorted[i].offset;
@@ -236,27 +237,27 @@ std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrenc
 
 // Nothing can fail from here on: the records and lines go in, and the caret,
 // the selection and the search end where the loop leaves them.
-void commit(DocumentView& editor, const std::vector<Occurrence>& order, const Walk& walk, std::int64_t widest,
-            const Texts& texts, Reservation& taken) {
+void commit(DocumentView& editor, const std::vector<Occurrence>& order, const Walk& walk, const Texts& texts,
+            Reservation& taken) {
     const std::int64_t growth =
         static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
     hide_caret_for_edit(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
-    editor.document.rewrite_lines(taken.lines);
-    const Occurrence last = order.back();
-    editor.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
-    // The selected occurrence was already counted; each later one was found.
-    if (order.size() > 1) {
-        editor.search.last_match_offset = walk.last_offset;
-        editor.search.last_match_line = last.line;
-        editor.search.match_count += static_cast<std::int32_t>(order.size() - 1);
-    }
-    place_caret(editor, static_cast<std::int32_t>(walk.last_start_column), last.line);
-    editor.selection.anchor.col = editor.selection.caret.col;
-    editor.selection.anchor.line = editor.selection.caret.line;
-    move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
-               {.reset_anchor = false, .forget_search_origin = false, .notify = false});
-    editor.document.lines_rewritten(widest);
+    editor.document.rewrite(taken.lines, texts.tab_size, [&] {
+        const Occurrence last = order.back();
+        editor.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
+        // The selected occurrence was already counted; each later one was found.
+        if (order.size() > 1) {
+            editor.search.last_match_offset = walk.last_offset;
+            editor.search.last_match_line = last.line;
+            editor.search.match_count += static_cast<std::int32_t>(order.size() - 1);
+        }
+        place_caret(editor, static_cast<std::int32_t>(walk.last_start_column), last.line);
+        editor.selection.anchor.col = editor.selection.caret.col;
+        editor.selection.anchor.line = editor.selection.caret.line;
+        move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
+                   {.reset_anchor = false, .forget_search_origin = false, .notify = false});
+    });
 }
 
 }  // namespace
@@ -284,15 +285,15 @@ OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts
     std::sort(sorted.begin(), sorted.end(), [](const Occurrence& a, const Occurrence& b) {
         return a.line != b.line ? a.line < b.line : a.offset < b.offset;
     });
-    Reservation taken;
+    Reservation taken(editor.document);
     if (!reserve(editor, texts, sorted, growth, taken)) {
         taken.release(editor);
         return {0, false};
     }
     const Walk walk = walk_in_order(editor, order, pass_texts, taken.records);
-    const std::int64_t widest = write_lines(editor, sorted, walk, plan.first_run, pass_texts, taken);
+    taken.lines.passed_width(write_lines(editor, sorted, walk, plan.first_run, pass_texts, taken));
     UndoGroup group(editor.document.history());
-    commit(editor, order, walk, widest, pass_texts, taken);
+    commit(editor, order, walk, pass_texts, taken);
     return {static_cast<std::int32_t>(order.size()), true};
 }
 

@@ -35,8 +35,10 @@ std::vector<std::uint8_t> document_bytes(const Document& document, JournalProgre
     bytes.reserve(total != 0 ? total : document_size(document));
     std::size_t next_report = report_every;
     for (std::int32_t i = 0; i < lines.count(); ++i) {
-        const Line& line = *lines[i];
-        bytes.insert(bytes.end(), line.data, line.data + line.length);
+        const LineBytes line = lines.bytes(i);
+        line.for_each_stretch(0, line.length, [&](const std::uint8_t* stretch, std::int32_t count, std::int32_t) {
+            bytes.insert(bytes.end(), stretch, stretch + count);
+        });
         if (progress != nullptr && bytes.size() >= next_report) {
             progress->advanced(bytes.size(), total);
             next_report = bytes.size() + report_every;

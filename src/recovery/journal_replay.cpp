@@ -12,14 +12,20 @@ namespace {
 // Whether the document holds `expected` from `from` on, and where those
 // bytes end.
 bool holds(const LineTable& lines, BytePos from, std::span<const std::uint8_t> expected, BytePos& end) {
-    if (from.line >= lines.count() || from.offset > lines[from.line]->length) return false;
+    if (from.line >= lines.count() || from.offset > lines.length(from.line)) return false;
     std::size_t matched = 0;
     BytePos at = from;
     while (matched < expected.size()) {
-        const Line& line = *lines[at.line];
+        const LineBytes line = lines.bytes(at.line);
         const std::size_t room = static_cast<std::size_t>(line.length - at.offset);
         const std::size_t count = std::min(room, expected.size() - matched);
-        if (count > 0 && std::memcmp(line.data + at.offset, expected.data() + matched, count) != 0) return false;
+        bool same = true;
+        line.for_each_stretch(at.offset, at.offset + static_cast<std::int32_t>(count),
+                              [&](const std::uint8_t* bytes, std::int32_t n, std::int32_t offset) {
+                                  const std::uint8_t* want = expected.data() + matched + (offset - at.offset);
+                                  same = same && std::memcmp(bytes, want, static_cast<std::size_t>(n)) == 0;
+                              });
+        if (!same) return false;
         matched += count;
         at.offset += static_cast<std::int32_t>(count);
         if (matched < expected.size()) {
@@ -29,7 +35,7 @@ bool holds(const LineTable& lines, BytePos from, std::span<const std::uint8_t> e
     }
     // The end of a line's terminator is the start of the next line, which is
     // where an edit of whole lines must end to take the terminator away.
-    if (at.offset == lines[at.line]->length && at.line + 1 < lines.count() && !expected.empty()) at = {0, at.line + 1};
+    if (at.offset == lines.length(at.line) && at.line + 1 < lines.count() && !expected.empty()) at = {0, at.line + 1};
     end = at;
     return true;
 }

@@ -99,7 +99,8 @@ void run(Editor& editor, std::int32_t code, const std::string& payload) {
 using KeptRanges = std::array<TextRange, 4>;
 
 bool inside(const LineTable& lines, BytePos pos) {
-    return pos.line >= 0 && pos.line < lines.count() && pos.offset >= 0 && pos.offset <= text_length(*lines[pos.line]);
+    return pos.line >= 0 && pos.line < lines.count() && pos.offset >= 0 &&
+           pos.offset <= text_length(lines.bytes(pos.line));
 }
 
 void check_range(const LineTable& lines, const TextRange& range) {

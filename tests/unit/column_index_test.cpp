@@ -208,7 +208,7 @@ Rgb expected_pixel(const Editor& editor, const GlyphBitmap& font, int x, int y) 
     const Rgb ink = selected ? s.selected_foreground : s.foreground;
     if (column == width && line != lines.count() - 1) return background;
     if (column >= width) return s.background;
-    const std::uint8_t byte = lines[line]->data[lumaret::offset_of_column(lines, s.tab_size, column, line)];
+    const std::uint8_t byte = lines.bytes(line)[lumaret::offset_of_column(lines, s.tab_size, column, line)];
     if (byte == byte_tab || byte == ' ') return background;
     return font.ink(byte, (x - f.text_area_left) % f.cell_width, y % f.cell_height) ? ink : background;
 }

@@ -48,13 +48,13 @@ protected:
     EditorFixture fixture;
 };
 
-// Reads the line a change is in whole, before the change, as an observer may:
-// that closes a line gap that the edit was planned in.
+// Reads the line a change is in whole, before the change, as an observer
+// holding the document may: that closes a line gap that the edit was planned in.
 class WholeLineReader final : public DocumentObserver {
 public:
-    explicit WholeLineReader(Document& document) : DocumentObserver(document) {}
-    void text_changing(const Document& document, const TextChange& change) override {
-        read += document.lines()[change.from.line]->length;
+    explicit WholeLineReader(Document& document) : DocumentObserver(document), document_(document) {}
+    void text_changing(const Document&, const TextChange& change) override {
+        read += document_.whole_line(change.from.line).length;
     }
     void line_changed(std::int32_t, std::int32_t) override {}
     void lines_moved(std::int32_t) override {}
@@ -62,6 +62,9 @@ public:
     void extent_changed() override {}
     void modified_changed() override {}
     std::int64_t read = 0;
+
+private:
+    Document& document_;
 };
 
 // Typing, Backspace, Delete, typing over a selection, line breaks at random

@@ -72,6 +72,23 @@ TEST_F(Writer, LinesBackToBackInMemoryGoOutInOneWrite) {
     EXPECT_EQ(writes, (std::vector<std::string>{"write 5", "write 5", "write 5"}));
 }
 
+TEST_F(Writer, ALineWithALineGapIsSavedWhereItLies) {
+    // A key in the middle of a long line leaves a gap in its buffer; saving
+    // writes the bytes on both sides of it and leaves it open.
+    const std::string head(150000, 'a');
+    const std::string tail(150000, 'b');
+    load_then_target(head + tail + "\nend", "a.txt");
+    fixture.editor.selection.caret = {150000, 0};
+    const std::uint8_t x = 'x';
+    ASSERT_TRUE(
+        insert_bytes(fixture.editor, &x, 1,
+                     {.record_undo = true, .select_inserted = false, .notify = false, .keep_search_origin = false}));
+    ASSERT_EQ(state().document.lines().line_gap().line, 0);
+    ASSERT_TRUE(save_file(fixture.editor));
+    EXPECT_EQ(testing::read_file(dir.path("a.txt")), head + "x" + tail + "\nend");
+    EXPECT_EQ(state().document.lines().line_gap().line, 0);
+}
+
 TEST_F(Writer, AnEmptyDocumentWritesAnEmptyFile) {
     state().document.set_file_path(dir.wide_path("empty.txt"));
     ASSERT_TRUE(save_file(fixture.editor));

@@ -2,6 +2,7 @@
 // Windows files.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 
@@ -180,6 +181,61 @@ TEST(Win32Files, CreateNewAndRenameToNewLeaveATakenNameAlone) {
     EXPECT_EQ(files.rename_to_new(as_wide(other), as_wide(temp.path(L"moved.txt"))), 0u);
     EXPECT_EQ(read_bytes(temp.path(L"moved.txt")), "other");
     EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Where the system's long-path setting is off, Windows refuses a path of
+// MAX_PATH or more unless it comes in the extended form; Wine takes any.
+// This refuses as Windows would.
+class ClassicPathFiles : public Win32Files {
+public:
+    static bool refused(const wchar_t* path) {
+        return path != nullptr && std::wcslen(path) >= MAX_PATH && std::wcsncmp(path, L"\\\\?\\", 4) != 0;
+    }
+
+protected:
+    void* create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
+                      std::uint32_t flags_and_attributes) override {
+        if (refused(path)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return INVALID_HANDLE_VALUE;
+        }
+        return Win32Files::create_file(path, access, share, disposition, flags_and_attributes);
+    }
+    bool move_file_ex(const wchar_t* from, const wchar_t* to, std::uint32_t flags) override {
+        if (refused(from) || refused(to)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+        return Win32Files::move_file_ex(from, to, flags);
+    }
+};
+
+TEST(Win32Files, ASaveInAFolderDeeperThanMaxPathTakesTheExtendedForm) {
+    TempFolder temp;
+    std::wstring folder = temp.path(L"");
+    folder.pop_back();
+    for (int level = 0; level < 6; ++level) {
+        folder += L"\\" + std::wstring(50, static_cast<wchar_t>(L'a' + level));
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
+    }
+    const std::wstring target = folder + L"\\notes.txt";
+    const std::wstring temporary = target + L".tmp";
+    ASSERT_GE(target.size(), static_cast<std::size_t>(MAX_PATH));
+    ClassicPathFiles files;
+
+    const OpenResult created = files.create_new(as_wide(temporary));
+    ASSERT_EQ(created.error, 0u);
+    std::uint32_t written = 0;
+    EXPECT_EQ(files.write(created.handle, "deep", 4, written), 0u);
+    files.close(created.handle);
+    EXPECT_EQ(files.move_over(as_wide(temporary), as_wide(target), 0), 0u);
+    const OpenResult opened = files.open_exclusive(as_wide(target));
+    ASSERT_EQ(opened.error, 0u);
+    files.close(opened.handle);
+    FileStamp stamp;
+    EXPECT_EQ(files.stamp_of(as_wide(target), stamp), 0u);
+    EXPECT_EQ(stamp.size, 4u);
+    EXPECT_EQ(files.remove(as_wide(target)), 0u);
 }
 
 // Windows allocates the space when the end of a file moves out; a full disk

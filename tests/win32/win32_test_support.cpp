@@ -122,9 +122,10 @@ void send_key(const ShellWindows& windows, WORD key, const std::vector<WORD>& he
 std::string document_bytes(const Editor& editor) {
     std::string out;
     for (std::int32_t i = 0; i < editor.document.lines().count(); ++i) {
-        const Line& line = *editor.document.lines()[i];
-        if (line.length > 0)
-            out.append(reinterpret_cast<const char*>(line.data), static_cast<std::size_t>(line.length));
+        const LineBytes line = editor.document.lines().bytes(i);
+        line.for_each_stretch(0, line.length, [&](const std::uint8_t* bytes, std::int32_t count, std::int32_t) {
+            out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+        });
     }
     return out;
 }

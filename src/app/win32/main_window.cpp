@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/commands.h"
@@ -163,40 +164,51 @@ void remember_size(HWND window, Settings& settings) {
     settings.high = rect.bottom - rect.top;
 }
 
-LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+// The window keeps its context from WM_NCCREATE on; the messages before it
+// have none.
+MainWindowContext* attach_context(HWND window, UINT message, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    MainWindowContext* context = context_of(window);
-    if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    // Answered during a load too, which then holds up the end of the session.
-    if (message == WM_QUERYENDSESSION) return session_may_end(context->editor) ? TRUE : FALSE;
+    return context_of(window);
+}
+
+// Answered during a load too, which then holds up the end of the session.
+std::optional<LRESULT> on_session_end(MainWindowContext& context, UINT message, WPARAM wparam) {
+    if (message == WM_QUERYENDSESSION) return session_may_end(context.editor) ? TRUE : FALSE;
     if (message == WM_ENDSESSION) {
         if (wparam) {
-            end_session(context->editor);
+            end_session(context.editor);
             PostQuitMessage(0);
         }
         return 0;
     }
-    if (context->editor.flags.loading) {
-        // A close request sent during a load comes back queued, where the
-        // load sees it, gives up and leaves the window to close.
-        if (message == WM_CLOSE) {
-            PostMessageW(window, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        return answer_while_loading(window, message, wparam, lparam);
+    return std::nullopt;
+}
+
+LRESULT on_message_while_loading(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    // A close request sent during a load comes back queued, where the load
+    // sees it, gives up and leaves the window to close.
+    if (message == WM_CLOSE) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
     }
-    Settings& settings = context->editor.settings;
+    return answer_while_loading(window, message, wparam, lparam);
+}
+
+// The answer to a message once no load runs; none where the default
+// procedure answers it, after what is done here.
+std::optional<LRESULT> on_message(HWND window, MainWindowContext& context, UINT message, WPARAM wparam, LPARAM lparam) {
+    Settings& settings = context.editor.settings;
     switch (message) {
-        case WM_CREATE: on_create(window, *context); break;
+        case WM_CREATE: on_create(window, context); break;
         case WM_MOVE: remember_position(window, settings); break;
         case WM_SIZE:
-            layout_main_window(context->editor);
+            layout_main_window(context.editor);
             remember_size(window, settings);
             break;
-        case WM_SETFOCUS: SetFocus(context->windows.edit_window); break;
+        case WM_SETFOCUS: SetFocus(context.windows.edit_window); break;
         case WM_PAINT: {
             // The children cover the client area; the paint only validates it.
             const PaintScope paint(window);
@@ -204,7 +216,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         }
         case WM_ERASEBKGND: return 1;
         case WM_CLOSE:
-            if (confirm_discard_changes(context->editor)) PostQuitMessage(0);
+            if (confirm_discard_changes(context.editor)) PostQuitMessage(0);
             return 0;
         case WM_ACTIVATEAPP:
             if (wparam) PostMessageW(window, check_file_message, 0, 0);
@@ -212,27 +224,36 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case check_file_message:
         case stamp_read_message: return 0;
         case refocus_message:
-            if (GetFocus() == window) SetFocus(context->windows.edit_window);
+            if (GetFocus() == window) SetFocus(context.windows.edit_window);
             return 0;
-        case WM_COMMAND: on_command(window, *context, LOWORD(wparam)); break;
+        case WM_COMMAND: on_command(window, context, LOWORD(wparam)); break;
         case WM_INITMENUPOPUP:
-            build_menu_popup(window, reinterpret_cast<HMENU>(wparam), LOWORD(lparam), context->editor,
-                             context->editor.platform.clipboard.offers_text());
+            build_menu_popup(window, reinterpret_cast<HMENU>(wparam), LOWORD(lparam), context.editor,
+                             context.editor.platform.clipboard.offers_text());
             break;
-        case WM_DROPFILES: on_drop_files(*context, reinterpret_cast<HDROP>(wparam)); break;
+        case WM_DROPFILES: on_drop_files(context, reinterpret_cast<HDROP>(wparam)); break;
         case WM_TIMER:
-            if (wparam == journal_timer) write_recovery_journal(context->editor);
+            if (wparam == journal_timer) write_recovery_journal(context.editor);
             break;
         // A dialog, message box or menu that runs its own loop says so when
         // its queue is empty: what its messages changed is told then.
         case WM_ENTERIDLE:
-            if (context->edit_view.automation != nullptr) context->edit_view.automation->after_message();
+            if (context.edit_view.automation != nullptr) context.edit_view.automation->after_message();
             break;
         case WM_DPICHANGED:
-            on_dpi_changed(window, *context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+            on_dpi_changed(window, context, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
             return 0;
         default: break;
     }
+    return std::nullopt;
+}
+
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    MainWindowContext* context = attach_context(window, message, lparam);
+    if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    if (const auto answer = on_session_end(*context, message, wparam)) return *answer;
+    if (context->editor.flags.loading) return on_message_while_loading(window, message, wparam, lparam);
+    if (const auto answer = on_message(window, *context, message, wparam, lparam)) return *answer;
     return DefWindowProcW(window, message, wparam, lparam);
 }
 

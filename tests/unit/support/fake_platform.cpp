@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "app/document_session.h"
+#include "posix/posix_io.h"
 
 namespace lumaret::testing {
 
@@ -139,6 +140,7 @@ ErrorCode missing_code(const std::string& path) {
 
 ErrorCode from_errno(int error) {
     switch (error) {
+        case 0: return 0;
         case ENOENT: return 2;
         case ENOTDIR: return 3;
         case EACCES:
@@ -189,37 +191,16 @@ OpenResult PosixFiles::hold_exclusive(const std::string& path, OpenResult opened
 }
 
 ErrorCode PosixFiles::size(FileHandle file, std::uint64_t& bytes) {
-    struct stat info {};
-    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
-    bytes = static_cast<std::uint64_t>(info.st_size);
-    return 0;
+    return from_errno(posix::file_size(static_cast<int>(file), bytes));
 }
-
-namespace {
-
-FileStamp stamp_from(const struct stat& info) {
-    return {static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000u +
-                static_cast<std::uint64_t>(info.st_mtim.tv_nsec),
-            static_cast<std::uint64_t>(info.st_size), static_cast<std::uint32_t>(info.st_dev),
-            static_cast<std::uint64_t>(info.st_ino)};
-}
-
-}  // namespace
 
 ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
-    struct stat info {};
-    if (fstat(static_cast<int>(file), &info) != 0) return from_errno(errno);
-    stamp = stamp_from(info);
-    return 0;
+    return from_errno(posix::file_stamp(static_cast<int>(file), stamp));
 }
 
 ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
-    struct stat info {};
-    if (::stat(disk_path(path).c_str(), &info) != 0) {
-        return errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno);
-    }
-    stamp = stamp_from(info);
-    return 0;
+    const int error = posix::path_stamp(disk_path(path), stamp);
+    return error == ENOENT ? missing_code(disk_path(path)) : from_errno(error);
 }
 
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
@@ -229,12 +210,8 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     }
     std::uint32_t wanted = bytes;
     if (short_read && wanted > 1) wanted /= 2;
-    while (bytes_read < wanted) {
-        const ssize_t got =
-            ::read(static_cast<int>(file), static_cast<char*>(buffer) + bytes_read, wanted - bytes_read);
-        if (got < 0) return from_errno(errno);
-        if (got == 0) break;
-        bytes_read += static_cast<std::uint32_t>(got);
+    if (const int error = posix::read_fully(static_cast<int>(file), buffer, wanted, bytes_read)) {
+        return from_errno(error);
     }
     if (read_budget >= 0) read_budget -= bytes_read;
     return 0;
@@ -252,11 +229,8 @@ ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t byt
         --short_writes;
         allowed /= 2;
     }
-    while (bytes_written < allowed) {
-        const ssize_t put =
-            ::write(static_cast<int>(file), static_cast<const char*>(data) + bytes_written, allowed - bytes_written);
-        if (put < 0) return from_errno(errno);
-        bytes_written += static_cast<std::uint32_t>(put);
+    if (const int error = posix::write_fully(static_cast<int>(file), data, allowed, bytes_written)) {
+        return from_errno(error);
     }
     if (write_budget >= 0) {
         write_budget -= bytes_written;
@@ -267,7 +241,7 @@ ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t byt
 
 ErrorCode PosixFiles::flush(FileHandle file) {
     log.push_back("flush");
-    return fsync(static_cast<int>(file)) == 0 ? 0 : from_errno(errno);
+    return from_errno(posix::flush(static_cast<int>(file)));
 }
 
 void PosixFiles::close(FileHandle file) {
@@ -339,10 +313,7 @@ ErrorCode PosixFiles::move_over(const WideString& from, const WideString& to, st
 ErrorCode PosixFiles::copy(const WideString& from, const WideString& to) {
     log.push_back("copy " + disk_path(from) + " " + disk_path(to));
     if (fail_copy != 0) return fail_copy;
-    std::error_code error;
-    std::filesystem::copy_file(disk_path(from), disk_path(to), std::filesystem::copy_options::overwrite_existing,
-                               error);
-    return error ? from_errno(error.value()) : 0;
+    return from_errno(posix::copy(disk_path(from), disk_path(to)));
 }
 
 ErrorCode PosixFiles::remove(const WideString& path) {
@@ -415,33 +386,19 @@ OpenResult PosixFiles::open_exclusive(const WideString& path) {
 
 ErrorCode PosixFiles::truncate(FileHandle file, std::uint64_t bytes) {
     log.push_back("truncate " + std::to_string(bytes));
-    if (::ftruncate(static_cast<int>(file), static_cast<off_t>(bytes)) != 0) return from_errno(errno);
-    return ::lseek(static_cast<int>(file), static_cast<off_t>(bytes), SEEK_SET) < 0 ? from_errno(errno) : 0;
+    return from_errno(posix::truncate_at(static_cast<int>(file), bytes));
 }
 
 std::vector<WideString> PosixFiles::list(const WideString& pattern) {
-    const std::string path = disk_path(pattern);
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::vector<WideString> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_type != DT_DIR && fnmatch(name.c_str(), entry->d_name, FNM_CASEFOLD) == 0) {
-            names.push_back(wide(entry->d_name));
-        }
-    }
-    closedir(dir);
+    for (const std::string& name : posix::list_files(disk_path(pattern), FNM_CASEFOLD)) names.push_back(wide(name));
     return names;
 }
 
 ErrorCode PosixFiles::create_folder(const WideString& path) {
     log.push_back("create_folder " + disk_path(path));
     if (const ErrorCode fault = next_fault(folder_faults)) return fault;
-    if (::mkdir(disk_path(path).c_str(), 0755) == 0) return 0;
-    if (errno == EEXIST && std::filesystem::is_directory(disk_path(path))) return 0;
-    return from_errno(errno);
+    return from_errno(posix::create_folder(disk_path(path)));
 }
 
 std::optional<WideString> PosixFiles::find_first(const WideString& pattern) {
