@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "find") == 0 && argc == 4) {
         if (!load(editor, bench, argv[2])) return 1;
         run(editor, ActionCode::set_find_text, argv[3]);
-        return timed("find", [&] { return find_next(editor, editor.search_texts, 1, false, true); }) ? 0 : 1;
+        return timed("find", [&] { return find_next(editor, editor.search_texts, 1, {.silent = true}); }) ? 0 : 1;
     }
     const bool whole_word = std::strcmp(argv[1], "replace-all-word") == 0;
     if ((std::strcmp(argv[1], "replace-all") == 0 && (argc == 5 || argc == 6)) || (whole_word && argc == 5)) {

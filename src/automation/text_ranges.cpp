@@ -23,14 +23,13 @@ BytePos clamp_position(const LineTable& lines, BytePos pos) {
 
 TextRange clamp_range(const LineTable& lines, TextRange range) {
     TextRange clamped{clamp_position(lines, range.start), clamp_position(lines, range.end)};
-    if (compare_positions(clamped.start, clamped.end) > 0) std::swap(clamped.start, clamped.end);
+    if (clamped.start > clamped.end) std::swap(clamped.start, clamped.end);
     return clamped;
 }
 
 int compare_positions(BytePos a, BytePos b) {
-    if (a.line != b.line) return a.line < b.line ? -1 : 1;
-    if (a.offset != b.offset) return a.offset < b.offset ? -1 : 1;
-    return 0;
+    const auto order = a <=> b;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 TextRange whole_document(const LineTable& lines) { return {{0, 0}, document_end(lines)}; }
@@ -81,10 +80,10 @@ void set_range_endpoint(const LineTable& lines, TextRange& range, Endpoint which
     pos = clamp_position(lines, pos);
     if (which == Endpoint::start) {
         range.start = pos;
-        if (compare_positions(range.end, pos) < 0) range.end = pos;
+        if (range.end < pos) range.end = pos;
     } else {
         range.end = pos;
-        if (compare_positions(range.start, pos) > 0) range.start = pos;
+        if (range.start > pos) range.start = pos;
     }
 }
 

@@ -8,6 +8,7 @@
 //   one cell except TAB, which runs to the next multiple of the tab size.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace lumaret {
@@ -38,6 +39,12 @@ struct BytePos {
     std::int32_t line = 0;
 
     friend bool operator==(const BytePos&, const BytePos&) = default;
+    // Orders by line, then offset; written out as the members are declared
+    // offset first.
+    friend constexpr std::strong_ordering operator<=>(const BytePos& a, const BytePos& b) {
+        if (const auto by_line = a.line <=> b.line; by_line != 0) return by_line;
+        return a.offset <=> b.offset;
+    }
 };
 
 inline constexpr std::uint8_t byte_tab = 0x09;

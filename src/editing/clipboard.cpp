@@ -169,7 +169,7 @@ void cut(DocumentView& editor, ClipRing& ring) {
         // Undo of the cut then puts the caret back where it was, not at the
         // start of the line.
         if (!push_undo_record(editor, 0, UndoCapture::nothing)) return;
-        set_selection(editor, 0, editor.selection.caret.line, 0, editor.selection.caret.line + 1);
+        set_selection(editor, {0, editor.selection.caret.line}, {0, editor.selection.caret.line + 1});
     }
     if (has_selection(editor)) insert_bytes(editor, nullptr, 0, paste_options(false));
 }

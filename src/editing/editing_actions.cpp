@@ -23,8 +23,8 @@ constexpr InsertOptions plain_edit{
 void delete_to(DocumentView& editor, BytePos target) {
     UndoGroup group(editor.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
-    set_selection(editor, caret_char_column(editor), editor.selection.caret.line,
-                  column_of_offset(editor, target.offset, target.line), target.line);
+    set_selection(editor, {caret_char_column(editor), editor.selection.caret.line},
+                  {column_of_offset(editor, target.offset, target.line), target.line});
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 
@@ -43,8 +43,8 @@ void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t cou
     if (!editor.settings.insert_mode && !had_selection) {
         if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
         const std::int32_t offset = caret_offset(editor);
-        set_selection(editor, caret_char_column(editor), editor.selection.caret.line,
-                      column_of_offset(editor, offset + 1, editor.selection.caret.line), editor.selection.caret.line);
+        set_selection(editor, {caret_char_column(editor), editor.selection.caret.line},
+                      {column_of_offset(editor, offset + 1, editor.selection.caret.line), editor.selection.caret.line});
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
     UndoHistory& history = editor.document.history();
@@ -82,10 +82,11 @@ void backspace(DocumentView& editor) {
     delete_to(editor, offset > 0 ? BytePos{offset - 1, line} : BytePos{line_text_length(editor, line - 1), line - 1});
 }
 
-void insert_new_line(DocumentView& editor, bool open_line, bool below) {
+void insert_new_line(DocumentView& editor, NewLine where) {
     UndoGroup group(editor.document.history());
     bool above_first_line = false;
-    if (open_line) {
+    if (where != NewLine::at_caret) {
+        const bool below = where == NewLine::below;
         const std::int32_t target = !has_selection(editor)
                                         ? editor.selection.caret.line
                                         : (below ? editor.selection.end.line : editor.selection.start.line);

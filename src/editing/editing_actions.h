@@ -17,12 +17,14 @@ void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t cou
 void delete_forward(DocumentView& editor);
 // Deletes the selection, or the byte (or whole line break) before the caret.
 void backspace(DocumentView& editor);
-// Enter (open_line false), or a new line above or below the caret's line.
+// Where insert_new_line puts its line break: at the caret (Enter), or on a
+// new line opened above or below the caret's line.
+enum class NewLine { at_caret, above, below };
 // The new line break is CR LF followed by the caret line's leading TABs.
-void insert_new_line(DocumentView& editor, bool open_line, bool below);
+void insert_new_line(DocumentView& editor, NewLine where);
 // Inserts bytes in place of the selection.
 void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count);
-// 1 insert, 0 overwrite; shows "INS" or "OVR".
-void set_insert_mode(DocumentView& editor, std::int32_t mode);
+// Insert (true) or overwrite mode; shows "INS" or "OVR".
+void set_insert_mode(DocumentView& editor, bool insert);
 
 }  // namespace lumaret

@@ -23,8 +23,7 @@ bool selected_range(const DocumentView& editor, BytePos& from, BytePos& to) {
 // Moves a search origin for the removal of the bytes from `from` to `to`.
 void move_origin_for_removal(SearchState& search, BytePos from, BytePos to) {
     const BytePos origin{search.search_origin_offset, search.search_origin_line};
-    const auto after = [](BytePos a, BytePos b) { return a.line != b.line ? a.line > b.line : a.offset > b.offset; };
-    if (after(origin, from) && !after(origin, to)) {
+    if (origin > from && origin <= to) {
         search.search_origin_line = from.line;
         search.search_origin_offset = from.offset;
     } else if (origin.line == to.line && origin.offset > to.offset) {
@@ -107,10 +106,8 @@ bool splice(DocumentView& editor, BytePos from, BytePos to, bool removes, const 
     }
     if (options.record_undo && !push_undo_record(editor, count, UndoCapture::selection)) return false;
 
-    const bool origin_moves =
-        options.keep_search_origin && editor.search.has_origin() &&
-        (from.line != editor.search.search_origin_line ? from.line < editor.search.search_origin_line
-                                                       : from.offset < editor.search.search_origin_offset);
+    const bool origin_moves = options.keep_search_origin && editor.search.has_origin() &&
+                              from < BytePos{editor.search.search_origin_offset, editor.search.search_origin_line};
     if (removes) prepare_caret_for_removal(editor, from, to, options.keep_search_origin);
     hide_caret_for_edit(editor);
     editor.selection.anchor.col = editor.selection.caret.col;

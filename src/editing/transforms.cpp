@@ -79,7 +79,7 @@ void delete_line(DocumentView& editor) {
     UndoGroup group(editor.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
     if (!delete_selection(editor, false)) return;
-    set_selection(editor, 0, editor.selection.caret.line, 0, editor.selection.caret.line + 1);
+    set_selection(editor, {0, editor.selection.caret.line}, {0, editor.selection.caret.line + 1});
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 

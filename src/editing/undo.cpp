@@ -110,16 +110,20 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
         forget_search_origin(editor);
         editor.selection.anchor.col = record->anchor_before.col;
         editor.selection.anchor.line = record->anchor_before.line;
-        set_selection(editor, record->sel_start_before.col, record->sel_start_before.line, record->sel_end_before.col,
-                      record->sel_end_before.line);
+        set_selection(editor, record->sel_start_before, record->sel_end_before);
     }
     free_record(editor.platform.heap, from.pop());
     return true;
 }
 
-// Undoes (undoing) or redoes the newest group; whole_groups lets a large
-// group go in one pass per line.
-void step(DocumentView& editor, bool undoing, bool whole_groups) {
+enum class Way { undo, redo };
+// Whole groups lets a large group go in one pass per line.
+enum class Pace { whole_groups, one_record_at_a_time };
+
+// Undoes or redoes the newest group.
+void step(DocumentView& editor, Way way, Pace pace) {
+    const bool undoing = way == Way::undo;
+    const bool whole_groups = pace == Pace::whole_groups;
     UndoHistory& history = editor.document.history();
     RecordList& from = undoing ? history.undo_list : history.redo_list;
     RecordList& to = undoing ? history.redo_list : history.undo_list;
@@ -146,10 +150,10 @@ void step(DocumentView& editor, bool undoing, bool whole_groups) {
 
 }  // namespace
 
-void undo(DocumentView& editor) { step(editor, true, true); }
-void redo(DocumentView& editor) { step(editor, false, true); }
-void undo_one_record_at_a_time(DocumentView& editor) { step(editor, true, false); }
-void redo_one_record_at_a_time(DocumentView& editor) { step(editor, false, false); }
+void undo(DocumentView& editor) { step(editor, Way::undo, Pace::whole_groups); }
+void redo(DocumentView& editor) { step(editor, Way::redo, Pace::whole_groups); }
+void undo_one_record_at_a_time(DocumentView& editor) { step(editor, Way::undo, Pace::one_record_at_a_time); }
+void redo_one_record_at_a_time(DocumentView& editor) { step(editor, Way::redo, Pace::one_record_at_a_time); }
 
 void note_saved_state(DocumentView& editor) {
     UndoHistory& history = editor.document.history();

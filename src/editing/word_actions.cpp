@@ -28,8 +28,8 @@ void delete_word_left(DocumentView& editor) {
     const WordMove to = word_left(editor.document.lines(), {caret_offset(editor), editor.selection.caret.line});
     if (!to.moved && !deleted) return;
     if (!deleted && !push_undo_record(editor, 0, UndoCapture::selection)) return;
-    set_selection(editor, caret_char_column(editor), editor.selection.caret.line,
-                  column_of_offset(editor, to.pos.offset, to.pos.line), to.pos.line);
+    set_selection(editor, {caret_char_column(editor), editor.selection.caret.line},
+                  {column_of_offset(editor, to.pos.offset, to.pos.line), to.pos.line});
     insert_bytes(editor, nullptr, 0,
                  {.record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false});
 }

@@ -151,8 +151,7 @@ BytePos selection_start_point(const DocumentView& editor, std::int32_t direction
             editor.selection.start.line};
 }
 
-bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, bool after_replace,
-                     bool silent) {
+bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, FindOptions options) {
     const SearchState& search = editor.search;
     const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
     const std::int32_t last_line = editor.document.lines().count() - 1;
@@ -168,24 +167,23 @@ bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool t
         const std::int32_t at = find_in_line(editor, texts, line, from, to);
         if (at >= 0) {
             note_match(editor, line, at);
-            select_match(editor, line, at, at + find_length, after_replace);
+            select_match(editor, line, at, at + find_length, options.after_replace);
             return true;
         }
         if (origin_here) {
-            report_wrap(editor, texts, silent);
+            report_wrap(editor, texts, options.silent);
             return false;
         }
         line = line == last_line ? 0 : line + 1;
         from = 0;
         if (search.search_origin_line == line && search.search_origin_offset == 0) {
-            report_wrap(editor, texts, silent);
+            report_wrap(editor, texts, options.silent);
             return false;
         }
     }
 }
 
-bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, bool after_replace,
-                      bool silent) {
+bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, FindOptions options) {
     const SearchState& search = editor.search;
     const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
     const std::int32_t last_line = editor.document.lines().count() - 1;
@@ -193,7 +191,7 @@ bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool 
     for (;;) {
         if (test && matches_from(editor, texts, p.line, std::int64_t{p.offset} - find_length)) {
             note_match(editor, p.line, p.offset);
-            select_match(editor, p.line, p.offset - find_length, p.offset, after_replace);
+            select_match(editor, p.line, p.offset - find_length, p.offset, options.after_replace);
             return true;
         }
         test = true;
@@ -202,7 +200,7 @@ bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool 
             p.offset = line_at(editor, p.line).length;
         }
         if (p.offset == search.search_origin_offset && p.line == search.search_origin_line) {
-            report_wrap(editor, texts, silent);
+            report_wrap(editor, texts, options.silent);
             return false;
         }
     }
@@ -306,7 +304,7 @@ bool is_whole_word(const DocumentView& editor, std::int32_t line, std::int32_t s
     return end >= l.length || !is_word_byte(l.data[end]);
 }
 
-bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, bool after_replace, bool silent) {
+bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, FindOptions options) {
     // An empty find text would match everywhere and never advance.
     if (!has_find_text(texts)) return false;
     SearchState& search = editor.search;
@@ -329,7 +327,7 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
         search.search_direction = direction;
     }
     bool test_first = !skip;
-    if (skip && after_replace && has_selection(editor)) {
+    if (skip && options.after_replace && has_selection(editor)) {
         // Continue right after (or before) the text the replace put in; that
         // position has not been tested yet. The replacement may have held
         // line breaks, so its end can lie on a later line than the match.
@@ -339,15 +337,15 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
                     : BytePos{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
                               editor.selection.start.line};
         if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
-            report_wrap(editor, texts, silent);
+            report_wrap(editor, texts, options.silent);
             return false;
         }
         test_first = true;
-    } else if (skip && after_replace) {
+    } else if (skip && options.after_replace) {
         test_first = true;
     }
-    return direction > 0 ? search_forwards(editor, texts, start, test_first, after_replace, silent)
-                         : search_backwards(editor, texts, start, test_first, after_replace, silent);
+    return direction > 0 ? search_forwards(editor, texts, start, test_first, options)
+                         : search_backwards(editor, texts, start, test_first, options);
 }
 
 void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists,
@@ -356,7 +354,7 @@ void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories
     const std::vector<std::uint8_t>& find = *texts.find_string;
     add_find_history(histories, {reinterpret_cast<const char*>(find.data()), find.size()});
     if (lists != nullptr) lists->refill_find_list();
-    find_next(editor, texts, direction, false, false);
+    find_next(editor, texts, direction, {});
 }
 
 void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists, bool all) {
@@ -383,7 +381,8 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
         // A match the selection cannot hold (one that takes in a line's
         // terminator) is not replaced; replace all then moves on from it
         // rather than finding it again for ever.
-        const bool found = find_next(editor, texts, 1, !all || replaced_any, all && count > 0);
+        const bool found =
+            find_next(editor, texts, 1, {.after_replace = !all || replaced_any, .silent = all && count > 0});
         if (!found) {
             editor.search.search_origin_offset = -1;
             break;

@@ -15,10 +15,14 @@ struct SearchTexts;
 struct Histories;
 class FindLists;
 
+struct FindOptions {
+    bool after_replace = false;  // continue right after the text a replace put in
+    bool silent = false;         // no messages when the search gets back to its origin
+};
+
 // Searches from the current position (+1 forwards, -1 backwards) and selects
-// the match. after_replace continues right after the text a replace put in;
-// silent suppresses the messages when the search gets back to its origin.
-bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, bool after_replace, bool silent);
+// the match.
+bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, FindOptions options);
 
 // The first offset in [from, to) of a line where `find` (not empty) stands,
 // A-Z folded to a-z unless match_case, or -1. A match may take in the line's

@@ -55,8 +55,7 @@ void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, Caret
         editor.selection.anchor.line = editor.selection.caret.line;
         clear_selection(editor);
     } else {
-        set_selection(editor, editor.selection.anchor.col, editor.selection.anchor.line, editor.selection.caret.col,
-                      editor.selection.caret.line);
+        set_selection(editor, editor.selection.anchor, editor.selection.caret);
     }
 }
 

@@ -49,11 +49,11 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
     }
 }
 
-void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
-                   std::int32_t line_b) {
+void set_selection(DocumentView& editor, TextPos from, TextPos to) {
     const std::int32_t last = editor.document.lines().count() - 1;
-    const TextPos a = clamp_position(editor, col_a, line_a);
-    const TextPos b = line_b > last ? TextPos{line_width(editor, last), last} : clamp_position(editor, col_b, line_b);
+    const TextPos a = clamp_position(editor, from.col, from.line);
+    const TextPos b =
+        to.line > last ? TextPos{line_width(editor, last), last} : clamp_position(editor, to.col, to.line);
     TextPos start{}, end{};
     if (!(a == b)) {
         start = b < a ? b : a;
@@ -94,10 +94,9 @@ void select_all(DocumentView& editor) {
     editor.selection.anchor.line = 0;
     clear_selection(editor);
     const std::int32_t last = editor.document.lines().count() - 1;
-    move_caret(editor, line_width(editor, last), last,
-               {.reset_anchor = false,
-                .forget_search_origin = true,
-                .notify = editor.settings.select_all_bring_into_view != 0});
+    move_caret(
+        editor, line_width(editor, last), last,
+        {.reset_anchor = false, .forget_search_origin = true, .notify = editor.settings.select_all_bring_into_view});
 }
 
 }  // namespace lumaret

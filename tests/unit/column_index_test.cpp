@@ -68,7 +68,7 @@ protected:
         const std::int32_t b = column_of_offset(lines(), tab_size(), end, end_line);
         for (Editor* editor : {&fast.editor, &walked.editor}) {
             move_caret(*editor, a, line, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
-            if (b != a || end_line != line) set_selection(*editor, a, line, b, end_line);
+            if (b != a || end_line != line) set_selection(*editor, {a, line}, {b, end_line});
         }
     }
     std::int32_t longest_line() {

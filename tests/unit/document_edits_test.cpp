@@ -80,10 +80,10 @@ TEST(DocumentEdits, AJournalReplayingTheChangesEndsWithTheDocumentsBytes) {
     ReplayingJournal journal(editor.document, start);
 
     act(editor, ActionCode::type_text, "ab\ncd");
-    set_selection(editor, 1, 1, 2, 2);  // across two line ends
+    set_selection(editor, {1, 1}, {2, 2});  // across two line ends
     act(editor, ActionCode::type_text, "Z");
     act(editor, ActionCode::select_all);
-    set_selection(editor, 0, 0, 0, 3);
+    set_selection(editor, {0, 0}, {0, 3});
     act(editor, ActionCode::increase_indent);  // one pass over the lines
     act(editor, ActionCode::document_end);
     act(editor, ActionCode::backspace);
@@ -143,7 +143,7 @@ TEST(DocumentEdits, EditsWithNoDisplayChangeTheBytesAndUndo) {
     const InsertOptions recorded{
         .record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false};
     ASSERT_TRUE(insert_bytes(session, reinterpret_cast<const std::uint8_t*>("new\n"), 4, recorded));
-    set_selection(session, 0, 1, 3, 2);
+    set_selection(session, {0, 1}, {3, 2});
     ASSERT_TRUE(insert_bytes(session, nullptr, 0, recorded));
     EXPECT_EQ(bytes_of(session.document), "new\nond");
     EXPECT_TRUE(session.document.modified());

@@ -159,7 +159,7 @@ TEST_F(Layout, ANewDocumentHidesTheBarsOfTheLastOne) {
 TEST_F(Layout, RecountMeasuresEveryLineClearsTheSelectionAndRepaintsAll) {
     load("\tab\r\n" + std::string(70, 'x') + "\r\n\t\t\tz");
     ASSERT_EQ(editor().document.column_extent(), 72);
-    set_selection(editor(), 1, 0, 3, 2);
+    set_selection(editor(), {1, 0}, {3, 2});
     editor().selection.caret.col = 3;
     editor().selection.caret.line = 2;
     editor().selection.anchor.col = 1;

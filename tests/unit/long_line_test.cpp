@@ -137,8 +137,8 @@ TEST_F(LongLine, RandomEditsMatchAPlainStringAndUndoRedoRoundTrip) {
                 expected.erase(at, 1);
             } else if (kind < 15) {
                 const std::int32_t end = std::min(text, offset + 1 + static_cast<std::int32_t>(random() % 5000));
-                set_selection(view(), column_of_offset(lines, tab_size, offset, line), line,
-                              column_of_offset(lines, tab_size, end, line), line);
+                set_selection(view(), {column_of_offset(lines, tab_size, offset, line), line},
+                              {column_of_offset(lines, tab_size, end, line), line});
                 run(ActionCode::type_text, "R");
                 expected.replace(at, static_cast<std::size_t>(end - offset), "R");
                 ++caret.offset;

@@ -40,12 +40,12 @@ TEST_F(Mutation, TheLoadedFileIsNeverWrittenAndDeletesReuseBigEnoughBuffers) {
     const std::string loaded(reinterpret_cast<const char*>(state().document.loaded_file_buffer()),
                              state().document.loaded_file_size());
 
-    set_selection(fixture.editor, 5, 0, 6, 0);
+    set_selection(fixture.editor, {5, 0}, {6, 0});
     delete_selection(fixture.editor, false);  // 6 bytes left: a buffer of 8
     EXPECT_NE(line(0).own_buffer, nullptr);
     EXPECT_EQ(line(0).capacity, 8);
     std::uint8_t* buffer = line(0).own_buffer;
-    set_selection(fixture.editor, 4, 0, 5, 0);
+    set_selection(fixture.editor, {4, 0}, {5, 0});
     delete_selection(fixture.editor, false);  // 5 bytes fit the 8 in place
     EXPECT_EQ(line(0).own_buffer, buffer);
     EXPECT_EQ(line(0).length, 5);

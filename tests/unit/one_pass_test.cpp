@@ -60,7 +60,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
                 ++count;
             }
         }
-        if (!find_next(editor, editor.search_texts, 1, true, count > 0)) {
+        if (!find_next(editor, editor.search_texts, 1, {.after_replace = true, .silent = count > 0})) {
             editor.search.search_origin_offset = -1;
             break;
         }
@@ -104,7 +104,7 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
             continue;
         }
         if (starts_with_tab(line)) {
-            set_selection(editor, 0, line, column_of_offset(editor, 1, line), line);
+            set_selection(editor, {0, line}, {column_of_offset(editor, 1, line), line});
             if (line == caret_line && caret > 0) --caret;
             if (line == anchor_line && anchor > 0) --anchor;
         }
@@ -183,7 +183,7 @@ std::int32_t expect_same_replace_all(const std::function<void(EditorFixture&)>& 
         run(e, ActionCode::set_find_text, start.find);
         run(e, ActionCode::set_replace_text, start.replacement);
         if (start.step != Start::none)
-            find_next(e, e.search_texts, start.step == Start::find_next ? 1 : -1, false, true);
+            find_next(e, e.search_texts, start.step == Start::find_next ? 1 : -1, {.silent = true});
     }
     const std::string before = testing::document_bytes(fast.editor);
     run(fast.editor, ActionCode::replace_all);
@@ -301,7 +301,7 @@ TEST(OnePass, TakesTabLinesWholeWordAndEmptyReplacementsInOneCall) {
         run(e, c.whole_word ? ActionCode::whole_word_on : ActionCode::whole_word_off);
         run(e, ActionCode::set_find_text, c.find);
         run(e, ActionCode::set_replace_text, c.replacement);
-        ASSERT_TRUE(find_next(e, e.search_texts, 1, false, true));
+        ASSERT_TRUE(find_next(e, e.search_texts, 1, {.silent = true}));
         const std::string replacement = c.replacement;
         const OnePassResult result = replace_remaining_at_once(
             e, e.search_texts, std::vector<std::uint8_t>(replacement.begin(), replacement.end()));

@@ -18,7 +18,7 @@ protected:
     void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
-    void select(TextPos a, TextPos b) { set_selection(editor(), a.col, a.line, b.col, b.line); }
+    void select(TextPos a, TextPos b) { set_selection(editor(), a, b); }
 
     EditorFixture fixture;
 };
