@@ -157,7 +157,7 @@ void go_to_payload_line(Editor& editor, const std::uint8_t* data, std::int32_t l
 }
 
 void toggle_white_space(Editor& editor) {
-    editor.settings.view_white_space = !editor.settings.view_white_space;
+    editor.settings.view_white_space = editor.settings.view_white_space ? 0 : 1;
     editor.platform.window.invalidate_all();
 }
 

@@ -131,7 +131,7 @@ constexpr CommandRow rows[] = {
      [](Call& c) { delete_forward(c.editor); }},
     {command::toggle_insert_mode, A::toggle_insert_mode, action, edit, {key(54, vk_insert)}, nullptr,
      "Switch between insert and overwrite",
-     [](Call& c) { set_insert_mode(c.editor, !c.editor.settings.insert_mode); }},
+     [](Call& c) { set_insert_mode(c.editor, c.editor.settings.insert_mode ? 0 : 1); }},
     {command::cycle_clipboard_ring, A::cycle_clipboard_ring, action, edit, {key(57, vk_insert, ctrl | shift)},
      u"C&ycle Clipboard Ring\tCtrl+Shift+Ins", nullptr, [](Call& c) { cycle_clipboard_ring(c.editor, c.editor.clip_ring); }},
     {command::insert_time_and_date, A::insert_time_and_date, action, edit, {key(58, vk_f5)}, nullptr,

@@ -56,7 +56,7 @@ std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipbo
     const MenuState state{!editor.document.history().undo_list.empty(),
                           !editor.document.history().redo_list.empty(),
                           clipboard_offers_text,
-                          editor.settings.view_white_space,
+                          editor.settings.view_white_space != 0,
                           !editor.macro.steps.empty(),
                           editor.flags.macro_recording};
     return menu_entries(state, index);

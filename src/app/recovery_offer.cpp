@@ -139,7 +139,7 @@ std::map<WideString, std::vector<std::pair<WideString, WideString>>> journals_by
 std::vector<Orphan> find_orphans(Editor& editor, const Self& self) {
     Files& files = editor.platform.files;
     std::vector<Orphan> orphans;
-    for (const WideString& folder : journal_folders(files, editor.settings.portable)) {
+    for (const WideString& folder : journal_folders(files, editor.settings.portable == 1)) {
         for (auto& [id, numbered] : journals_by_id(files, folder)) {
             if (auto orphan = orphan_of(files, self, folder, std::move(numbered)))
                 orphans.push_back(std::move(*orphan));
@@ -410,7 +410,7 @@ bool recover_named_journal(Editor& editor, const WideString& journal_name) {
     if (!parsed || journal_name.find_first_of(u"\\/:") != WideString::npos) return false;
     const Self self = self_of(editor);
     Files& files = editor.platform.files;
-    for (const WideString& folder : journal_folders(files, editor.settings.portable)) {
+    for (const WideString& folder : journal_folders(files, editor.settings.portable == 1)) {
         auto by_id = journals_by_id(files, folder);
         const auto group = by_id.find(parsed->first);
         if (group == by_id.end()) continue;

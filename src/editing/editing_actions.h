@@ -24,7 +24,7 @@ enum class NewLine { at_caret, above, below };
 void insert_new_line(DocumentView& editor, NewLine where);
 // Inserts bytes in place of the selection.
 void insert_payload(DocumentView& editor, const std::uint8_t* bytes, std::int32_t count);
-// Insert (true) or overwrite mode; shows "INS" or "OVR".
-void set_insert_mode(DocumentView& editor, bool insert);
+// 1 insert, 0 overwrite; shows "INS" or "OVR".
+void set_insert_mode(DocumentView& editor, std::int32_t mode);
 
 }  // namespace lumaret

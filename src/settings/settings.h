@@ -34,16 +34,16 @@ struct Settings {
     SettingsColour foreground{192, 192, 192};
     SettingsColour selected_background{255, 255, 255};
     SettingsColour selected_foreground{0, 0, 0};
-    std::int32_t tab_size = 4;  // 1 .. 256
-    bool insert_mode = true;    // else overwrite
+    std::int32_t tab_size = 4;     // 1 .. 256
+    std::int32_t insert_mode = 1;  // 1 insert, 0 overwrite
     std::int32_t clipboard_ring_size = 20;
-    bool view_white_space = false;
-    bool select_all_bring_into_view = false;
+    std::int32_t view_white_space = 0;
+    std::int32_t select_all_bring_into_view = 0;
     WideString font_bitmap_filename;  // empty: the built-in font
     std::int32_t font_cp = 437;       // code page of typed and clipboard text; 0 = ANSI
-    // The recovery journals live beside the program, as on a stick it is
+    // 1: the recovery journals live beside the program, as on a stick it is
     // carried on; else in the user's local program data.
-    bool portable = false;
+    std::int32_t portable = 0;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };

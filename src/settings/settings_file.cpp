@@ -22,12 +22,10 @@ struct SettingsStore {
 };
 
 // The numeric settings in the order the file lists them; font_cp follows
-// font_bitmap_filename and is kept apart. A flag is read as on when its value
-// is not 0 and written as 1 or 0.
+// font_bitmap_filename and is kept apart.
 struct IntKey {
     std::string_view name;
     std::int32_t& (*field)(Settings&);
-    bool& (*flag)(Settings&) = nullptr;
 };
 
 constexpr IntKey int_keys[] = {
@@ -48,10 +46,10 @@ constexpr IntKey int_keys[] = {
     {"selected_foreground_g", [](Settings& s) -> std::int32_t& { return s.selected_foreground.g; }},
     {"selected_foreground_b", [](Settings& s) -> std::int32_t& { return s.selected_foreground.b; }},
     {"tab_size", [](Settings& s) -> std::int32_t& { return s.tab_size; }},
-    {"insert_mode", nullptr, [](Settings& s) -> bool& { return s.insert_mode; }},
+    {"insert_mode", [](Settings& s) -> std::int32_t& { return s.insert_mode; }},
     {"clipboard_ring_size", [](Settings& s) -> std::int32_t& { return s.clipboard_ring_size; }},
-    {"view_white_space", nullptr, [](Settings& s) -> bool& { return s.view_white_space; }},
-    {"select_all_bring_into_view", nullptr, [](Settings& s) -> bool& { return s.select_all_bring_into_view; }},
+    {"view_white_space", [](Settings& s) -> std::int32_t& { return s.view_white_space; }},
+    {"select_all_bring_into_view", [](Settings& s) -> std::int32_t& { return s.select_all_bring_into_view; }},
 };
 
 WideString settings_path(SettingsStore& store, std::u16string_view name) {
@@ -78,11 +76,7 @@ void apply_setting(SettingsStore& store, std::string_view key, std::string_view 
     Settings& settings = store.settings;
     for (const IntKey& k : int_keys) {
         if (k.name == key) {
-            if (k.flag != nullptr) {
-                k.flag(settings) = parse_value(value) != 0;
-            } else {
-                k.field(settings) = parse_value(value);
-            }
+            k.field(settings) = parse_value(value);
             if (key == "tab_size") settings.tab_size = std::clamp(settings.tab_size, min_tab_size, max_tab_size);
             return;
         }
@@ -92,7 +86,7 @@ void apply_setting(SettingsStore& store, std::string_view key, std::string_view 
     } else if (key == "font_cp") {
         settings.font_cp = parse_value(value);
     } else if (key == "portable") {
-        settings.portable = parse_value(value) == 1;
+        settings.portable = parse_value(value);
     } else if (key == "find_history") {
         load_history(store, value, add_find_history);
     } else if (key == "replace_history") {
@@ -159,8 +153,6 @@ void append_line(std::string& out, std::string_view key, std::string_view value)
     out.append(key).append("=").append(value).append("\r\n");
 }
 
-std::string_view flag_value(bool on) { return on ? "1" : "0"; }
-
 WideString history_value(SettingsStore& store, const HistoryList& list) {
     HistoryValueWriter writer;
     for (const HistoryEntry& entry : list) {
@@ -174,15 +166,13 @@ std::string settings_text(SettingsStore& store) {
     Settings& settings = store.settings;
     std::string out;
     out.append(section_header).append("\r\n");
-    for (const IntKey& k : int_keys) {
-        append_line(out, k.name, k.flag != nullptr ? flag_value(k.flag(settings)) : std::to_string(k.field(settings)));
-    }
+    for (const IntKey& k : int_keys) append_line(out, k.name, std::to_string(k.field(settings)));
     append_line(out, "font_bitmap_filename", wide_to_utf8(settings.font_bitmap_filename));
     append_line(out, "font_cp", std::to_string(settings.font_cp));
     append_line(out, "find_history", wide_to_utf8(history_value(store, store.histories.find_history)));
     append_line(out, "replace_history", wide_to_utf8(history_value(store, store.histories.replace_history)));
     // Set by hand, so it stays in the file it was read from.
-    append_line(out, "portable", flag_value(store.settings.portable));
+    append_line(out, "portable", std::to_string(store.settings.portable));
     return out;
 }
 

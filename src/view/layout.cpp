@@ -108,7 +108,7 @@ void update_status_position(DocumentView& editor) {
 }
 
 void update_status_insert_mode(DocumentView& editor) {
-    editor.platform.window.set_status_text(status_insert_mode, editor.settings.insert_mode ? u"INS" : u"OVR");
+    editor.platform.window.set_status_text(status_insert_mode, editor.settings.insert_mode != 0 ? u"INS" : u"OVR");
 }
 
 void apply_tab_size(DocumentView& editor, std::uint32_t field) {

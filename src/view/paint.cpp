@@ -95,7 +95,7 @@ struct Row {
 std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rect& update, const Row& row,
                        std::int64_t x, std::int32_t& column) {
     const int width = editor.font.cell_width;
-    const bool marks = editor.settings.view_white_space;
+    const bool marks = editor.settings.view_white_space != 0;
     const auto stop = static_cast<std::int32_t>(next_tab_stop(column, editor.settings.tab_size));
     for (std::int32_t cell = 0, cells_of_tab = stop - column; cell < cells_of_tab; ++cell) {
         if (x >= update.right) break;
@@ -115,7 +115,7 @@ std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rec
 // One line's cells that fall within the update area, the cell of its line
 // break when it has one, and the background right of them.
 void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, const Rect& update, const Row& row) {
-    const bool marks = editor.settings.view_white_space;
+    const bool marks = editor.settings.view_white_space != 0;
     const int width = editor.font.cell_width;
     const LineBytes text = editor.document.lines().bytes(row.line);
     const std::int32_t length = text_length(text);

@@ -94,9 +94,10 @@ void select_all(DocumentView& editor) {
     editor.selection.anchor.line = 0;
     clear_selection(editor);
     const std::int32_t last = editor.document.lines().count() - 1;
-    move_caret(
-        editor, line_width(editor, last), last,
-        {.reset_anchor = false, .forget_search_origin = true, .notify = editor.settings.select_all_bring_into_view});
+    move_caret(editor, line_width(editor, last), last,
+               {.reset_anchor = false,
+                .forget_search_origin = true,
+                .notify = editor.settings.select_all_bring_into_view != 0});
 }
 
 }  // namespace lumaret

@@ -131,34 +131,6 @@ TEST(SettingsFile, ReadsTheLinesOfItsOwnSectionOnly) {
     }
 }
 
-// The display flags are on for any value but 0; a journal folder beside the
-// program only for portable=1. Each is written back as 1 or 0.
-TEST(SettingsFile, FlagsReadAsOnOrOffAndAreWrittenAsOneOrZero) {
-    struct Case {
-        std::string value;
-        bool on, portable;
-    };
-    const Case cases[] = {{"0", false, false}, {"1", true, true}, {"5", true, false}, {"-1", true, false}};
-    for (const Case& c : cases) {
-        SettingsFixture f;
-        f.load("[lumaret]\ninsert_mode=" + c.value + "\nview_white_space=" + c.value +
-               "\nselect_all_bring_into_view=" + c.value + "\nportable=" + c.value + "\n");
-        const Settings& s = f.editor.settings;
-        EXPECT_EQ(s.insert_mode, c.on) << c.value;
-        EXPECT_EQ(s.view_white_space, c.on) << c.value;
-        EXPECT_EQ(s.select_all_bring_into_view, c.on) << c.value;
-        EXPECT_EQ(s.portable, c.portable) << c.value;
-        save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
-        const std::string written = read_file(f.ini());
-        const std::string flag = c.on ? "1" : "0";
-        EXPECT_NE(written.find("\r\ninsert_mode=" + flag + "\r\n"), std::string::npos) << c.value;
-        EXPECT_NE(written.find("\r\nview_white_space=" + flag + "\r\n"), std::string::npos) << c.value;
-        EXPECT_NE(written.find("\r\nselect_all_bring_into_view=" + flag + "\r\n"), std::string::npos) << c.value;
-        EXPECT_NE(written.find(std::string("\r\nportable=") + (c.portable ? "1" : "0") + "\r\n"), std::string::npos)
-            << c.value;
-    }
-}
-
 TEST(SettingsFile, ReadsTheFontPathAsUtf8WithEveryEqualsSign) {
     SettingsFixture f;
     f.load("[lumaret]\nfont_bitmap_filename=C:\\a=b\\caf\xC3\xA9 \xFF.bmp\nclipboard_ring_size=3\n");

@@ -95,7 +95,7 @@ void Application::start_recovery_journal() {
     // The journal registers the program for a restart with its own name
     // while it exists, so that each restarted program takes its own.
     editor_.recovery.attach(program_instance_);
-    editor_.recovery.start(journal_writer_, journal_folders(files_, editor_.settings.portable), from_wide(id));
+    editor_.recovery.start(journal_writer_, journal_folders(files_, editor_.settings.portable == 1), from_wide(id));
     SetTimer(windows_.main_window, journal_timer, journal_flush_interval_ms, nullptr);
 }
 
