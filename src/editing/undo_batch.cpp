@@ -252,9 +252,8 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
         const RecordedSelection& state = pass.state;
         place_caret(editor, state.caret.col, state.caret.line);
         forget_search_origin(editor);
-        editor.selection.anchor.col = state.anchor.col;
-        editor.selection.anchor.line = state.anchor.line;
-        set_selection(editor, state.start.col, state.start.line, state.end.col, state.end.line);
+        editor.selection.anchor = state.anchor;
+        set_selection(editor, state.start, state.end);
     });
 }
 

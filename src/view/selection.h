@@ -14,11 +14,6 @@ struct DocumentView;
 // line); equal ends store an empty selection as all zero. Only the stretches
 // whose selected state changes are repainted.
 void set_selection(DocumentView& editor, TextPos a, TextPos b);
-// The same from loose columns and lines, for callers that hold no positions.
-inline void set_selection(DocumentView& editor, std::int32_t col_a, std::int32_t line_a, std::int32_t col_b,
-                          std::int32_t line_b) {
-    set_selection(editor, TextPos{col_a, line_a}, TextPos{col_b, line_b});
-}
 inline void clear_selection(DocumentView& editor) { set_selection(editor, TextPos{}, TextPos{}); }
 bool has_selection(const DocumentView& editor);
 
