@@ -22,11 +22,8 @@ struct RecordedSelection {
 struct UndoRecord {
     std::uint8_t* removed_bytes;  // heap copy, NUL-terminated; null when none were removed
     std::int32_t removed_length;
-    BytePos restore_pos;  // where removed_bytes go back on undo
-    TextPos anchor_before;
-    TextPos caret_before;  // as stored, not snapped
-    TextPos sel_start_before;
-    TextPos sel_end_before;
+    BytePos restore_pos;       // where removed_bytes go back on undo
+    RecordedSelection before;  // the caret and selection the edit found
     std::int32_t inserted_length;
     BytePos insert_pos;    // where the inserted bytes begin
     bool group_with_next;  // undone and redone together with the record after it
@@ -40,8 +37,7 @@ struct UndoRecord {
     // with the caret and selection `before`; its removed bytes are the
     // caller's to add.
     static UndoRecord insertion(BytePos at, std::int32_t inserted_length, const RecordedSelection& before) {
-        return UndoRecord{nullptr, 0,     at,    before.anchor, before.caret, before.start, before.end, inserted_length,
-                          at,      false, false, false,         false,        nullptr,      nullptr};
+        return UndoRecord{nullptr, 0, at, before, inserted_length, at, false, false, false, false, nullptr, nullptr};
     }
     // The record that turns `record` back once it is reversed: it inserts
     // what `record` removed, where `record` had put its bytes, and keeps its

@@ -105,12 +105,11 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
     if (mirror == nullptr) return false;
     to.push(mirror);
     if (undoing) {
-        place_caret(editor, record->caret_before.col,
-                    std::clamp(record->caret_before.line, 0, editor.document.lines().count() - 1));
+        place_caret(editor, record->before.caret.col,
+                    std::clamp(record->before.caret.line, 0, editor.document.lines().count() - 1));
         forget_search_origin(editor);
-        editor.selection.anchor.col = record->anchor_before.col;
-        editor.selection.anchor.line = record->anchor_before.line;
-        set_selection(editor, record->sel_start_before, record->sel_end_before);
+        editor.selection.anchor = record->before.anchor;
+        set_selection(editor, record->before.start, record->before.end);
     }
     free_record(editor.platform.heap, from.pop());
     return true;

@@ -217,11 +217,11 @@ void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_colum
         state.start = state.end = TextPos{};
         return;
     }
-    state.caret = {record.caret_before.col, std::clamp(record.caret_before.line, 0, line_count - 1)};
-    state.anchor = record.anchor_before;
-    const TextPos a = pass.clamp(record.sel_start_before);
-    const TextPos b = record.sel_end_before.line >= line_count ? TextPos{pass.width(line_count - 1), line_count - 1}
-                                                               : pass.clamp(record.sel_end_before);
+    state.caret = {record.before.caret.col, std::clamp(record.before.caret.line, 0, line_count - 1)};
+    state.anchor = record.before.anchor;
+    const TextPos a = pass.clamp(record.before.start);
+    const TextPos b = record.before.end.line >= line_count ? TextPos{pass.width(line_count - 1), line_count - 1}
+                                                           : pass.clamp(record.before.end);
     state.start = a == b ? TextPos{} : (b < a ? b : a);
     state.end = a == b ? TextPos{} : (b < a ? a : b);
 }

@@ -141,10 +141,10 @@ std::string state_of(const Editor& editor) {
                                    r->removed_bytes ? r->removed_bytes : reinterpret_cast<const std::uint8_t*>("")),
                                static_cast<std::size_t>(r->removed_length))
                 << " " << r->removed_length << " restore " << describe(r->restore_pos) << " anchor "
-                << describe(r->anchor_before) << " caret " << describe(r->caret_before) << " sel "
-                << describe(r->sel_start_before) << "-" << describe(r->sel_end_before) << " inserted "
-                << r->inserted_length << " at " << describe(r->insert_pos) << " flags " << r->group_with_next
-                << r->typing << r->ring_paste << r->saved_mark << "\n";
+                << describe(r->before.anchor) << " caret " << describe(r->before.caret) << " sel "
+                << describe(r->before.start) << "-" << describe(r->before.end) << " inserted " << r->inserted_length
+                << " at " << describe(r->insert_pos) << " flags " << r->group_with_next << r->typing << r->ring_paste
+                << r->saved_mark << "\n";
         }
     }
     return out.str();
