@@ -273,13 +273,7 @@ std::optional<WideString> Win32Files::find_first(const WideString& pattern) {
 
 WideString Win32Files::executable_directory() {
     if (directory_override_) return *directory_override_;
-    // A MAX_PATH buffer would cut the path of a program installed deeper than
-    // that, and a cut path names some other folder; the long form has no such
-    // limit.
-    std::vector<wchar_t> path(32768);
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) return {};
-    WideString folder(reinterpret_cast<const char16_t*>(path.data()), length);
+    WideString folder = module_path(nullptr);
     const std::size_t separator = folder.find_last_of(u"\\/");
     if (separator == WideString::npos) return {};
     folder.resize(separator + 1);
