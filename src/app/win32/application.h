@@ -7,6 +7,7 @@
 
 #include "app/editor.h"
 #include "app/typing.h"
+#include "app/wheel_zoom.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
 #include "app/win32/main_window.h"
@@ -99,6 +100,7 @@ private:
     StampReader stamp_reader_;
     FontAtlas atlas_;
     EditorTyping typing_{editor_};
+    EditorZoom zoom_{editor_};
     Win32SaveAsDialog save_as_dialog_{editor_, windows_};
     EditView edit_view_{editor_, atlas_, &typing_};
     EditAutomation edit_automation_{editor_};

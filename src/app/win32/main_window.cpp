@@ -27,6 +27,7 @@
 #include "resource_ids.h"
 #include "view/caret.h"
 #include "view/layout.h"
+#include "view/zoom.h"
 #include "view/win32/busy_messages.h"
 
 namespace lumaret::win32 {
@@ -307,6 +308,7 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     Editor& editor = context.editor;
     layout_main_window(editor);
     update_status_insert_mode(editor);
+    update_status_zoom(editor);
     update_title(editor);
     update_status_position(editor);
     editor.flags.caret_visible = true;
