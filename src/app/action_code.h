@@ -84,8 +84,9 @@ enum class ActionCode : std::int32_t {
     zoom_in = 74,
     zoom_out = 75,
     reset_zoom = 76,
+    export_png_path = 77,
 };
 
-inline constexpr std::int32_t action_code_count = 77;
+inline constexpr std::int32_t action_code_count = 78;
 
 }  // namespace lumaret

@@ -167,6 +167,7 @@ constexpr CommandRow rows[] = {
     {command::save_direct, A::save_direct, shell, global, {}, u"Save Direct", nullptr,
      [](Call& c) { c.result = saved(c.editor.document.file_path() && save_file_direct(c.editor)); }},
     {command::save_as, std::nullopt, shell, global, {}, u"Save &As...", nullptr, nullptr},
+    {command::export_png, std::nullopt, shell, global, {}, u"&Export as PNG...", nullptr, nullptr},
     {command::exit, std::nullopt, shell, global, {}, u"E&xit", nullptr, nullptr},
     {command::view_white_space, A::toggle_white_space, action, global, {}, u"View White Space", nullptr,
      [](Call& c) { toggle_white_space(c.editor); }},
@@ -185,6 +186,8 @@ constexpr CommandRow rows[] = {
      [](Call& c) { c.result = saved(save_as_payload_path(c.editor, c.data, c.length, false)); }},
     {0, A::save_direct_as_path, not_a_command, global, {}, nullptr, nullptr,
      [](Call& c) { c.result = saved(save_as_payload_path(c.editor, c.data, c.length, true)); }},
+    {0, A::export_png_path, not_a_command, global, {}, nullptr, nullptr,
+     [](Call& c) { c.result = saved(export_png_payload_path(c.editor, c.data, c.length)); }},
     {0, A::replace, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, false); }},
     {0, A::replace_all, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, true); }},
     {0, A::type_text, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { type_text(c.editor, c.data, c.length); }},
@@ -210,7 +213,8 @@ constexpr Slot advanced{Slot::Kind::submenu};
 
 constexpr Slot file_menu[] = {
     {.command = command::new_file}, {.command = command::open}, {.command = command::save},
-    {.command = command::save_direct}, {.command = command::save_as}, separator, {.command = command::exit},
+    {.command = command::save_direct}, {.command = command::save_as}, {.command = command::export_png}, separator,
+    {.command = command::exit},
 };
 constexpr Slot edit_menu[] = {
     {.command = command::undo, .shows = can_undo}, {.command = command::redo, .shows = can_redo}, separator,

@@ -73,7 +73,7 @@ struct ActionCall {
     ActionCode action;
     const std::uint8_t* data;
     std::int32_t length;
-    std::int32_t result = 0;  // 1 when a save wrote the file
+    std::int32_t result = 0;  // 1 when a save or an export wrote the file
 };
 using ActionHandler = void (*)(ActionCall& call);
 

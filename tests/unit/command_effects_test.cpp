@@ -226,6 +226,7 @@ const char* const shell_commands[] = {
     "File > Save",
     "File > Save Direct",
     "File > Save As...",
+    "File > Export as PNG...",
     "File > Exit",
     "Edit > Find",
     "Edit > Replace",
