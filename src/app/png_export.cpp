@@ -64,4 +64,12 @@ bool export_png(Editor& editor, const WideString& path) {
     return true;
 }
 
+std::optional<WideString> png_name_for(const std::optional<WideString>& document_path) {
+    if (!document_path) return std::nullopt;
+    const std::size_t name = document_path->find_last_of(u"\\/");
+    const std::size_t dot = document_path->rfind(u'.');
+    const bool has_extension = dot != WideString::npos && (name == WideString::npos || dot > name + 1);
+    return document_path->substr(0, has_extension ? dot : WideString::npos) + u".png";
+}
+
 }  // namespace lumaret

@@ -2,6 +2,8 @@
 // of the cells the screen shows at zoom 1.
 #pragma once
 
+#include <optional>
+
 #include "platform/types.h"
 
 namespace lumaret {
@@ -17,5 +19,9 @@ bool png_export_fits(Editor& editor);
 // written (a file cut short is removed); false without a box on a system
 // that encodes no pictures.
 bool export_png(Editor& editor, const WideString& path);
+
+// The name the export offers: the document's path with ".png" in place of
+// its file name's extension; none for an untitled document.
+std::optional<WideString> png_name_for(const std::optional<WideString>& document_path);
 
 }  // namespace lumaret

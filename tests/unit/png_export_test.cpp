@@ -225,5 +225,17 @@ TEST_F(PngExport, AFailedEncodingOrWriteSaysSoAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.path("full.png")));
 }
 
+TEST(PngName, IsTheDocumentsNameWithPngForItsExtension) {
+    const std::pair<std::optional<WideString>, std::optional<WideString>> cases[] = {
+        {u"C:\\art\\rel.nfo", u"C:\\art\\rel.png"},
+        {u"C:\\art\\readme", u"C:\\art\\readme.png"},
+        {u"C:\\v1.2\\readme", u"C:\\v1.2\\readme.png"},  // a dot in a folder's name is no extension
+        {u"C:\\art\\.hidden", u"C:\\art\\.hidden.png"},
+        {u"C:\\a.tar.gz", u"C:\\a.tar.png"},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(png_name_for(path), name);
+}
+
 }  // namespace
 }  // namespace lumaret

@@ -100,6 +100,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
             }
             break;
         case command::save_as: save_as_dialog(editor, window, false); break;
+        case command::export_png: export_png_dialog(editor, window); break;
         case command::exit:
             if (confirm_discard_changes(editor)) PostQuitMessage(0);
             break;
