@@ -83,6 +83,9 @@ TEST_F(PngExport, TheFileDecodesToTheCellsTheWindowShowsAtZoomOne) {
                        static_cast<std::int32_t>(payload.size())),
         1);
 
+    // Beside the screenshots, to be looked at.
+    CreateDirectoryW(L"screenshots", nullptr);
+    copy_file(path, L"screenshots\\exported_rel_REV.png");
     const Pixels image = decode_png(path);
     std::int32_t widest = 0;
     for (std::int32_t line = 0; line < editor().document.lines().count(); ++line) {
