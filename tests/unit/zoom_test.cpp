@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/executor.h"
+#include "app/wheel_zoom.h"
+#include "editing/macro.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 #include "view/caret.h"
@@ -115,6 +118,23 @@ TEST_F(Zoom, TheCaretIsOnScreenAtEverySize) {
             EXPECT_TRUE(caret_in_text_area()) << "zoom " << zoom;
         }
     }
+}
+
+// The keys and the wheel zoom through the executor, so a macro replays them.
+TEST_F(Zoom, AMacroRecordsAndReplaysTheZoom) {
+    toggle_macro_recording(editor(), editor().macro);
+    execute_action(editor(), ActionCode::zoom_in);
+    EditorZoom(editor()).zoom_by(2);
+    execute_action(editor(), ActionCode::zoom_out);
+    toggle_macro_recording(editor(), editor().macro);
+    ASSERT_EQ(editor().font.zoom, 3);
+    ASSERT_EQ(editor().macro.steps.size(), 4u);
+    EXPECT_EQ(editor().macro.steps[1].code, static_cast<std::int32_t>(ActionCode::zoom_in));
+
+    reset_zoom(editor());
+    play_macro(editor());
+    EXPECT_EQ(editor().font.zoom, 3);
+    EXPECT_EQ(window().status[status_zoom], "300%");
 }
 
 TEST(WheelZoom, FineTurnsAddUpToWholeStepsAndAReversalStartsAfresh) {
