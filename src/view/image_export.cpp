@@ -22,7 +22,7 @@ FontMetrics image_font(const DocumentView& editor) {
 ImageLines lines_to_export(const DocumentView& editor) {
     const Selection& selection = editor.selection;
     if (selection.start == selection.end) return {0, editor.document.lines().count()};
-    const bool ends_at_line_start = selection.end.col == 0 && selection.end.line > selection.start.line;
+    const bool ends_at_line_start = selection.end.offset == 0 && selection.end.line > selection.start.line;
     return {selection.start.line, selection.end.line + (ends_at_line_start ? 0 : 1)};
 }
 

@@ -22,10 +22,11 @@ public:
     CellPainter(const DocumentView& editor, Canvas& canvas, const PaintFrame& frame)
         : editor_(editor),
           canvas_(canvas),
-          show_selection_(frame.show_selection),
           width_(frame.font.cell_width),
           height_(frame.font.cell_height),
-          scale_(frame.font.scale) {}
+          scale_(frame.font.scale),
+          selected_from_(frame.show_selection ? column_position(editor, editor.selection.start) : TextPos{}),
+          selected_to_(frame.show_selection ? column_position(editor, editor.selection.end) : TextPos{}) {}
 
     void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
         const Pair pair = pair_of(column, line);
@@ -74,17 +75,19 @@ private:
 
     Pair pair_of(std::int32_t column, std::int32_t line) const {
         const Settings& s = editor_.settings;
-        if (show_selection_ && cell_is_selected(editor_, column, line))
-            return {s.selected_background, s.selected_foreground};
+        const TextPos cell{column, line};
+        if (!(cell < selected_from_) && cell < selected_to_) return {s.selected_background, s.selected_foreground};
         return {s.background, s.foreground};
     }
 
     const DocumentView& editor_;
     Canvas& canvas_;
-    bool show_selection_;
     int width_;
     int height_;
     int scale_;
+    // The selection in columns, found once for the paint.
+    TextPos selected_from_;
+    TextPos selected_to_;
 };
 
 struct Row {
@@ -164,11 +167,6 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
 }
 
 }  // namespace
-
-bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line) {
-    const TextPos cell{column, line};
-    return !(cell < editor.selection.start) && cell < editor.selection.end;
-}
 
 Rgb mark_colour(Rgb background, Rgb ink) {
     return {halfway(background.r, ink.r), halfway(background.g, ink.g), halfway(background.b, ink.b)};

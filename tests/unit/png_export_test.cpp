@@ -80,7 +80,7 @@ protected:
         const FontMetrics was = editor().font;
         const Selection selection = editor().selection;
         editor().font = font_metrics(screen_font.cell_width(), screen_font.cell_height(), 96);
-        editor().selection.start = editor().selection.end = TextPos{0, 0};
+        editor().selection.start = editor().selection.end = BytePos{0, 0};
         editor().flags.edit_has_focus = false;
         const int left = editor().font.text_area_left;
         PixelCanvas screen(left + picture.width, picture.height, screen_font);
