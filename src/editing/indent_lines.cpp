@@ -70,6 +70,11 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
         if (!outdent) *out++ = byte_tab;
         std::copy(old.data + kept, old.data + old.length, out);
     }
+    if (!taken.lines.make_room()) {
+        taken.release(editor);
+        report_out_of_memory(editor);
+        return false;
+    }
     UndoGroup group(editor.document.history());
     if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {
         taken.release(editor);

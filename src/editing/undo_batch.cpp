@@ -234,7 +234,7 @@ bool take_lines(Pass& pass) {
         if (text.length() > 0) text.copy_to(slot->own_buffer);
     }
     pass.taken.lines.passed_width(pass.widest);
-    return true;
+    return pass.taken.lines.make_room();
 }
 
 // Nothing can fail from here on: the mirrors go on the other list in place of

@@ -90,7 +90,7 @@ bool reserve(DocumentView& editor, SearchTexts& texts, const std::vector<Occurre
         taken.records.push_back(record);
         if (record->removed_bytes == nullptr) return false;
     }
-    return true;
+    return taken.lines.make_room();
 }
 
 std::uint8_t* put(std::uint8_t* out, const std::uint8_t* bytes, std::int64_t count) {
@@ -217,7 +217,7 @@ std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrenc
                          std::size_t first_run, const Texts& texts, const Reservation& taken) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
-    const std::vector<RewrittenLine>& lines = taken.lines.taken();
+    const auto& lines = taken.lines.taken();
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& old = editor.document.whole_line(lines[n].index);
         const Run run = taken.runs[n];
