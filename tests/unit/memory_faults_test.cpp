@@ -5,6 +5,8 @@
 // appears, or the command did all its work all the same; the document keeps
 // its model's rules, undoing everything still gives back the loaded bytes,
 // the document saves byte for byte, and closing the editor leaves no block.
+// With a recovery journal listening, its records come from the same heap,
+// and the journal still gives back exactly the document the session left.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +19,9 @@
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "editing/undo.h"
+#include "recovery/journal_format.h"
+#include "recovery/journal_recorder.h"
+#include "recovery/journal_replay.h"
 #include "support/document_builder.h"
 #include "support/document_rules.h"
 #include "support/fake_platform.h"
@@ -51,15 +56,33 @@ struct Outcome {
     bool loaded = false;
     bool saved_exactly = false;
     int blocks_left = 0;
+    std::optional<std::string> recovered;  // from the journal, when one listened
 };
 
-Outcome run_session(const Session& session, const TempDir& dir, int failing) {
+// The document a journal gives back, replayed on a document of its own.
+std::optional<std::string> recover(const JournalRecorder::Write& write, Heap& heap) {
+    const std::optional<JournalContents> contents = read_journal(write.bytes);
+    if (!contents || contents->header.base != JournalBase::bytes) return std::nullopt;
+    Document document(heap);
+    if (!install_bytes(document, heap, contents->header.bytes, 4)) return std::nullopt;
+    if (replay_steps(document, contents->steps, 4) != ReplayOutcome::done) return std::nullopt;
+    const std::vector<std::uint8_t> bytes = document_bytes(document);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// `journal_limit` 0 runs the session with no journal; else a recorder with
+// that limit listens from the start.
+Outcome run_session(const Session& session, const TempDir& dir, int failing, std::uint64_t journal_limit = 0) {
     testing::FakePlatform fake;
     Outcome result;
     {
         std::optional<Editor> editor;
         editor.emplace(fake.platform);
         build_empty_document(*editor);
+        std::optional<JournalRecorder> recorder;
+        if (journal_limit != 0)
+            recorder.emplace(
+                editor->document, [] { return 1u; }, journal_limit);
         const int before = fake.heap.allocations();
         fake.heap.fail_allocation(failing);
         session(*editor);
@@ -74,6 +97,12 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing) {
         }
         result.broken_rule = testing::broken_document_rule(*editor);
         result.document = testing::document_bytes(*editor);
+        if (recorder) {
+            JournalRecorder::Write write = recorder->take();
+            write.finish();
+            result.recovered = write.bytes.empty() ? std::nullopt : recover(write, fake.platform.heap);
+            recorder.reset();
+        }
         result.loaded = editor->document.file_path().has_value();
 
         editor->document.set_file_path(dir.wide_path("saved.txt"));
@@ -227,6 +256,42 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
         }
     }
     ::testing::Test::RecordProperty("allocation_failures_injected", injected);
+}
+
+// Whatever allocation fails, an edit either reaches the journal whole or is
+// not made: replaying the journal gives exactly the document. A small limit
+// sends large edits and many records to snapshots.
+TEST(MemoryFaults, TheRecoveryJournalHoldsEveryEditThatWasMade) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    testing::write_file(dir.path("text.txt"), text);
+    std::string long_line;
+    for (int i = 0; long_line.size() < 200000; ++i) long_line += "word" + std::to_string(i) + (i % 7 ? " " : "\t");
+    testing::write_file(dir.path("long.txt"), long_line + "\r\nend");
+    testing::write_file(dir.path("many.txt"), "");
+
+    const WideString path = dir.wide_path("text.txt");
+    const std::vector<Named> sessions = sessions_on(dir, path);
+    for (const std::uint64_t limit : {journal_bytes_limit, std::uint64_t{300}}) {
+        for (const Named& named : sessions) {
+            if (std::string(named.name) == "load") continue;
+            const Outcome clean = run_session(named.session, dir, 0, limit);
+            ASSERT_EQ(clean.recovered, clean.document) << named.name;
+            for (int failing = 1; failing <= clean.allocations; ++failing) {
+                SCOPED_TRACE(std::string(named.name) + ", limit " + std::to_string(limit) + ", allocation " +
+                             std::to_string(failing));
+                const Outcome result = run_session(named.session, dir, failing, limit);
+                if (result.out_of_memory_boxes == 0) EXPECT_EQ(result.document, clean.document);
+                EXPECT_EQ(result.broken_rule, nullptr) << result.broken_rule;
+                // With no journal begun no edit was made: the file is as loaded.
+                if (result.loaded) {
+                    EXPECT_EQ(result.recovered.value_or(testing::read_file(dir.path(named.file))), result.document);
+                }
+                EXPECT_EQ(result.blocks_left, 0);
+            }
+        }
+    }
 }
 
 }  // namespace
