@@ -1,11 +1,11 @@
 #include "app/recovery_journal.h"
 
-#include <new>
 #include <span>
 
 #include "app/editor.h"
 #include "app/session_end.h"
 #include "app/transient_errors.h"
+#include "common/heap_allocator.h"
 #include "document/document.h"
 #include "view/editor_positions.h"
 #include "view/scroll.h"
@@ -98,9 +98,7 @@ void fail(WriterState& state) {
 // state, as the journal.
 void write_journal_file(WriterState& state, JournalRecorder::Write& write) {
     if (state.broken) return;
-    try {
-        write.finish();
-    } catch (const std::bad_alloc&) {
+    if (!try_allocate([&] { write.finish(); })) {
         fail(state);
         return;
     }
@@ -223,9 +221,7 @@ void RecoveryJournal::write_pending(JournalProgress* progress) {
     const JournalPlace where = place();
     if (!recorder_->has_pending(where)) return;
     JournalRecorder::Write write;
-    try {
-        write = recorder_->take(progress, where);
-    } catch (const std::bad_alloc&) {
+    if (!try_allocate([&] { write = recorder_->take(progress, where); })) {
         recorder_->pause();
         return;
     }

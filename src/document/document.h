@@ -225,7 +225,7 @@ private:
     LineTable lines_;
     LinePool pool_;
     DocumentObserver* observers_ = nullptr;
-    mutable ColumnIndex columns_{*this};
+    mutable ColumnIndex columns_{*this, *heap_};
 };
 
 class Document::Rewrite {
