@@ -71,8 +71,10 @@ std::optional<std::string> recover(const JournalRecorder::Write& write, Heap& he
 }
 
 // `journal_limit` 0 runs the session with no journal; else a recorder with
-// that limit listens from the start.
-Outcome run_session(const Session& session, const TempDir& dir, int failing, std::uint64_t journal_limit = 0) {
+// that limit listens from the start. With `and_after` every allocation from
+// the failing one on fails, until the session ends.
+Outcome run_session(const Session& session, const TempDir& dir, int failing, std::uint64_t journal_limit = 0,
+                    bool and_after = false) {
     testing::FakePlatform fake;
     Outcome result;
     {
@@ -84,7 +86,7 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing, std
             recorder.emplace(
                 editor->document, [] { return 1u; }, journal_limit);
         const int before = fake.heap.allocations();
-        fake.heap.fail_allocation(failing);
+        fake.heap.fail_allocation(failing, and_after);
         session(*editor);
         fake.heap.fail_allocation(0);
         result.allocations = fake.heap.allocations() - before;
@@ -260,7 +262,8 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
 
 // Whatever allocation fails, an edit either reaches the journal whole or is
 // not made: replaying the journal gives exactly the document. A small limit
-// sends large edits and many records to snapshots.
+// sends large edits and many records to snapshots; memory that stays gone
+// fails the fallbacks that follow a first failure too.
 TEST(MemoryFaults, TheRecoveryJournalHoldsEveryEditThatWasMade) {
     TempDir dir;
     std::string text;
@@ -273,15 +276,19 @@ TEST(MemoryFaults, TheRecoveryJournalHoldsEveryEditThatWasMade) {
 
     const WideString path = dir.wide_path("text.txt");
     const std::vector<Named> sessions = sessions_on(dir, path);
-    for (const std::uint64_t limit : {journal_bytes_limit, std::uint64_t{300}}) {
+    struct Mode {
+        std::uint64_t limit;
+        bool and_after;
+    };
+    for (const Mode mode : {Mode{journal_bytes_limit, false}, Mode{300, false}, Mode{journal_bytes_limit, true}}) {
         for (const Named& named : sessions) {
             if (std::string(named.name) == "load") continue;
-            const Outcome clean = run_session(named.session, dir, 0, limit);
+            const Outcome clean = run_session(named.session, dir, 0, mode.limit);
             ASSERT_EQ(clean.recovered, clean.document) << named.name;
             for (int failing = 1; failing <= clean.allocations; ++failing) {
-                SCOPED_TRACE(std::string(named.name) + ", limit " + std::to_string(limit) + ", allocation " +
-                             std::to_string(failing));
-                const Outcome result = run_session(named.session, dir, failing, limit);
+                SCOPED_TRACE(std::string(named.name) + ", limit " + std::to_string(mode.limit) +
+                             (mode.and_after ? ", from allocation " : ", allocation ") + std::to_string(failing));
+                const Outcome result = run_session(named.session, dir, failing, mode.limit, mode.and_after);
                 if (result.out_of_memory_boxes == 0) EXPECT_EQ(result.document, clean.document);
                 EXPECT_EQ(result.broken_rule, nullptr) << result.broken_rule;
                 // With no journal begun no edit was made: the file is as loaded.
