@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/heap_allocator.h"
-
 #include "document/document.h"
 #include "document/positions.h"
 
@@ -12,6 +11,13 @@ namespace {
 
 // What the records' room may keep between takes.
 constexpr std::size_t kept_room = std::size_t{1} << 20;
+
+// Room for `wanted` bytes, grown by doubling so that a key at a time does not
+// copy the records each time, and never past `ceiling`.
+void make_room_in(JournalBytes& bytes, std::size_t wanted, std::size_t ceiling) {
+    if (wanted <= bytes.capacity()) return;
+    bytes.reserve(std::max(wanted, std::min(2 * bytes.capacity(), ceiling)));
+}
 
 // Appends the bytes from one position to a later one.
 void append_range(const LineTable& lines, BytePos from, BytePos to, JournalBytes& out) {
@@ -119,10 +125,10 @@ bool JournalRecorder::make_room(const Document& document, const ChangeRoom& room
                                 std::min(static_cast<std::size_t>(room.bytes), 2 * limit);
     // The records go past the limit by one change at most before they are
     // dropped for a snapshot.
-    const std::size_t wanted = std::min(pending_.size() + records, limit + change_record_size(largest, 0));
+    const std::size_t ceiling = limit + change_record_size(largest, 0);
     return try_allocate([&] {
-        removed_.reserve(largest);
-        pending_.reserve(wanted);
+        make_room_in(removed_, largest, limit);
+        make_room_in(pending_, std::min(pending_.size() + records, ceiling), ceiling);
     });
 }
 
