@@ -198,8 +198,15 @@ void JournalRecorder::drop_pending() noexcept {
     pending_.swap(none);
 }
 
-void JournalRecorder::pause() {
+// A journal that ends, or stops, gives its room back to the heap.
+void JournalRecorder::drop_room() noexcept {
     drop_pending();
+    JournalBytes none(removed_.get_allocator());
+    removed_.swap(none);
+}
+
+void JournalRecorder::pause() {
+    drop_room();
     snapshot_due_ = false;
     paused_ = true;
 }
@@ -216,7 +223,7 @@ void JournalRecorder::resume(const JournalHeader& header, std::uint64_t journal_
 }
 
 void JournalRecorder::restart() {
-    pending_.clear();
+    drop_room();
     paused_ = false;
     started_ = false;
     header_taken_ = false;

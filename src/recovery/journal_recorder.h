@@ -85,6 +85,7 @@ public:
 private:
     void begin(const Document& document);
     void drop_pending() noexcept;
+    void drop_room() noexcept;
 
     const Document& document_;
     std::function<std::uint64_t()> now_;
