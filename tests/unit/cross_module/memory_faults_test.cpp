@@ -301,5 +301,30 @@ TEST(MemoryFaults, TheRecoveryJournalHoldsEveryEditThatWasMade) {
     }
 }
 
+// The window's side of an edit can run out of memory too, while the
+// document tells of the edit, where nothing may fail any more and no box may
+// open: the edit is made whole, and the window is painted whole in place of
+// the lines that changed. (Within a command the window holds its changes
+// until the command ends, outside the edit.)
+TEST(MemoryFaults, AWindowThatRunsOutOfMemoryWhileHearingOfAnEditIsPaintedWhole) {
+    testing::EditorFixture fixture;
+    testing::make_document(fixture, "one\r\ntwo\r\n");
+    run(fixture.editor, ActionCode::right);
+    ASSERT_FALSE(fixture.fake.window.status.empty());
+    Document& document = fixture.editor.document;
+    const int whole_paints = fixture.fake.window.full_invalidations;
+    fixture.fake.window.status_widths_run_out = true;
+    const std::string inserted = "\r\n\t";
+    Document::Replacement replacement;
+    ASSERT_TRUE(document.prepare_replace({1, 0}, {1, 0}, reinterpret_cast<const std::uint8_t*>(inserted.data()),
+                                         static_cast<std::int32_t>(inserted.size()), replacement));
+    document.replace(replacement, 4);
+    fixture.fake.window.status_widths_run_out = false;
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "o\r\n\tne\r\ntwo\r\n");
+    EXPECT_GT(fixture.fake.window.full_invalidations, whole_paints);
+    EXPECT_TRUE(fixture.fake.messages.shown.empty());
+    EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
+}
+
 }  // namespace
 }  // namespace lumaret
