@@ -65,7 +65,7 @@ std::optional<std::string> recover(const JournalRecorder::Write& write, Heap& he
     if (!contents || contents->header.base != JournalBase::bytes) return std::nullopt;
     Document document(heap);
     if (!install_bytes(document, heap, contents->header.bytes, 4)) return std::nullopt;
-    if (replay_steps(document, contents->steps, 4) != ReplayOutcome::done) return std::nullopt;
+    if (replay_steps(document, contents->steps) != ReplayOutcome::done) return std::nullopt;
     const std::vector<std::uint8_t> bytes = document_bytes(document);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -318,7 +318,7 @@ TEST(MemoryFaults, AWindowThatRunsOutOfMemoryWhileHearingOfAnEditIsPaintedWhole)
     Document::Replacement replacement;
     ASSERT_TRUE(document.prepare_replace({1, 0}, {1, 0}, reinterpret_cast<const std::uint8_t*>(inserted.data()),
                                          static_cast<std::int32_t>(inserted.size()), replacement));
-    document.replace(replacement, 4);
+    document.replace(replacement);
     fixture.fake.window.status_widths_run_out = false;
     EXPECT_EQ(testing::document_bytes(fixture.editor), "o\r\n\tne\r\ntwo\r\n");
     EXPECT_GT(fixture.fake.window.full_invalidations, whole_paints);
