@@ -80,7 +80,7 @@ bool Application::start(const WideString& command_line, int show_command) {
         return true;
     }
     const std::optional<WideString> named = file_to_open(editor_, command_line);
-    if (!offer_recovery(editor_, named) && named) load_file(editor_, *named);
+    if (!offer_recovery(editor_, named) && named) open_named_file(editor_, *named, command_line);
     return true;
 }
 
