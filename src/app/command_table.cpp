@@ -199,10 +199,12 @@ using enum MenuShows;
 using Slot = MenuSlot;
 constexpr Slot separator{Slot::Kind::separator};
 constexpr Slot advanced{Slot::Kind::submenu};
+constexpr Slot recent_files{Slot::Kind::recent_files};
 
 constexpr Slot file_menu[] = {
     {.command = command::new_file}, {.command = command::open}, {.command = command::save},
-    {.command = command::save_direct}, {.command = command::save_as}, separator, {.command = command::exit},
+    {.command = command::save_direct}, {.command = command::save_as},
+    recent_files, separator, {.command = command::exit},
 };
 constexpr Slot edit_menu[] = {
     {.command = command::undo, .shows = can_undo}, {.command = command::redo, .shows = can_redo}, separator,

@@ -7,6 +7,7 @@
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/find_lists.h"
+#include "platform/recent_documents_port.h"
 #include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
@@ -52,6 +53,8 @@ public:
     bool session_end_held = false;
     // The shell's Save As dialog; without one nothing is saved.
     SaveAsDialogPort* save_as_dialog = nullptr;
+    // The system's list of recent documents; none tells no one.
+    RecentDocumentsPort* recent_documents = nullptr;
 };
 
 }  // namespace lumaret

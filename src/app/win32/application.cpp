@@ -32,6 +32,7 @@ Application::Application(HINSTANCE instance)
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
     editor_.save_as_dialog = &save_as_dialog_;
+    editor_.recent_documents = &recent_documents_;
     editor_.find_lists = &find_window_;
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;

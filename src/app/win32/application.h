@@ -24,6 +24,7 @@
 #include "platform/win32/win32_heap.h"
 #include "platform/win32/win32_instance.h"
 #include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_recent_documents.h"
 #include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 #include "view/win32/font_atlas.h"
@@ -93,6 +94,7 @@ private:
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
     Win32Instance program_instance_;
+    Win32RecentDocuments recent_documents_;
     // Before the editor, whose journal posts work to it until it ends.
     ThreadWork journal_writer_;
     Editor editor_;
