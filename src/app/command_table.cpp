@@ -5,6 +5,7 @@
 #include "app/action_helpers.h"
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/file_follow.h"
 #include "app/file_saving.h"
 #include "editing/clipboard.h"
 #include "editing/editing_actions.h"
@@ -170,6 +171,8 @@ constexpr CommandRow rows[] = {
     {command::edit_utf8, std::nullopt, shell, global, {}, u"Edit &UTF-8...", nullptr, nullptr},
     {command::edit_utf16, std::nullopt, shell, global, {}, u"&Edit UTF-16...", nullptr, nullptr},
     {command::options, std::nullopt, shell, global, {}, u"&Options...", nullptr, nullptr},
+    {command::follow_end_of_file, A::toggle_follow, action, global, {}, u"&Follow End of File", nullptr,
+     [](Call& c) { toggle_follow(c.editor); }},
 
     // Actions that the dialogs, the find window, typing and dropped files send
     {0, A::open_path, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { open_payload_path(c.editor, c.data, c.length); }},
@@ -228,6 +231,8 @@ constexpr Slot advanced_submenu[] = {
 constexpr Slot tools_menu[] = {
     {.command = command::play_macro, .shows = macro_playable},
     {.command = command::record_macro, .shows = macro_recording},
+    separator,
+    {.command = command::follow_end_of_file, .shows = following},
     separator,
     {.command = command::options},
 };

@@ -7,6 +7,7 @@
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/find_lists.h"
+#include "platform/follow_timer_port.h"
 #include "platform/recent_documents_port.h"
 #include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
@@ -55,6 +56,9 @@ public:
     SaveAsDialogPort* save_as_dialog = nullptr;
     // The system's list of recent documents; none tells no one.
     RecentDocumentsPort* recent_documents = nullptr;
+    // The shell's timer that ticks while the file's end is followed; without
+    // one, following cannot be turned on.
+    FollowTimerPort* follow_timer = nullptr;
 };
 
 }  // namespace lumaret

@@ -104,7 +104,8 @@ struct Effect {
     std::string clipboard = "clip";
     int top_before = 0;  // the first line the view shows
     int top_after = 0;
-    // Settings the command turned on: "white space", "overwrite", "recording".
+    // Settings the command turned on: "white space", "overwrite", "recording",
+    // "follow".
     std::string turned_on = "";
     // Commands given first, to make something to undo, redo or find.
     std::vector<const char*> first = {};
@@ -158,6 +159,7 @@ const Effect effects[] = {
     {"F5", "|x", "14:05:09 15/12/2026|x"},
     {"Ins", "a|b", "a|b", "clip", 0, 0, "overwrite"},
     {"Edit > Advanced > View White Space", "a|b", "a|b", "clip", 0, 0, "white space"},
+    {"Tools > Follow End of File", "a|b", "a|b", "clip", 0, 0, "follow"},
     {"Ctrl+N", "a|b", "|"},
     {"File > New", "a|b", "|"},
     // Search, for "ab"
@@ -233,6 +235,7 @@ std::string turned_on(const Editor& editor) {
     if (editor.settings.view_white_space) on += "white space";
     if (!editor.settings.insert_mode) on += "overwrite";
     if (editor.flags.macro_recording) on += "recording";
+    if (editor.settings.follow) on += "follow";
     return on;
 }
 

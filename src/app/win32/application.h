@@ -9,6 +9,7 @@
 #include "app/typing.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
+#include "app/win32/follow_timer.h"
 #include "app/win32/main_window.h"
 #include "app/win32/shell_windows.h"
 #include "app/win32/stamp_reader.h"
@@ -81,6 +82,7 @@ private:
     void dispatch(MSG& message);
     void start_recovery_journal();
     void check_open_file();
+    void follow_open_file();
 
     HINSTANCE instance_;
     ShellWindows windows_;
@@ -95,6 +97,7 @@ private:
     Win32CodePages code_pages_;
     Win32Instance program_instance_;
     Win32RecentDocuments recent_documents_;
+    Win32FollowTimer follow_timer_{windows_};
     // Before the editor, whose journal posts work to it until it ends.
     ThreadWork journal_writer_;
     Editor editor_;
