@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/win32/main_window.h"
+#include "platform/win32/wide.h"
 #include "view/scroll.h"
 #include "win32_test_support.h"
 
@@ -152,14 +153,14 @@ TEST(RecentFilesMenu, TheNumberedItemsOpenTheirFilesAndAMissingOneLeaves) {
 
     send_keys({'F'}, {VK_MENU});
     send_keys({'2'});
-    pump_messages(200, &running.windows());
+    pump_messages(50, &running.windows());
     EXPECT_EQ(document_bytes(editor), "file b");
     EXPECT_EQ(editor.settings.recent_files.front(), from_wide(b.c_str()));
 
     const std::vector<SeenBox> boxes = answering_message_boxes(IDOK, [&] {
         send_keys({'F'}, {VK_MENU});
         send_keys({'3'});
-        pump_messages(200, &running.windows());
+        pump_messages(50, &running.windows());
     });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"Failed to open");
@@ -176,14 +177,14 @@ TEST(FollowMenu, AltTAndFTurnsFollowingOnAndOff) {
     SetForegroundWindow(running.windows().main_window);
     send_keys({'T'}, {VK_MENU});
     send_keys({'F'});
-    pump_messages(200, &running.windows());
+    pump_messages(50, &running.windows());
     ASSERT_EQ(editor.settings.follow, 1);
     std::ofstream(log.c_str(), std::ios::binary | std::ios::app) << "two\r\n";
     EXPECT_TRUE(run_program_loop_until(running.app(), [&] { return document_bytes(editor) == "one\r\ntwo\r\n"; }));
 
     send_keys({'T'}, {VK_MENU});
     send_keys({'F'});
-    pump_messages(200, &running.windows());
+    pump_messages(50, &running.windows());
     EXPECT_EQ(editor.settings.follow, 0);
 }
 
