@@ -63,12 +63,17 @@ ErrorCode read_from(Files& files, FileHandle file, std::uint64_t offset, std::ve
 
 enum class Look { nothing, appended, changed };
 
-// What the open file holds beyond the document's end: the new bytes, with
-// the stamp the document takes once it holds them.
+// What the open file holds beyond the document's end: the new bytes (those
+// of `bytes` from `new_from` on, after the ones read again), with the stamp
+// the document takes once it holds them.
 struct Growth {
     Look look = Look::nothing;
     std::vector<std::uint8_t> bytes;
+    std::size_t new_from = 0;
     FileStamp stamp;
+
+    const std::uint8_t* new_bytes() const { return bytes.data() + new_from; }
+    std::size_t new_count() const { return bytes.size() - new_from; }
 };
 
 // Reads the bytes after `known.size` once the ones before it prove to be the
@@ -88,17 +93,19 @@ Growth read_growth(Editor& editor, const WideString& path, const FileStamp& know
             const std::uint32_t check =
                 static_cast<std::uint32_t>(std::min<std::uint64_t>(known.size, follow_check_bytes));
             const std::uint64_t added = std::min<std::uint64_t>(now.size - known.size, follow_piece_bytes);
-            std::vector<std::uint8_t> bytes(check + added);
+            std::vector<std::uint8_t>& bytes = growth.bytes;
+            bytes.resize(check + added);
             if (read_from(files, opened.handle, known.size - check, bytes) == error_code::success) {
                 if (bytes.size() < check || !document_ends_with(editor.document, bytes.data(), check)) {
                     growth.look = Look::changed;
                 } else {
                     growth.look = Look::appended;
-                    growth.bytes.assign(bytes.begin() + check, bytes.end());
+                    growth.new_from = check;
                     // A piece of a larger growth: the next look reads on from
                     // where this one ends.
-                    if (growth.bytes.size() < now.size - known.size)
-                        growth.stamp.size = known.size + growth.bytes.size();
+                    if (growth.new_count() < now.size - known.size) {
+                        growth.stamp.size = known.size + growth.new_count();
+                    }
                 }
             }
         }
@@ -163,7 +170,7 @@ void follow_file_end(Editor& editor) {
         case Look::nothing: break;
         case Look::changed: answer_file_stamp(editor, *path, error_code::success, growth.stamp); break;
         case Look::appended:
-            if (!append_to_document_end(editor, growth.bytes.data(), static_cast<std::int32_t>(growth.bytes.size()))) {
+            if (!append_to_document_end(editor, growth.new_bytes(), static_cast<std::int32_t>(growth.new_count()))) {
                 stop_following(editor);
                 update_title(editor);
                 return;
