@@ -149,7 +149,7 @@ bool append_to_document_end(Editor& editor, const std::uint8_t* bytes, std::int3
     if (caret_at_end) hide_caret_for_edit(editor);
     // The file holds these bytes already: there is nothing to journal or undo.
     editor.recovery.pause();
-    const BytePos new_end = document.replace(replacement, editor.settings.tab_size);
+    const BytePos new_end = document.replace(replacement);
     editor.recovery.end();
     if (caret_at_end) {
         move_caret_to_byte(editor, new_end.offset, new_end.line,

@@ -134,7 +134,7 @@ TEST_F(OpenFromCommandLine, ALineSwitchPutsTheCaretAtTheStartOfThatLineInView) {
         SCOPED_TRACE(testing::narrow(c.before) + testing::narrow(c.after));
         open_from_command_line(fixture.editor, u"lumaret.exe " + WideString(c.before) + u"\"" +
                                                    dir.wide_path("log.txt") + u"\"" + c.after);
-        EXPECT_EQ(fixture.editor.selection.caret, (TextPos{0, c.caret_line}));
+        EXPECT_EQ(fixture.editor.selection.caret, (BytePos{0, c.caret_line}));
         const int top = get_vscroll_pos(fixture.editor);
         EXPECT_LE(top, c.caret_line);
         EXPECT_GT(top + get_vscroll_page(fixture.editor), c.caret_line);

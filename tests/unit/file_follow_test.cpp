@@ -100,14 +100,14 @@ TEST_F(FileFollow, ACaretAtTheEndStaysThereAndTheViewFollows) {
     ASSERT_GT(top, 0);
     append(testing::block_text(50, 10) + "\r\n");
     follow_file_end(editor());
-    EXPECT_EQ(editor().selection.caret, (TextPos{0, 150}));
+    EXPECT_EQ(editor().selection.caret, (BytePos{0, 150}));
     EXPECT_EQ(get_vscroll_pos(editor()), top + 50);
 
     // A reader elsewhere keeps the place and the view.
     execute_action(editor(), ActionCode::document_start);
     append("more\r\n");
     follow_file_end(editor());
-    EXPECT_EQ(editor().selection.caret, (TextPos{0, 0}));
+    EXPECT_EQ(editor().selection.caret, (BytePos{0, 0}));
     EXPECT_EQ(get_vscroll_pos(editor()), 0);
     EXPECT_EQ(editor().document.lines().count(), 152);
 }

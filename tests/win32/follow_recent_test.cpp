@@ -123,7 +123,7 @@ TEST(FileFollow, LinesAnotherProcessAppendsComeInWhileItHoldsTheLog) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(editor.document.modified());
     EXPECT_EQ(window_text(running.windows().main_window), log + L" - Lumaret");
-    EXPECT_EQ(editor.selection.caret, (TextPos{0, 205}));
+    EXPECT_EQ(editor.selection.caret, (BytePos{0, 205}));
     EXPECT_EQ(get_vscroll_pos(editor), top + 5);
 
     // With an unsaved change the title says so and the log's growth waits.
@@ -198,7 +198,7 @@ TEST(OpenAtLine, TheCommandLinesLineSwitchPlacesTheCaret) {
     RunningApp running{L"lumaret.exe -n120 \"" + path + L"\""};
     Editor& editor = running.app().editor();
     EXPECT_EQ(editor.document.file_path(), from_wide(path.c_str()));
-    EXPECT_EQ(editor.selection.caret, (TextPos{0, 119}));
+    EXPECT_EQ(editor.selection.caret, (BytePos{0, 119}));
     const int top = get_vscroll_pos(editor);
     EXPECT_LE(top, 119);
     EXPECT_GT(top + get_vscroll_page(editor), 119);
