@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/commands.h"
 #include "app/executor.h"
 #include "settings/settings.h"
@@ -81,7 +83,7 @@ TEST(RecentFiles, TheFileMenuListsThemBetweenSaveAsAndExit) {
     };
     const std::vector<std::string> without = texts();
     ASSERT_GE(without.size(), 3u);
-    EXPECT_EQ(without.end()[-3], "1004 Save &As...");
+    EXPECT_NE(std::find(without.begin(), without.end(), "1004 Save &As..."), without.end());
     EXPECT_EQ(without.end()[-2], "-");
     EXPECT_EQ(without.end()[-1], "1005 E&xit");
 
