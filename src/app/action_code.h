@@ -85,8 +85,9 @@ enum class ActionCode : std::int32_t {
     zoom_out = 75,
     reset_zoom = 76,
     export_png_path = 77,
+    toggle_follow = 78,
 };
 
-inline constexpr std::int32_t action_code_count = 78;
+inline constexpr std::int32_t action_code_count = 79;
 
 }  // namespace lumaret

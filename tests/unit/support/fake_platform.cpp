@@ -204,6 +204,12 @@ ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
     return error == ENOENT ? missing_code(disk_path(path)) : from_errno(error);
 }
 
+ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
+    log.push_back("seek " + std::to_string(offset));
+    if (lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0) return from_errno(errno);
+    return 0;
+}
+
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     bytes_read = 0;
     if (read_budget >= 0 && read_budget < bytes) {
@@ -494,6 +500,7 @@ Size RecordingWindow::edit_client_size() {
 
 EditorFixture::EditorFixture() {
     editor.find_lists = &fake.window;
+    editor.follow_timer = &fake.window;
     build_empty_document(editor);
 }
 
