@@ -93,6 +93,11 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     return from_errno(posix::read_fully(static_cast<int>(file), buffer, bytes, bytes_read));
 }
 
+ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                              std::uint32_t& bytes_read) {
+    return from_errno(posix::read_fully_at(static_cast<int>(file), offset, buffer, bytes, bytes_read));
+}
+
 ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     return from_errno(posix::write_fully(static_cast<int>(file), data, bytes, bytes_written));
 }

@@ -15,13 +15,6 @@
 namespace lumaret {
 namespace {
 
-void show_open_error(Editor& editor, const WideString& path, ErrorCode error) {
-    const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
-                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
-    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
-                                          MessageOwner::main_window);
-}
-
 // Reads the file into a document of its own and, only when all of it came
 // in, installs that in place of the current one.
 ReadOutcome read_and_install(Editor& editor, const WideString& path) {
@@ -34,9 +27,12 @@ ReadOutcome read_and_install(Editor& editor, const WideString& path) {
     const bool stamped = files.stamp(opened.handle, stamp) == error_code::success;
     LoadProgress progress(editor);
     DocumentParts parts(editor.platform.heap);
+    LoadPolicy policy = editor.load_policy;
+    if (policy.cache_bytes == 0) policy.cache_bytes = cache_bytes_for(editor.platform.heap.physical_memory());
     const ReadOutcome outcome =
-        read_lines(files, editor.platform.heap, opened.handle, editor.settings.tab_size, parts, progress);
-    files.close(opened.handle);
+        read_lines(files, editor.platform.heap, opened.handle, editor.settings.tab_size, parts, progress, policy);
+    // A file read on demand keeps its handle for as long as its document.
+    if (parts.file_bytes == nullptr) files.close(opened.handle);
     if (outcome.failure == LoadFailure::none) {
         install_document(editor, parts);
         editor.document.set_file_path(path);
@@ -74,6 +70,13 @@ void restore_reader_place(Editor& editor, const ReaderPlace& place) {
 }
 
 }  // namespace
+
+void show_open_error(Editor& editor, const WideString& path, ErrorCode error) {
+    const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
+                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
+    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
+                                          MessageOwner::main_window);
+}
 
 void load_file(Editor& editor, const WideString& path) {
     const ReadOutcome outcome = read_and_install(editor, path);

@@ -30,13 +30,16 @@ DocumentParts::~DocumentParts() {
 void DocumentParts::release_entry_blocks() {
     for (EntryBlock* block = first_block_; block != nullptr;) {
         EntryBlock* next = block->next;
+        for (std::int32_t i = 0; i < block->used; ++i) {
+            if (!is_packed_entry(block->entries[i])) heap_.release(block->entries[i]->own_buffer);
+        }
         heap_.release(block);
         block = next;
     }
     first_block_ = last_block_ = nullptr;
 }
 
-bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
+bool DocumentParts::append_packed(Line* entry) {
     static_assert(sizeof(EntryBlock) == 16384);
     if (last_block_ == nullptr || last_block_->used == EntryBlock::capacity) {
         auto* block = static_cast<EntryBlock*>(heap_.allocate(sizeof(EntryBlock)));
@@ -46,6 +49,12 @@ bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
         (last_block_ != nullptr ? last_block_->next : first_block_) = block;
         last_block_ = block;
     }
+    last_block_->entries[last_block_->used++] = entry;
+    ++count;
+    return true;
+}
+
+bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
     const std::uint64_t offset = data != nullptr ? static_cast<std::uint64_t>(data - buffer) : 0;
     Line* entry = nullptr;
     // Packed entries point into the loaded file; without one (an empty file,
@@ -57,8 +66,31 @@ bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
         if (entry == nullptr) return false;
         *entry = Line{data, nullptr, nullptr, 0, length};
     }
-    last_block_->entries[last_block_->used++] = entry;
-    ++count;
+    if (append_packed(entry)) return true;
+    if (!is_packed_entry(entry)) pool.release_line_slot(entry);
+    return false;
+}
+
+bool DocumentParts::append_file_line(std::uint64_t offset, std::int32_t length, ErrorCode& error) {
+    error = error_code::success;
+    const bool packs = LineTable::fits_packed(offset, length);
+    if (!file_bytes->line_starts(offset, length, packs)) return false;
+    if (packs) return append_packed(LineTable::packed_entry(offset, length));
+    Line* line = pool.alloc_line_slot();
+    if (line == nullptr) return false;
+    *line = Line{nullptr, nullptr, nullptr, 0, 0};
+    line->own_buffer = static_cast<std::uint8_t*>(heap_.allocate(static_cast<std::size_t>(length)));
+    if (line->own_buffer == nullptr) {
+        pool.release_line_slot(line);
+        return false;
+    }
+    line->data = line->own_buffer;
+    line->capacity = line->length = length;
+    error = file_bytes->read_into(offset, line->own_buffer, static_cast<std::uint32_t>(length));
+    if (error != error_code::success || !append_packed(line)) {
+        pool.release_line_slot(line);
+        return false;
+    }
     return true;
 }
 
@@ -77,6 +109,7 @@ bool DocumentParts::build_table() {
     last_block_ = nullptr;
     table = LineTable{lines, count, capacity};
     table.set_file(buffer, &pool);
+    table.set_file_bytes(file_bytes.get());
     return true;
 }
 
@@ -95,6 +128,7 @@ void Document::clear() {
     pool_.release_all();
     free_history(*heap_, history_);
     lines_ = LineTable{};
+    file_bytes_.reset();
     loaded_file_buffer_ = nullptr;
     loaded_file_size_ = 0;
     column_extent_ = 0;
@@ -107,6 +141,8 @@ void Document::install(DocumentParts& parts) {
     pool_.swap(parts.pool);
     lines_ = parts.table;
     lines_.set_file(parts.buffer, &pool_);
+    lines_.set_file_bytes(parts.file_bytes.get());
+    file_bytes_ = std::move(parts.file_bytes);
     loaded_file_buffer_ = parts.buffer;
     loaded_file_size_ = parts.buffer_size;
     column_extent_ = parts.column_extent;
@@ -114,6 +150,29 @@ void Document::install(DocumentParts& parts) {
     parts.buffer = nullptr;
     parts.buffer_size = 0;
     parts.count = 0;
+}
+
+bool Document::read_from(std::unique_ptr<FileBytes> file) {
+    std::uint64_t offset = 0;
+    for (std::int32_t i = 0; i < lines_.count(); ++i) {
+        const std::int32_t length = lines_.length(i);
+        if (!file->line_starts(offset, length, LineTable::fits_packed(offset, length))) return false;
+        offset += static_cast<std::uint64_t>(length);
+    }
+    lines_.close_line_gap();
+    offset = 0;
+    for (std::int32_t i = 0; i < lines_.count(); ++i) {
+        const std::int32_t length = lines_.length(i);
+        if (LineTable::fits_packed(offset, length)) {
+            lines_.release(i, pool_);
+            lines_.set(i, LineTable::packed_entry(offset, length));
+        }
+        offset += static_cast<std::uint64_t>(length);
+    }
+    file_bytes_ = std::move(file);
+    lines_.set_file(nullptr, &pool_);
+    lines_.set_file_bytes(file_bytes_.get());
+    return true;
 }
 
 void Document::add_observer(DocumentObserver& observer) {

@@ -141,6 +141,28 @@ ErrorCode Win32Files::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     return ok ? ERROR_SUCCESS : GetLastError();
 }
 
+// A synchronous handle reads at the offset given in the OVERLAPPED block; at
+// the end of the file ReadFile fails with 38, which is a short read here.
+ErrorCode Win32Files::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                              std::uint32_t& bytes_read) {
+    bytes_read = 0;
+    while (bytes_read < bytes) {
+        OVERLAPPED at{};
+        const std::uint64_t where = offset + bytes_read;
+        at.Offset = static_cast<DWORD>(where);
+        at.OffsetHigh = static_cast<DWORD>(where >> 32);
+        DWORD got = 0;
+        if (!ReadFile(as_handle(file), static_cast<std::uint8_t*>(buffer) + bytes_read, bytes - bytes_read, &got,
+                      &at)) {
+            const DWORD error = GetLastError();
+            return error == ERROR_HANDLE_EOF ? ERROR_SUCCESS : error;
+        }
+        if (got == 0) break;
+        bytes_read += got;
+    }
+    return ERROR_SUCCESS;
+}
+
 ErrorCode Win32Files::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     DWORD put = 0;
     const BOOL ok = WriteFile(as_handle(file), data, bytes, &put, nullptr);
