@@ -11,13 +11,23 @@ DocumentObserver::~DocumentObserver() {
     if (document_ != nullptr) document_->remove_observer(*this);
 }
 
-// 16 KiB a block: few enough for 17 M lines, small enough that a short
-// file takes little.
+// The first blocks take 16 KiB, so a short file takes little; later ones
+// 8 MiB, so a big index comes in few blocks, each of which the heap gives
+// back to the system when it is freed (small blocks it would keep, and the
+// index would be held twice at its peak).
 struct DocumentParts::EntryBlock {
-    static constexpr std::int32_t capacity = 2046;
+    static constexpr int small_blocks = 8;
+    static constexpr std::size_t small_bytes = 16384;
+    static constexpr std::size_t large_bytes = std::size_t{8} << 20;
     EntryBlock* next;
     std::int32_t used;
-    Line* entries[capacity];
+    std::int32_t capacity;
+
+    // The entries follow the header.
+    Line** entries() { return reinterpret_cast<Line**>(this + 1); }
+    static std::int32_t capacity_of(std::size_t bytes) {
+        return static_cast<std::int32_t>((bytes - sizeof(EntryBlock)) / sizeof(Line*));
+    }
 };
 
 DocumentParts::~DocumentParts() {
@@ -31,25 +41,29 @@ void DocumentParts::release_entry_blocks() {
     for (EntryBlock* block = first_block_; block != nullptr;) {
         EntryBlock* next = block->next;
         for (std::int32_t i = 0; i < block->used; ++i) {
-            if (!is_packed_entry(block->entries[i])) heap_.release(block->entries[i]->own_buffer);
+            if (!is_packed_entry(block->entries()[i])) heap_.release(block->entries()[i]->own_buffer);
         }
         heap_.release(block);
         block = next;
     }
     first_block_ = last_block_ = nullptr;
+    block_count_ = 0;
 }
 
 bool DocumentParts::append_packed(Line* entry) {
-    static_assert(sizeof(EntryBlock) == 16384);
-    if (last_block_ == nullptr || last_block_->used == EntryBlock::capacity) {
-        auto* block = static_cast<EntryBlock*>(heap_.allocate(sizeof(EntryBlock)));
+    if (last_block_ == nullptr || last_block_->used == last_block_->capacity) {
+        const std::size_t bytes =
+            block_count_ < EntryBlock::small_blocks ? EntryBlock::small_bytes : EntryBlock::large_bytes;
+        auto* block = static_cast<EntryBlock*>(heap_.allocate(bytes));
         if (block == nullptr) return false;
+        ++block_count_;
         block->next = nullptr;
         block->used = 0;
+        block->capacity = EntryBlock::capacity_of(bytes);
         (last_block_ != nullptr ? last_block_->next : first_block_) = block;
         last_block_ = block;
     }
-    last_block_->entries[last_block_->used++] = entry;
+    last_block_->entries()[last_block_->used++] = entry;
     ++count;
     return true;
 }
@@ -101,7 +115,7 @@ bool DocumentParts::build_table() {
     Line** out = lines;
     while (first_block_ != nullptr) {
         EntryBlock* block = first_block_;
-        std::memcpy(out, block->entries, sizeof(Line*) * static_cast<std::size_t>(block->used));
+        std::memcpy(out, block->entries(), sizeof(Line*) * static_cast<std::size_t>(block->used));
         out += block->used;
         first_block_ = block->next;
         heap_.release(block);

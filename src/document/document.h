@@ -54,6 +54,7 @@ private:
     Heap& heap_;
     EntryBlock* first_block_ = nullptr;
     EntryBlock* last_block_ = nullptr;
+    int block_count_ = 0;
 
 public:
     LinePool pool;
