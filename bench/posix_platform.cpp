@@ -71,6 +71,12 @@ OpenResult PosixFiles::open_for_reading(const WideString& path) {
     return {fd, 0};
 }
 
+OpenResult PosixFiles::open_guarded(const WideString& path) {
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
+    if (fd < 0) return {0, from_errno(errno)};
+    return {fd, 0};
+}
+
 OpenResult PosixFiles::create_for_writing(const WideString& path) {
     const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return {0, from_errno(errno)};

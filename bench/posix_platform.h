@@ -18,6 +18,7 @@ public:
 class PosixFiles : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
+    OpenResult open_guarded(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
     // Recovery compares the stamp taken at the load with the file's stamp now.

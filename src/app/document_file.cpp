@@ -41,7 +41,8 @@ bool reopen_document_file(Editor& editor, const WideString& path, bool saved) {
     FileBytes* file = editor.document.file_bytes();
     if (file == nullptr) return true;
     Files& files = editor.platform.files;
-    const OpenResult opened = files.open_for_reading(path);
+    OpenResult opened = files.open_guarded(path);
+    if (opened.error == error_code::call_not_implemented) opened = files.open_for_reading(path);
     if (opened.error != error_code::success) {
         file->close_file(opened.error);
         return false;

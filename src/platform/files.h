@@ -104,6 +104,11 @@ public:
     // Opens an existing file to read and write it; others may only read it
     // meanwhile, so a file another process holds so answers 32.
     virtual OpenResult open_exclusive(const WideString&) { return {0, error_code::call_not_implemented}; }
+    // Opens an existing file for reading at any offset while others may read
+    // or delete it but not write it, for a document that reads its bytes
+    // from it later; 32 when another program has it open for writing. A
+    // system without share modes answers 120.
+    virtual OpenResult open_guarded(const WideString&) { return {0, error_code::call_not_implemented}; }
     // Reads `bytes` bytes at `offset` of a file open for reading, leaving
     // where the next sequential read goes to the system; fewer only at the
     // end of the file. A system without it answers 120, and documents then

@@ -185,5 +185,21 @@ TEST_F(FileBacked, AReadThatFailsLaterShowsTheBoxOnceAndKeepsTheEdits) {
     }
 }
 
+// A file that another program is writing (a log) cannot be kept still, so
+// it is copied into memory as a small file is; any other large file stays
+// in the file, opened so that no other program can write it meanwhile.
+TEST_F(FileBacked, AFileBeingWrittenElsewhereIsCopiedIntoMemory) {
+    read_on_demand(8);
+    files().held_for_writing = {dir.path("big.log")};
+    load("written\nby a logger\n");
+    EXPECT_EQ(editor().document.file_bytes(), nullptr);
+    EXPECT_EQ(testing::document_bytes(editor()), "written\nby a logger\n");
+    files().held_for_writing.clear();
+    load("kept\nstill\n");
+    EXPECT_NE(editor().document.file_bytes(), nullptr);
+    EXPECT_EQ(testing::document_bytes(editor()), "kept\nstill\n");
+    EXPECT_TRUE(shown().empty());
+}
+
 }  // namespace
 }  // namespace lumaret

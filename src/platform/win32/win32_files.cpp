@@ -86,6 +86,21 @@ OpenResult Win32Files::open_for_reading(const WideString& given) {
     return opened(handle);
 }
 
+// No FILE_SHARE_WRITE: a program that has the file open for writing makes
+// this fail with ERROR_SHARING_VIOLATION, and none can open it for writing
+// while the handle lives. Deleting or renaming it stays allowed, as the
+// handle goes on reading the same bytes.
+OpenResult Win32Files::open_guarded(const WideString& given) {
+    const WideString path = system_path(given);
+    HANDLE handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
+        handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_RANDOM_ACCESS, nullptr);
+    }
+    return opened(handle);
+}
+
 void* Win32Files::create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                               std::uint32_t flags_and_attributes) {
     return CreateFileW(path, access, share, nullptr, disposition, flags_and_attributes, nullptr);

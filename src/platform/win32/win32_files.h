@@ -10,6 +10,7 @@ namespace lumaret::win32 {
 class Win32Files : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
+    OpenResult open_guarded(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;

@@ -217,6 +217,15 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     return 0;
 }
 
+OpenResult PosixFiles::open_guarded(const WideString& path) {
+    for (const std::string& held : held_for_writing) {
+        if (held == disk_path(path)) return {0, 32};
+    }
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    return {fd, 0};
+}
+
 ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
                               std::uint32_t& bytes_read) {
     bytes_read = 0;
