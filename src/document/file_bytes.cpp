@@ -33,7 +33,8 @@ FileBytes::FileBytes(Files& files, Heap& heap, FileHandle file, std::uint64_t si
       size_(size),
       piece_bytes_(piece_bytes),
       cache_bytes_(cache_bytes),
-      buffer_bytes_(std::uint64_t{piece_bytes} + LineTable::packed_length_limit) {}
+      buffer_bytes_(std::uint64_t{piece_bytes} + LineTable::packed_length_limit),
+      reach_(std::min(cache_bytes, 4 * buffer_bytes_)) {}
 
 FileBytes::~FileBytes() {
     for (const Piece& piece : pieces_) heap_.release(piece.buffer);
@@ -67,9 +68,9 @@ bool FileBytes::line_starts(std::uint64_t offset, std::int64_t length, bool pack
     // The empty line after a final LF: the file's last line ends with one.
     if (length == 0 && offset == size_ && size_ > 0) ends_with_lf_ = true;
     try {
-        if (due && (pieces_.empty() || pieces_.back().start != offset)) pieces_.push_back({offset, nullptr, 0});
+        if (due && (pieces_.empty() || pieces_.back().start != offset)) pieces_.push_back({offset, nullptr, 0, false});
         const std::uint64_t end = offset + static_cast<std::uint64_t>(length);
-        if (!packed && end < size_) pieces_.push_back({end, nullptr, 0});
+        if (!packed && end < size_) pieces_.push_back({end, nullptr, 0, false});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -105,7 +106,11 @@ bool FileBytes::load(std::size_t index) const {
         return false;
     }
     if (bytes > buffer_bytes_) return false;
-    while (cached_ + buffer_bytes_ > cache_bytes_ && cached_ > 0) evict_one();
+    // A scan through the file reads each piece once: a few buffers serve it,
+    // each reused, as every fresh page costs the system a fault. Only a piece
+    // read again after it was let go lets the cache grow towards its size.
+    if (piece.read_before) reach_ = std::min(cache_bytes_, reach_ * 2);
+    while (cached_ + buffer_bytes_ > reach_ && cached_ > 0) evict_one();
     std::uint8_t* buffer = nullptr;
     if (!spare_.empty()) {
         buffer = spare_.back();
@@ -131,6 +136,7 @@ bool FileBytes::load(std::size_t index) const {
         return false;
     }
     piece.buffer = buffer;
+    piece.read_before = true;
     cached_ += buffer_bytes_;
     return true;
 }
@@ -140,7 +146,14 @@ const std::uint8_t* FileBytes::bytes_at(std::uint64_t offset, std::int32_t lengt
     const std::uint8_t* stand_in =
         end < size_ || ends_with_lf_ ? filler.bytes + (filler_bytes - static_cast<std::size_t>(length)) : zeros;
     if (pieces_.empty() || end > size_) return stand_in;
+    // Readers go through the lines in order, so the piece of the last read
+    // is most often the one asked for.
+    if (last_ < pieces_.size() && pieces_[last_].buffer != nullptr && offset >= pieces_[last_].start &&
+        end <= piece_end(last_)) {
+        return pieces_[last_].buffer + (offset - pieces_[last_].start);
+    }
     const std::size_t index = piece_of(offset);
+    last_ = index;
     Piece& piece = pieces_[index];
     if (piece.buffer == nullptr && !load(index)) return stand_in;
     piece.last_use = ++clock_;

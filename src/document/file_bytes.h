@@ -60,6 +60,7 @@ private:
         std::uint64_t start;
         std::uint8_t* buffer;
         std::uint64_t last_use;
+        bool read_before;
     };
     std::size_t piece_of(std::uint64_t offset) const;
     std::uint64_t piece_end(std::size_t index) const;
@@ -74,10 +75,13 @@ private:
     std::uint64_t cache_bytes_;
     // Every piece's buffer is this big, so an evicted one serves any other.
     std::uint64_t buffer_bytes_ = 0;
+    // What the cache may hold now, up to cache_bytes_.
+    mutable std::uint64_t reach_ = 0;
     mutable std::vector<Piece> pieces_;
     mutable std::vector<std::uint8_t*> spare_;
     mutable std::uint64_t cached_ = 0;
     mutable std::uint64_t clock_ = 0;
+    mutable std::size_t last_ = 0;
     mutable ErrorCode failure_ = error_code::success;
     bool open_ = true;
     bool ends_with_lf_ = false;
