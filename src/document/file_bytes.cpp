@@ -39,7 +39,15 @@ FileBytes::FileBytes(Files& files, Heap& heap, FileHandle file, std::uint64_t si
 FileBytes::~FileBytes() {
     for (const Piece& piece : pieces_) heap_.release(piece.buffer);
     for (std::uint8_t* buffer : spare_) heap_.release(buffer);
+    heap_.release(stream_buffer_);
     if (open_) files_.close(file_);
+}
+
+std::uint8_t* FileBytes::stream_buffer() const {
+    if (stream_buffer_ == nullptr) {
+        stream_buffer_ = static_cast<std::uint8_t*>(heap_.allocate(static_cast<std::size_t>(buffer_bytes_)));
+    }
+    return stream_buffer_;
 }
 
 void FileBytes::close_file(ErrorCode why) {
@@ -52,6 +60,8 @@ void FileBytes::close_file(ErrorCode why) {
     }
     for (std::uint8_t* buffer : spare_) heap_.release(buffer);
     spare_.clear();
+    heap_.release(stream_buffer_);
+    stream_buffer_ = nullptr;
     cached_ = 0;
 }
 
@@ -161,6 +171,7 @@ const std::uint8_t* FileBytes::bytes_at(std::uint64_t offset, std::int32_t lengt
 }
 
 ErrorCode FileBytes::read_into(std::uint64_t offset, std::uint8_t* out, std::uint32_t length) const {
+    if (!open_) return closed_why_;
     std::uint32_t got = 0;
     ErrorCode error = files_.read_at(file_, offset, out, length, got);
     if (error == error_code::success && got < length) error = handle_eof;

@@ -3,6 +3,7 @@
 // in place of one copy of the whole file in memory.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,23 @@ public:
     // cache next reads a piece. When they cannot be read, zero bytes (blank
     // glyphs) stand in for them and failure() says why.
     const std::uint8_t* bytes_at(std::uint64_t offset, std::int32_t length) const;
+    // Hands the `length` bytes at `offset` to `sink(bytes, count)` a large
+    // piece at a time, read past the cache into a buffer of their own, so a
+    // save streams the file's unedited stretches; stops at the first error,
+    // its own or the sink's.
+    template <typename Sink>
+    ErrorCode stream(std::uint64_t offset, std::uint64_t length, Sink sink) const {
+        while (length > 0) {
+            const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, buffer_bytes_));
+            std::uint8_t* buffer = stream_buffer();
+            if (buffer == nullptr) return error_code::not_enough_memory;
+            if (const ErrorCode error = read_into(offset, buffer, count)) return error;
+            if (const ErrorCode error = sink(buffer, count)) return error;
+            offset += count;
+            length -= count;
+        }
+        return error_code::success;
+    }
     // Reads bytes outside the cache, for a line too long to keep in a piece.
     ErrorCode read_into(std::uint64_t offset, std::uint8_t* out, std::uint32_t length) const;
 
@@ -65,6 +83,7 @@ private:
     std::size_t piece_of(std::uint64_t offset) const;
     std::uint64_t piece_end(std::size_t index) const;
     bool load(std::size_t index) const;
+    std::uint8_t* stream_buffer() const;
     void evict_one() const;
 
     Files& files_;
@@ -79,6 +98,7 @@ private:
     mutable std::uint64_t reach_ = 0;
     mutable std::vector<Piece> pieces_;
     mutable std::vector<std::uint8_t*> spare_;
+    mutable std::uint8_t* stream_buffer_ = nullptr;
     mutable std::uint64_t cached_ = 0;
     mutable std::uint64_t clock_ = 0;
     mutable std::size_t last_ = 0;

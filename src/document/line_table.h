@@ -89,6 +89,11 @@ public:
     bool has_entry(std::int32_t index) const { return entries_[entry(index)] != nullptr; }
     // Whether the line is still packed in its entry: as loaded, unedited.
     bool packed(std::int32_t index) const { return is_packed(entries_[entry(index)]); }
+    // Where a packed line starts in its file.
+    std::uint64_t packed_offset(std::int32_t index) const { return packed_offset(entries_[entry(index)]); }
+    // The file packed entries are read from on demand; null when they lie in
+    // memory.
+    const FileBytes* file_bytes() const { return source_; }
     // What the line's record holds or would hold, without making one.
     Line peek(std::int32_t index) const;
     // Gives a packed line its record; false when the pool has none.

@@ -201,5 +201,50 @@ TEST_F(FileBacked, AFileBeingWrittenElsewhereIsCopiedIntoMemory) {
     EXPECT_TRUE(shown().empty());
 }
 
+// Every allocation of a session on a document read from its file fails from
+// some point on: the load, the cache's buffers, the records its edits make
+// (a copy of the line's bytes among them), the save. Each failure shows a
+// box and leaves a sound document; nothing leaks, and what is saved is what
+// the document holds.
+TEST_F(FileBacked, EveryAllocationOfASessionMayFail) {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes += "line " + std::to_string(i) + "\n";
+    const auto session = [&](int failing) -> bool {
+        SCOPED_TRACE(::testing::Message() << "allocation " << failing << " and after fail");
+        read_on_demand(24);
+        shown().clear();
+        testing::load_bytes(fixture, dir, "old\n", "old.txt");
+        testing::write_file(dir.path("big.log"), bytes);
+        const int live = fixture.fake.heap.live_blocks();
+        fixture.fake.heap.fail_allocation(failing, true);
+        load_file(editor(), dir.wide_path("big.log"));
+        const bool loaded = editor().document.file_path() == dir.wide_path("big.log");
+        bool saved = false;
+        if (loaded) {
+            run(editor(), ActionCode::down);
+            run(editor(), ActionCode::type_text, "ab");
+            run(editor(), ActionCode::delete_line);
+            saved = save_file(editor());
+        }
+        fixture.fake.heap.fail_allocation(0);
+        EXPECT_STREQ(editor().document.check_invariants(), nullptr);
+        if (saved) EXPECT_EQ(testing::read_file(dir.path("big.log")), testing::document_bytes(editor()));
+        if (!loaded) {
+            EXPECT_EQ(shown().size(), 1u);
+            if (!shown().empty()) EXPECT_EQ(shown()[0].caption, "Out Of Memory");
+            EXPECT_EQ(testing::document_bytes(editor()), "old\n");
+            EXPECT_EQ(fixture.fake.heap.live_blocks(), live);
+        }
+        return shown().empty();
+    };
+    int failing = 1;
+    while (failing < 200 && !session(failing)) ++failing;
+    EXPECT_LT(failing, 200) << "the session went through once enough allocations were given";
+    EXPECT_GT(failing, 3);
+    std::string expected = bytes;
+    expected.erase(bytes.find('\n') + 1, std::string("line 1\n").size());
+    EXPECT_EQ(testing::read_file(dir.path("big.log")), expected);
+}
+
 }  // namespace
 }  // namespace lumaret
