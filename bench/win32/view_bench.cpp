@@ -158,7 +158,8 @@ std::uint64_t private_bytes() {
                                  sizeof(counters))) {
         return 0;
     }
-    return counters.PrivateUsage;
+    // Wine leaves PrivateUsage 0; the commit charge is the same memory there.
+    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
 // A large file in the real window: the first screen, the private memory
