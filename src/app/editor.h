@@ -8,6 +8,7 @@
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/find_lists.h"
+#include "platform/image_encoder.h"
 #include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
@@ -58,6 +59,8 @@ public:
     // Which files a load holds in memory and how it reads the others; the
     // cache size 0 takes the one for this machine.
     LoadPolicy load_policy{.cache_bytes = 0};
+    // The shell's PNG encoder; without one no picture is exported.
+    ImageEncoderPort* image_encoder = nullptr;
 };
 
 }  // namespace lumaret
