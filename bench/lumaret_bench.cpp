@@ -386,6 +386,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lumaret-bench load FILE\n"
                  "       lumaret-bench save FILE OUT\n"
+                 "       lumaret-bench edit-save FILE\n"
                  "       lumaret-bench find FILE TEXT\n"
                  "       lumaret-bench replace-all FILE FIND REPL [JOURNAL_FOLDER]\n"
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
@@ -418,6 +419,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
         if (!load(editor, bench, argv[2])) return 1;
         editor.document.set_file_path(path_from(argv[3]));
+        return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "edit-save") == 0 && argc == 3) {
+        // One key at the top, then Save over the file itself, which the
+        // document of a large file reads its other lines from.
+        if (!load(editor, bench, argv[2])) return 1;
+        run(editor, ActionCode::type_text, "x");
         return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "find") == 0 && argc == 4) {

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "app/command_line.h"
+#include "app/document_file.h"
 #include "app/document_session.h"
 #include "app/file_changes.h"
 #include "app/file_follow.h"
@@ -135,6 +136,8 @@ void Application::dispatch(MSG& message) {
     if (pretranslate_message(windows_, message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    // A read of the document's file may fail while painting or scrolling.
+    report_read_failure(editor_);
 }
 
 // A file on another machine has its stamp read on a thread, which answers

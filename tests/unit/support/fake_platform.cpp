@@ -224,6 +224,28 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     return 0;
 }
 
+OpenResult PosixFiles::open_guarded(const WideString& path) {
+    for (const std::string& held : held_for_writing) {
+        if (held == disk_path(path)) return {0, 32};
+    }
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                              std::uint32_t& bytes_read) {
+    bytes_read = 0;
+    if (file <= 2) return 6;
+    if (bytes > 0) ++read_at_calls;
+    if (read_at_calls_left == 0 && bytes > 0) return fail_read_at;
+    if (read_at_calls_left > 0 && bytes > 0) --read_at_calls_left;
+    if (const int error = posix::read_fully_at(static_cast<int>(file), offset, buffer, bytes, bytes_read)) {
+        return from_errno(error);
+    }
+    return 0;
+}
+
 ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     log.push_back("write " + std::to_string(bytes));
     bytes_written = 0;

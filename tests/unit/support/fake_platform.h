@@ -68,12 +68,17 @@ private:
 class PosixFiles : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
+    // As open_for_reading; a path in `held_for_writing` answers 32.
+    OpenResult open_guarded(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
     // From stat: the modification time in nanoseconds, the device and the inode.
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    // With pread; the standard handles a made-up file stands in for answer 6.
+    ErrorCode read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                      std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
@@ -110,7 +115,12 @@ public:
     int short_writes = 0;
     ErrorCode fail_read = 0;  // returned by read once `read_budget` bytes were read
     std::int64_t read_budget = -1;
-    bool short_read = false;  // read returns success with fewer bytes than asked
+    bool short_read = false;                    // read returns success with fewer bytes than asked
+    std::vector<std::string> held_for_writing;  // POSIX paths another program writes
+    // read_at answers `fail_read_at` once this many calls of it went through.
+    int read_at_calls_left = -1;
+    ErrorCode fail_read_at = 0;
+    int read_at_calls = 0;
     ErrorCode fail_open = 0;  // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
