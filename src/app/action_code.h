@@ -81,8 +81,10 @@ enum class ActionCode : std::int32_t {
     whole_word_off = 71,
     insert_bytes = 72,
     insert_time_and_date = 73,
+    regex_on = 74,
+    regex_off = 75,
 };
 
-inline constexpr std::int32_t action_code_count = 74;
+inline constexpr std::int32_t action_code_count = 76;
 
 }  // namespace lumaret

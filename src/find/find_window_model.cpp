@@ -37,7 +37,7 @@ Size find_window_client_size(bool replace_mode, int dpi) {
     return {scale_to_dpi(find_window_client_width, dpi), scale_to_dpi(find_window_client_height(replace_mode), dpi)};
 }
 
-std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi) {
+std::array<ControlPlacement, 10> find_window_layout(bool replace_mode, int dpi) {
     using namespace find_control;
     const DpiScale s{dpi};
     const int w = s(find_window_client_width);
@@ -63,6 +63,8 @@ std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi) {
         {find_next, find_next_button, true},
         {replace, replace_button, replace_mode},
         {replace_all, replace_all_button, replace_mode},
+        // Beside the buttons' row, left of Find Next, at the middle of its height.
+        {regex, at(s(12), replace_mode ? 148 : 103, find_next_button.left - s(18), 15), true},
     }};
 }
 

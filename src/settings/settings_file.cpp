@@ -50,6 +50,7 @@ constexpr IntKey int_keys[] = {
     {"clipboard_ring_size", [](Settings& s) -> std::int32_t& { return s.clipboard_ring_size; }},
     {"view_white_space", [](Settings& s) -> std::int32_t& { return s.view_white_space; }},
     {"select_all_bring_into_view", [](Settings& s) -> std::int32_t& { return s.select_all_bring_into_view; }},
+    {"find_regex", [](Settings& s) -> std::int32_t& { return s.find_regex; }},
 };
 
 WideString settings_path(SettingsStore& store, std::u16string_view name) {

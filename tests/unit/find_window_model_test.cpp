@@ -32,7 +32,7 @@ protected:
     EditorFixture fixture;
 };
 
-const ControlPlacement& placement(const std::array<ControlPlacement, 9>& layout, int id) {
+const ControlPlacement& placement(const std::array<ControlPlacement, 10>& layout, int id) {
     for (const ControlPlacement& place : layout) {
         if (place.id == id) return place;
     }
@@ -93,6 +93,9 @@ TEST(FindWindowLayout, ReplaceModeAddsTheReplaceRowAndMovesTheRestDown) {
     EXPECT_EQ(placement(replace_mode, find_next).area, (Rect{135, 144, 210, 167}));
     EXPECT_EQ(placement(replace_mode, replace).area, (Rect{216, 144, 291, 167}));
     EXPECT_EQ(placement(replace_mode, replace_all).area, (Rect{297, 144, 372, 167}));
+    // The regular-expression box stands left of Find Next, in the buttons' row.
+    EXPECT_EQ(placement(find_mode, regex).area, (Rect{12, 103, 291, 118}));
+    EXPECT_EQ(placement(replace_mode, regex).area, (Rect{12, 148, 129, 163}));
     EXPECT_EQ(find_window_client_height(false), 132);
     EXPECT_EQ(find_window_client_height(true), 177);
 }
