@@ -163,6 +163,27 @@ std::string fold_ascii_only(std::string_view pattern) {
     return out;
 }
 
+// Whether the pattern holds $ outside a class, or \A or \z.
+bool anchors_to_text_ends(std::string_view pattern) {
+    bool in_class = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') {
+            if (i + 1 < pattern.size() && !in_class && (pattern[i + 1] == 'A' || pattern[i + 1] == 'z')) return true;
+            ++i;
+        } else if (c == '[' && !in_class) {
+            in_class = true;
+            if (i + 1 < pattern.size() && pattern[i + 1] == '^') ++i;
+            if (i + 1 < pattern.size() && pattern[i + 1] == ']') ++i;
+        } else if (c == ']' && in_class) {
+            in_class = false;
+        } else if (c == '$' && !in_class) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool pattern_names_line_break(std::span<const std::uint8_t> pattern) {
@@ -205,6 +226,7 @@ Regex::Regex(std::span<const std::uint8_t> pattern, bool match_case, bool whole_
             return;
         }
     }
+    fits_runs_of_lines_ = !spans_lines_ && !anchors_to_text_ends(text);
     if (!match_case) text = fold_ascii_only(text);
     // ^ and $ are line starts and ends, which matters only where a match may
     // span lines; a \Q without \E would take the closing bracket in.

@@ -40,6 +40,11 @@ public:
     bool spans_lines() const { return spans_lines_; }
     // The pattern's own groups, \1 and up.
     int group_count() const;
+    // Whether a match in a line's text is also found when several lines are
+    // searched as one text, each line's text ending in its line break: so
+    // unless the pattern has $, \A or \z, which only the line's own end or
+    // start would satisfy.
+    bool fits_runs_of_lines() const { return fits_runs_of_lines_; }
 
     // The leftmost match in `text` that starts in [from, text.size()] and
     // ends by `end_limit` (at most text.size()). The whole text is the
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::string error_;
     bool spans_lines_ = false;
+    bool fits_runs_of_lines_ = false;
     bool whole_word_ = false;
 };
 

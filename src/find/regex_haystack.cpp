@@ -99,6 +99,9 @@ std::optional<RegexHit> RegexHaystack::next(BytePos from, BytePos before, BytePo
     }
     const std::int32_t last_line = std::min({before.line, end_limit.line, line_count_ - 1});
     for (std::int32_t line = std::max(from.line, 0); line <= last_line; ++line) {
+        if (regex_.fits_runs_of_lines() && line != from.line && line < last_line) {
+            line = first_candidate_line(line, last_line);
+        }
         const std::string_view text = line_text(line);
         const std::size_t lo = line == from.line ? static_cast<std::size_t>(std::max(from.offset, 0)) : 0;
         if (lo > text.size()) continue;
@@ -116,6 +119,41 @@ std::optional<RegexHit> RegexHaystack::next(BytePos from, BytePos before, BytePo
         }
     }
     return std::nullopt;
+}
+
+std::int32_t RegexHaystack::first_candidate_line(std::int32_t line, std::int32_t stop) const {
+    // Lines not edited since the load lie in the file's buffer in order. The
+    // run found last holds on for every later line in it: a Replace All asks
+    // from line after line of it.
+    if (line < run_start_ || line >= run_end_) {
+        const Line& first = editor_.document.whole_line(line);
+        const std::uint8_t* end = first.data + first.length;
+        run_start_ = line;
+        run_end_ = line + 1;
+        while (run_end_ < stop) {
+            const Line& next = editor_.document.whole_line(run_end_);
+            if (next.data != end) break;
+            end += next.length;
+            ++run_end_;
+        }
+    }
+    const std::int32_t run_end = std::min(run_end_, stop);
+    if (run_end - line < 2) return line;
+    const Line& first = editor_.document.whole_line(line);
+    const Line& last = editor_.document.whole_line(run_end - 1);
+    const auto size = static_cast<std::size_t>(last.data + last.length - first.data);
+    // A match within a line's text stands in the run too, where its end of
+    // text is a line break, so the run is searched at once and only the line
+    // where something was found is searched alone; that may have been a match
+    // across lines, and the search goes on after it.
+    RegexSpan match;
+    if (!regex_.find({reinterpret_cast<const char*>(first.data), size}, 0, size, match)) return run_end;
+    std::size_t at = 0;
+    for (;; ++line) {
+        const auto length = static_cast<std::size_t>(editor_.document.lines().length(line));
+        if (match.start < at + length) return line;
+        at += length;
+    }
 }
 
 std::optional<RegexHit> RegexHaystack::previous(BytePos from, BytePos to, BytePos end_limit) const {

@@ -49,6 +49,10 @@ private:
     std::string_view line_text(std::int32_t line) const;
     std::size_t flat_offset(BytePos at) const;
     BytePos position_of(std::size_t flat) const;
+    // From `line` on, before `stop`: the first line that may hold a match,
+    // found by searching runs of lines that lie one after another in memory
+    // at once; `stop` when none does.
+    std::int32_t first_candidate_line(std::int32_t line, std::int32_t stop) const;
 
     DocumentView& editor_;
     const Regex& regex_;
@@ -56,6 +60,9 @@ private:
     std::int32_t line_count_;
     std::string text_;                 // the whole document, when flat
     std::vector<std::size_t> starts_;  // where each line starts in it
+    // The lines [run_start_, run_end_) lie one after another in memory.
+    mutable std::int32_t run_start_ = 0;
+    mutable std::int32_t run_end_ = 0;
 };
 
 }  // namespace lumaret

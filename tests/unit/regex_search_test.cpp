@@ -63,6 +63,11 @@ TEST_F(RegexSearch, FindsByThePatternOverBytesOneByteACharacter) {
         {"^ starts a line", "|xa\r\nab", "^a", false, false, ActionCode::find_next, "xa\r\n[a|b"},
         {"$ ends a line's text", "|ab\r\nb", "b$", false, false, ActionCode::find_next, "a[b|\r\nb"},
         {"a named line break spans lines", "|ab\r\ncd", "b\\r\\nc", false, false, ActionCode::find_next, "a[b\r\nc|d"},
+        // Lines that lie one after another are searched at once, then alone.
+        {"not across the lines of a run", "|x\r\na\r\nzb\r\nab\r\nq", "a[^x]*b", false, false, ActionCode::find_next,
+         "x\r\na\r\nzb\r\n[ab|\r\nq"},
+        {"$ before a CR LF in a run", "|x\r\nab\r\nzz\r\nq", "b$", false, false, ActionCode::find_next,
+         "x\r\na[b|\r\nzz\r\nq"},
         {"whole word", "|cats _cat cat.", "c.t", false, true, ActionCode::find_next, "cats _cat [cat|."},
         {"whole word by the bytes beside", "|a-x -x", "-x", false, true, ActionCode::find_next, "a-x [-x|"},
         {"\\b is ASCII only",
