@@ -17,6 +17,7 @@
 #include "view/caret_motion.h"
 #include "view/document_view.h"
 #include "view/editor_positions.h"
+#include "view/memory.h"
 #include "view/selection.h"
 
 namespace lumaret {
@@ -196,6 +197,13 @@ std::int32_t replace_all(DocumentView& editor, SearchTexts& texts, const Regex& 
         report_wrap(editor, texts, false);
         search.search_origin_offset = -1;
         return 0;
+    }
+    // A line longer than its 32-bit length can hold: nothing changes.
+    for (const Segment& segment : segments) {
+        if (segment.bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+            report_out_of_memory(editor);
+            return 0;
+        }
     }
 
     // One undo step; the last segment goes in first, so that every position
