@@ -251,14 +251,15 @@ int Regex::group_count() const {
 }
 
 bool Regex::find(std::string_view text, std::size_t from, std::size_t end_limit, RegexSpan& match,
-                 std::size_t no_empty_at, std::vector<RegexSpan>* groups) const {
+                 std::size_t no_empty_at, RegexGroups* groups) const {
     if (!engine_) return false;
     const RE2& re = engine_->re;
-    const int own = group_count();
+    // Only the groups a replacement can name are asked for.
+    const int own = std::min(group_count(), static_cast<int>(named_groups) - 1);
     // With whole word, group 1 is the match and the bytes around it are context.
     const int first = whole_word_ ? 1 : 0;
     const int wanted = groups != nullptr ? first + 1 + own : first + 1;
-    std::vector<re2::StringPiece> found(static_cast<std::size_t>(wanted));
+    std::array<re2::StringPiece, named_groups + 1> found;
     const re2::StringPiece all(text.data(), text.size());
     const std::size_t limit = std::min(end_limit, text.size());
     const std::size_t endpos = whole_word_ ? std::min(limit + 1, text.size()) : limit;
@@ -278,7 +279,7 @@ bool Regex::find(std::string_view text, std::size_t from, std::size_t end_limit,
         }
         match = {start, end};
         if (groups != nullptr) {
-            groups->assign(static_cast<std::size_t>(own + 1), RegexSpan{});
+            groups->fill(RegexSpan{});
             for (int g = 0; g <= own; ++g) {
                 const re2::StringPiece& part = found[static_cast<std::size_t>(first + g)];
                 if (part.data() == nullptr) continue;
@@ -291,8 +292,8 @@ bool Regex::find(std::string_view text, std::size_t from, std::size_t end_limit,
     return false;
 }
 
-void expand_replacement(std::span<const std::uint8_t> replacement, std::string_view text,
-                        const std::vector<RegexSpan>& groups, std::vector<std::uint8_t>& out) {
+void expand_replacement(std::span<const std::uint8_t> replacement, std::string_view text, const RegexGroups& groups,
+                        std::vector<std::uint8_t>& out) {
     for (std::size_t i = 0; i < replacement.size(); ++i) {
         const std::uint8_t byte = replacement[i];
         if (byte == '\\' && i + 1 < replacement.size()) {

@@ -3,6 +3,7 @@
 // needs no backtracking, so no pattern can take longer than linear time.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,10 @@ struct RegexSpan {
     std::size_t end = absent;
     bool empty() const { return start == end; }
 };
+
+// The match (index 0) and the groups a replacement can name, \1 to \9.
+inline constexpr std::size_t named_groups = 10;
+using RegexGroups = std::array<RegexSpan, named_groups>;
 
 class Regex {
 public:
@@ -49,9 +54,9 @@ public:
     // The leftmost match in `text` that starts in [from, text.size()] and
     // ends by `end_limit` (at most text.size()). The whole text is the
     // context of ^, $ and word tests. An empty match at `no_empty_at` does not
-    // count. With `groups`, it gets the match (index 0) and every group.
+    // count. With `groups`, it gets the match (index 0) and the groups \1 to \9.
     bool find(std::string_view text, std::size_t from, std::size_t end_limit, RegexSpan& match,
-              std::size_t no_empty_at = RegexSpan::absent, std::vector<RegexSpan>* groups = nullptr) const;
+              std::size_t no_empty_at = RegexSpan::absent, RegexGroups* groups = nullptr) const;
 
     struct Engine;
 
@@ -70,7 +75,7 @@ bool pattern_names_line_break(std::span<const std::uint8_t> pattern);
 // The replacement for one match: \0 to \9 become the match and its groups
 // (nothing for a group that did not take part), \\ one backslash; every
 // other byte, a lone backslash included, stands for itself.
-void expand_replacement(std::span<const std::uint8_t> replacement, std::string_view text,
-                        const std::vector<RegexSpan>& groups, std::vector<std::uint8_t>& out);
+void expand_replacement(std::span<const std::uint8_t> replacement, std::string_view text, const RegexGroups& groups,
+                        std::vector<std::uint8_t>& out);
 
 }  // namespace lumaret

@@ -7,8 +7,8 @@
 namespace lumaret {
 namespace {
 
-RegexHit hit_at(std::string_view text, BytePos start, BytePos end, std::vector<RegexSpan>&& groups) {
-    return {start, end, text, std::move(groups)};
+RegexHit hit_at(std::string_view text, BytePos start, BytePos end, const RegexGroups& groups) {
+    return {start, end, text, groups};
 }
 
 }  // namespace
@@ -85,8 +85,8 @@ bool RegexHaystack::step_back(BytePos& at) const {
 
 std::optional<RegexHit> RegexHaystack::next(BytePos from, BytePos before, BytePos end_limit,
                                             std::optional<BytePos> no_empty_at, bool with_groups) const {
-    std::vector<RegexSpan> groups;
-    std::vector<RegexSpan>* wanted = with_groups ? &groups : nullptr;
+    RegexGroups groups;
+    RegexGroups* wanted = with_groups ? &groups : nullptr;
     RegexSpan match;
     if (flat_) {
         const std::size_t start_bound = flat_offset(before);
@@ -95,7 +95,7 @@ std::optional<RegexHit> RegexHaystack::next(BytePos from, BytePos before, BytePo
         if (from_flat >= start_bound && before != beyond) return std::nullopt;
         if (!regex_.find(text_, from_flat, flat_offset(end_limit), match, empty_at, wanted)) return std::nullopt;
         if (before != beyond && match.start >= start_bound) return std::nullopt;
-        return hit_at(text_, position_of(match.start), position_of(match.end), std::move(groups));
+        return hit_at(text_, position_of(match.start), position_of(match.end), groups);
     }
     const std::int32_t last_line = std::min({before.line, end_limit.line, line_count_ - 1});
     for (std::int32_t line = std::max(from.line, 0); line <= last_line; ++line) {
@@ -115,7 +115,7 @@ std::optional<RegexHit> RegexHaystack::next(BytePos from, BytePos before, BytePo
         if (regex_.find(text, lo, limit, match, empty_at, wanted)) {
             if (line == before.line && match.start >= static_cast<std::size_t>(before.offset)) return std::nullopt;
             return hit_at(text, {static_cast<std::int32_t>(match.start), line},
-                          {static_cast<std::int32_t>(match.end), line}, std::move(groups));
+                          {static_cast<std::int32_t>(match.end), line}, groups);
         }
     }
     return std::nullopt;

@@ -19,8 +19,8 @@ struct DocumentView;
 struct RegexHit {
     BytePos start;
     BytePos end;
-    std::string_view text;          // what the group offsets point into
-    std::vector<RegexSpan> groups;  // when asked: the match and its groups
+    std::string_view text;  // what the group offsets point into
+    RegexGroups groups;     // when asked: the match and its groups
 };
 
 class RegexHaystack {

@@ -167,7 +167,13 @@ std::int32_t replace_all(DocumentView& editor, SearchTexts& texts, const Regex& 
                                                       (segments.back().bytes.size() >= segment_bytes ||
                                                        hit.start.line - previous_end->line > segment_gap_lines));
         if (new_segment) {
+            // A segment left mostly empty gives its room back, so that many
+            // matches far apart do not each hold a full segment's.
+            if (!segments.empty() && segments.back().bytes.size() * 2 < segments.back().bytes.capacity()) {
+                segments.back().bytes.shrink_to_fit();
+            }
             segments.push_back({hit.start, hit.start, {}, 0});
+            segments.back().bytes.reserve(segment_bytes + segment_bytes / 4);
         }
         Segment& segment = segments.back();
         append_document(editor, segment.end, hit.start, segment.bytes);
