@@ -81,10 +81,14 @@ enum class ActionCode : std::int32_t {
     whole_word_off = 71,
     insert_bytes = 72,
     insert_time_and_date = 73,
-    regex_on = 74,
-    regex_off = 75,
+    zoom_in = 74,
+    zoom_out = 75,
+    reset_zoom = 76,
+    export_png_path = 77,
+    regex_on = 78,
+    regex_off = 79,
 };
 
-inline constexpr std::int32_t action_code_count = 76;
+inline constexpr std::int32_t action_code_count = 80;
 
 }  // namespace lumaret

@@ -37,6 +37,8 @@ inline constexpr std::uint16_t tab = 1050, shift_tab = 1051, left = 1052, shift_
                                shift_line_start = 1079, document_start = 1080, shift_document_start = 1081,
                                backspace = 1082, delete_word_left = 1083, new_line = 1084, open_line_above = 1085,
                                open_line_below = 1086, toggle_insert_mode = 1087, insert_time_and_date = 1088;
+// Commands added since, from 1100 on.
+inline constexpr std::uint16_t zoom_in = 1100, zoom_out = 1101, reset_zoom = 1102, export_png = 1103;
 }  // namespace command
 namespace modifier {
 inline constexpr std::uint8_t shift = 1;
@@ -71,7 +73,7 @@ struct ActionCall {
     ActionCode action;
     const std::uint8_t* data;
     std::int32_t length;
-    std::int32_t result = 0;  // 1 when a save wrote the file
+    std::int32_t result = 0;  // 1 when a save or an export wrote the file
 };
 using ActionHandler = void (*)(ActionCall& call);
 

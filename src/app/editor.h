@@ -7,6 +7,7 @@
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/find_lists.h"
+#include "platform/image_encoder.h"
 #include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
@@ -32,6 +33,8 @@ public:
     Selection selection;
     ViewFlags flags;
     SearchState search;
+    // Keeps the caret, the selection and the search origin on their bytes.
+    PositionKeeper positions{document, selection, search};
     FontMetrics font;
     StatusPartEdges status_edges{};
     Macro macro;
@@ -52,6 +55,8 @@ public:
     bool session_end_held = false;
     // The shell's Save As dialog; without one nothing is saved.
     SaveAsDialogPort* save_as_dialog = nullptr;
+    // The shell's PNG encoder; without one no picture is exported.
+    ImageEncoderPort* image_encoder = nullptr;
 };
 
 }  // namespace lumaret

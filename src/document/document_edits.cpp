@@ -168,7 +168,8 @@ bool Document::plan_insertion(Replacement& r) {
     return reserved;
 }
 
-BytePos Document::replace(Replacement& r, std::int32_t tab_size) {
+BytePos Document::replace(Replacement& r) {
+    const std::int32_t tab_size = *tab_size_;
     tell_changing(TextChange{r.from_, r.to_, r.bytes_, r.count_});
     if (r.in_line_) {
         edit_in_line(r, tab_size);

@@ -45,11 +45,14 @@ struct Settings {
     // 1: the recovery journals live beside the program, as on a stick it is
     // carried on; else in the user's local program data.
     std::int32_t portable = 0;
+    std::int32_t zoom = 1;  // the glyph scale on top of the display's, 1 .. 8
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 inline constexpr std::int32_t min_tab_size = 1;
 inline constexpr std::int32_t max_tab_size = 256;
+inline constexpr std::int32_t min_zoom = 1;
+inline constexpr std::int32_t max_zoom = 8;
 
 }  // namespace lumaret

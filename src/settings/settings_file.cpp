@@ -88,6 +88,8 @@ void apply_setting(SettingsStore& store, std::string_view key, std::string_view 
         settings.font_cp = parse_value(value);
     } else if (key == "portable") {
         settings.portable = parse_value(value);
+    } else if (key == "zoom") {
+        settings.zoom = std::clamp(parse_value(value), min_zoom, max_zoom);
     } else if (key == "find_history") {
         load_history(store, value, add_find_history);
     } else if (key == "replace_history") {
@@ -174,6 +176,7 @@ std::string settings_text(SettingsStore& store) {
     append_line(out, "replace_history", wide_to_utf8(history_value(store, store.histories.replace_history)));
     // Set by hand, so it stays in the file it was read from.
     append_line(out, "portable", std::to_string(store.settings.portable));
+    append_line(out, "zoom", std::to_string(store.settings.zoom));
     return out;
 }
 

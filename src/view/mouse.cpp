@@ -22,18 +22,16 @@ constexpr CaretMove extend{.reset_anchor = false, .forget_search_origin = true, 
 // One notch of a wheel reports this distance.
 constexpr int wheel_delta = 120;
 
-// The whole lines or columns that `delta` and what was carried make, the
-// rest carried on. A turn the other way starts afresh, as the user's
-// reversal would otherwise first have to undo a part that never showed.
-int whole_steps(std::int64_t& carry, int delta, int step) {
+}  // namespace
+
+// The user's reversal would otherwise first have to undo a part that never showed.
+int whole_wheel_steps(std::int64_t& carry, int delta, int step) {
     if ((carry > 0 && delta < 0) || (carry < 0 && delta > 0)) carry = 0;
     carry += std::int64_t{delta} * step;
     const std::int64_t whole = carry / wheel_delta;
     carry -= whole * wheel_delta;
     return static_cast<int>(whole);
 }
-
-}  // namespace
 
 TextPos hit_test(const DocumentView& editor, int x, int y) {
     const int cell_width = editor.font.cell_width;
@@ -91,7 +89,7 @@ void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point) {
 }
 
 void cancel_drag(DocumentView& editor) {
-    move_caret(editor, editor.selection.anchor.col, editor.selection.anchor.line, collapse_quietly);
+    move_caret_to_byte(editor, editor.selection.anchor.offset, editor.selection.anchor.line, collapse_quietly);
     // The move is quiet so that the view stays where the drag left it, but
     // the status must not keep the drag's last position.
     update_status_position(editor);
@@ -104,9 +102,11 @@ bool point_in_selection(const DocumentView& editor, PixelPoint point) {
     // In document pixels, which pass 2^31 on long lines and in long documents.
     const std::int64_t row = (point.y + std::int64_t{get_vscroll_pos(editor)} * cell_height) / cell_height;
     const std::int64_t px = point.x + std::int64_t{get_hscroll_pos(editor)} * cell_width - editor.font.text_area_left;
-    if (row < editor.selection.start.line || row > editor.selection.end.line) return false;
-    if (row == editor.selection.start.line && px < std::int64_t{editor.selection.start.col} * cell_width) return false;
-    if (row == editor.selection.end.line && px > std::int64_t{editor.selection.end.col} * cell_width) return false;
+    const TextPos start = column_position(editor, editor.selection.start);
+    const TextPos end = column_position(editor, editor.selection.end);
+    if (row < start.line || row > end.line) return false;
+    if (row == start.line && px < std::int64_t{start.col} * cell_width) return false;
+    if (row == end.line && px > std::int64_t{end.col} * cell_width) return false;
     return true;
 }
 
@@ -147,12 +147,12 @@ int wheel_step(int setting, int page) {
 
 void wheel_scroll(DocumentView& editor, WheelCarry& carry, int delta) {
     const int step = wheel_step(editor.platform.window.wheel_scroll_lines(), get_vscroll_page(editor));
-    set_vscroll_pos(editor, get_vscroll_pos(editor) - whole_steps(carry.vertical, delta, step));
+    set_vscroll_pos(editor, get_vscroll_pos(editor) - whole_wheel_steps(carry.vertical, delta, step));
 }
 
 void horizontal_wheel_scroll(DocumentView& editor, WheelCarry& carry, int delta) {
     const int step = wheel_step(editor.platform.window.wheel_scroll_chars(), get_hscroll_page(editor));
-    set_hscroll_pos(editor, get_hscroll_pos(editor) + whole_steps(carry.horizontal, delta, step));
+    set_hscroll_pos(editor, get_hscroll_pos(editor) + whole_wheel_steps(carry.horizontal, delta, step));
 }
 
 }  // namespace lumaret

@@ -55,6 +55,7 @@ TEST(SettingsFile, EveryFieldAndBothHistoriesSurviveASaveAndALoad) {
     s.font_bitmap_filename = u"C:\\fonts\\a=b\\caf\u00E9.bmp";
     s.font_cp = 1252;
     s.portable = 1;
+    s.zoom = 8;
     add_find_history(f.editor.histories, "plain");
     add_find_history(f.editor.histories, "\"quoted\", \\back\\ \t\r\n\xE9");
     add_replace_history(f.editor.histories, "");
@@ -91,7 +92,8 @@ TEST(SettingsFile, WritesEveryKeyInOrderAsUtf8WithCrLf) {
               "font_cp=437\r\n"
               "find_history=\"a\\\"b\",\"\xC3\xA9\\t\"\r\n"
               "replace_history=\"\"\r\n"
-              "portable=0\r\n");
+              "portable=0\r\n"
+              "zoom=1\r\n");
 }
 
 TEST(SettingsFile, ReadsTheLinesOfItsOwnSectionOnly) {
@@ -130,6 +132,17 @@ TEST(SettingsFile, ReadsTheLinesOfItsOwnSectionOnly) {
         EXPECT_EQ(f.editor.settings.x, c.x) << c.text;
         EXPECT_EQ(f.editor.settings.y, c.y) << c.text;
         EXPECT_EQ(f.editor.settings.tab_size, c.tab_size) << c.text;
+    }
+}
+
+TEST(SettingsFile, ReadsTheZoomHeldToOneToEight) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"zoom=3", 3}, {"zoom=8", 8}, {"zoom=9", 8}, {"zoom=0", 1}, {"zoom=-2", 1}, {"zoom=x", 1}, {"other=2", 1},
+    };
+    for (const auto& [line, zoom] : cases) {
+        SettingsFixture f;
+        f.load(std::string("[lumaret]\n") + line + "\n");
+        EXPECT_EQ(f.editor.settings.zoom, zoom) << line;
     }
 }
 

@@ -32,12 +32,14 @@ Application::Application(HINSTANCE instance)
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
     editor_.save_as_dialog = &save_as_dialog_;
+    editor_.image_encoder = &png_encoder_;
     editor_.find_lists = &find_window_;
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;
     main_context_.monitor_from_rect = no_monitor;
     main_context_.find_window = &find_window_;
     edit_view_.automation = &edit_automation_;
+    edit_view_.zoom = &zoom_;
 }
 
 Application::~Application() { shutdown(); }
@@ -69,6 +71,7 @@ bool Application::start(const WideString& command_line, int show_command) {
     seed_find_text(editor_.search_texts, editor_.histories);
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
+    editor_.font.zoom = editor_.settings.zoom;
     atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);
     clipboard_.register_private_format();
     if (!create_main_window(main_context_, show_command)) return false;

@@ -7,9 +7,11 @@
 
 #include "app/editor.h"
 #include "app/typing.h"
+#include "app/wheel_zoom.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
 #include "app/win32/main_window.h"
+#include "view/win32/png_encoder.h"
 #include "app/win32/shell_windows.h"
 #include "app/win32/stamp_reader.h"
 #include "app/win32/win32_window_port.h"
@@ -99,7 +101,9 @@ private:
     StampReader stamp_reader_;
     FontAtlas atlas_;
     EditorTyping typing_{editor_};
+    EditorZoom zoom_{editor_};
     Win32SaveAsDialog save_as_dialog_{editor_, windows_};
+    Win32PngEncoder png_encoder_{atlas_};
     EditView edit_view_{editor_, atlas_, &typing_};
     EditAutomation edit_automation_{editor_};
     ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls

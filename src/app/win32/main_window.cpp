@@ -27,6 +27,7 @@
 #include "resource_ids.h"
 #include "view/caret.h"
 #include "view/layout.h"
+#include "view/zoom.h"
 #include "view/win32/busy_messages.h"
 
 namespace lumaret::win32 {
@@ -99,6 +100,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
             }
             break;
         case command::save_as: save_as_dialog(editor, window, false); break;
+        case command::export_png: export_png_dialog(editor, window); break;
         case command::exit:
             if (confirm_discard_changes(editor)) PostQuitMessage(0);
             break;
@@ -307,6 +309,7 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     Editor& editor = context.editor;
     layout_main_window(editor);
     update_status_insert_mode(editor);
+    update_status_zoom(editor);
     update_title(editor);
     update_status_position(editor);
     editor.flags.caret_visible = true;
