@@ -25,17 +25,7 @@ namespace {
 
 constexpr BytePos beyond = RegexHaystack::beyond;
 
-BytePos selection_start(const DocumentView& editor) {
-    const TextPos& start = editor.selection.start;
-    return {offset_of_column(editor, start.col, start.line), start.line};
-}
-
-BytePos selection_end(const DocumentView& editor) {
-    const TextPos& end = editor.selection.end;
-    return {offset_of_column(editor, end.col, end.line), end.line};
-}
-
-BytePos caret_position(const DocumentView& editor) { return {caret_offset(editor), editor.selection.caret.line}; }
+BytePos caret_at(const DocumentView& editor) { return editor.selection.caret; }
 
 void select_range(DocumentView& editor, BytePos start, BytePos end, bool notify) {
     move_caret_to_byte(editor, start.offset, start.line,
@@ -81,12 +71,12 @@ std::optional<RegexHit> selected_match(DocumentView& editor, const RegexHaystack
     BytePos start;
     BytePos end;
     if (has_selection(editor)) {
-        start = selection_start(editor);
-        end = selection_end(editor);
+        start = editor.selection.start;
+        end = editor.selection.end;
     } else {
         const SearchState& search = editor.search;
-        start = end = caret_position(editor);
-        if (!search.has_last_match() || BytePos{search.last_match_offset, search.last_match_line} != start) {
+        start = end = caret_at(editor);
+        if (search.last_match != start) {
             return std::nullopt;
         }
     }
@@ -150,7 +140,7 @@ std::int32_t replace_all(DocumentView& editor, SearchTexts& texts, const Regex& 
     SearchState& search = editor.search;
     BytePos origin;
     if (search.has_origin()) {
-        origin = {search.search_origin_offset, search.search_origin_line};
+        origin = *search.origin;
     } else if (const auto selected = selected_match(editor, hay)) {
         origin = selected->start;
     } else {
@@ -201,7 +191,7 @@ std::int32_t replace_all(DocumentView& editor, SearchTexts& texts, const Regex& 
     }
     if (segments.empty()) {
         report_wrap(editor, texts, false);
-        search.search_origin_offset = -1;
+        search.origin.reset();
         return 0;
     }
     // A line longer than its 32-bit length can hold: nothing changes.
@@ -242,10 +232,9 @@ std::int32_t replace_all(DocumentView& editor, SearchTexts& texts, const Regex& 
                      landed(segments, last_placed.segment, last_placed.end, line_shift), false);
     }
     // As at the end of any Replace All: back at its start.
-    search.last_match_offset = -1;
-    search.last_match_line = 0;
+    search.last_match.reset();
     search.match_count = 0;
-    search.search_origin_offset = -1;
+    search.origin.reset();
     return count;
 }
 
@@ -274,20 +263,20 @@ bool regex_search_from(DocumentView& editor, SearchTexts& texts, const Regex& re
                        std::int32_t direction, FindOptions options) {
     const RegexHaystack hay(editor, regex);
     SearchState& search = editor.search;
-    const BytePos origin{search.search_origin_offset, search.search_origin_line};
+    const BytePos origin = search.origin.value_or(BytePos{});
     bool test_first = !skip;
     std::optional<BytePos> no_empty_at;
     if (skip && options.after_replace) {
         // Go on right after (or before) the text the replace put in; an
         // empty match there would stand where the last one did.
         if (has_selection(editor)) {
-            start = direction > 0 ? selection_end(editor) : selection_start(editor);
+            start = direction > 0 ? editor.selection.end : editor.selection.start;
             if (start == origin) {
                 report_wrap(editor, texts, options.silent);
                 return false;
             }
         } else {
-            start = caret_position(editor);
+            start = caret_at(editor);
         }
         test_first = true;
         no_empty_at = start;
@@ -315,13 +304,11 @@ std::int32_t regex_replace(DocumentView& editor, SearchTexts& texts, const Regex
         if (const std::optional<RegexHit> hit = selected_match(editor, hay)) {
             SearchState& search = editor.search;
             if (!search.has_origin()) {
-                search.search_origin_offset = hit->start.offset;
-                search.search_origin_line = hit->start.line;
+                search.origin = hit->start;
                 search.search_direction = 1;
             }
             if (!search.has_last_match()) {
-                search.last_match_offset = hit->start.offset;
-                search.last_match_line = hit->start.line;
+                search.last_match = hit->start;
                 search.match_count = 1;
             }
             std::vector<std::uint8_t> bytes;
@@ -334,7 +321,7 @@ std::int32_t regex_replace(DocumentView& editor, SearchTexts& texts, const Regex
             count = 1;
         }
     }
-    if (!find_next(editor, texts, 1, {.after_replace = true, .silent = false})) editor.search.search_origin_offset = -1;
+    if (!find_next(editor, texts, 1, {.after_replace = true, .silent = false})) editor.search.origin.reset();
     return count;
 }
 
