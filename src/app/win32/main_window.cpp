@@ -29,6 +29,7 @@
 #include "view/layout.h"
 #include "view/zoom.h"
 #include "view/win32/busy_messages.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -250,7 +251,13 @@ std::optional<LRESULT> on_message(HWND window, MainWindowContext& context, UINT 
     return std::nullopt;
 }
 
+LRESULT main_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(LRESULT{0}, [&] { return main_window_messages(window, message, wparam, lparam); });
+}
+
+LRESULT main_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     MainWindowContext* context = attach_context(window, message, lparam);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
     if (const auto answer = on_session_end(*context, message, wparam)) return *answer;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -443,6 +444,7 @@ void RecordingWindow::set_status_parts(const int (&right_edges)[6]) {
 }
 
 int RecordingWindow::status_text_width(int part) {
+    if (status_widths_run_out) throw std::bad_alloc();
     const auto text = status.find(part);
     if (text == status.end() || text->second.empty()) return 0;
     return status_char_width * static_cast<int>(text->second.size()) + 2 * status_text_margin;

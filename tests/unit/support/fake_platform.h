@@ -221,6 +221,9 @@ public:
     int status_text_margin = 3;
     std::vector<Rect> invalidated;
     int full_invalidations = 0;
+    // Measuring a status text throws std::bad_alloc, as the Win32 window's
+    // copy of the text does when memory runs out.
+    bool status_widths_run_out = false;
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
     int find_list_refills = 0;
