@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -244,7 +245,12 @@ const Regex* compiled_regex(DocumentView& editor, SearchTexts& texts) {
     if (!texts.regex) {
         const std::vector<std::uint8_t> none;
         const std::vector<std::uint8_t>& pattern = texts.find_string ? *texts.find_string : none;
-        texts.regex = std::make_shared<const Regex>(pattern, texts.match_case, texts.match_whole_word);
+        try {
+            texts.regex = std::make_shared<const Regex>(pattern, texts.match_case, texts.match_whole_word);
+        } catch (const std::bad_alloc&) {
+            report_out_of_memory(editor);
+            return nullptr;
+        }
     }
     if (texts.regex->valid()) return texts.regex.get();
     MessageBoxPort& messages = editor.platform.messages;
@@ -259,8 +265,10 @@ const Regex* compiled_regex(DocumentView& editor, SearchTexts& texts) {
     return nullptr;
 }
 
-bool regex_search_from(DocumentView& editor, SearchTexts& texts, const Regex& regex, BytePos start, bool skip,
-                       std::int32_t direction, FindOptions options) {
+namespace {
+
+bool search_from(DocumentView& editor, SearchTexts& texts, const Regex& regex, BytePos start, bool skip,
+                 std::int32_t direction, FindOptions options) {
     const RegexHaystack hay(editor, regex);
     SearchState& search = editor.search;
     const BytePos origin = search.origin.value_or(BytePos{});
@@ -294,7 +302,7 @@ bool regex_search_from(DocumentView& editor, SearchTexts& texts, const Regex& re
     return true;
 }
 
-std::int32_t regex_replace(DocumentView& editor, SearchTexts& texts, const Regex& regex, bool all) {
+std::int32_t replace(DocumentView& editor, SearchTexts& texts, const Regex& regex, bool all) {
     const std::vector<std::uint8_t> none;
     const std::vector<std::uint8_t>& replacement = texts.replace_string ? *texts.replace_string : none;
     if (all) return replace_all(editor, texts, regex, replacement);
@@ -323,6 +331,30 @@ std::int32_t regex_replace(DocumentView& editor, SearchTexts& texts, const Regex
     }
     if (!find_next(editor, texts, 1, {.after_replace = true, .silent = false})) editor.search.origin.reset();
     return count;
+}
+
+}  // namespace
+
+// The copy of the document a pattern across lines searches, the bytes a
+// Replace All puts in and the engine's own memory come from the standard
+// containers; when they run out, nothing has changed yet.
+bool regex_search_from(DocumentView& editor, SearchTexts& texts, const Regex& regex, BytePos start, bool skip,
+                       std::int32_t direction, FindOptions options) {
+    try {
+        return search_from(editor, texts, regex, start, skip, direction, options);
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory(editor);
+        return false;
+    }
+}
+
+std::int32_t regex_replace(DocumentView& editor, SearchTexts& texts, const Regex& regex, bool all) {
+    try {
+        return replace(editor, texts, regex, all);
+    } catch (const std::bad_alloc&) {
+        report_out_of_memory(editor);
+        return 0;
+    }
 }
 
 }  // namespace lumaret
