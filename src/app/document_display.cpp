@@ -18,7 +18,7 @@ void DocumentDisplay::lines_moved(std::int32_t line) { repaint_below(editor_, li
 
 void DocumentDisplay::all_lines_changed() { editor_.platform.window.invalidate_all(); }
 
-void DocumentDisplay::extent_changed() { layout_main_window(editor_); }
+void DocumentDisplay::extent_changed() { update_scroll_ranges(editor_); }
 
 void DocumentDisplay::modified_changed() { update_title(editor_); }
 

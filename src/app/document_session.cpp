@@ -7,6 +7,7 @@
 #include "view/editor_positions.h"
 #include "view/layout.h"
 #include "view/memory.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 
@@ -18,8 +19,7 @@ void reset_document(Editor& editor) {
     editor.selection.start.col = editor.selection.start.line = editor.selection.end.col = editor.selection.end.line = 0;
     editor.selection.anchor.col = editor.selection.anchor.line = 0;
     editor.search = SearchState{};
-    editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
-    editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
+    reset_scroll_positions(editor);
     refresh_unsaved_state(editor);
 }
 

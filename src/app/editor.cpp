@@ -9,7 +9,9 @@ Editor::Editor(const Platform& system)
       platform{system.heap,  system.files,     window_updates,   window_updates,
                system.clock, system.clipboard, system.code_pages},
       document(system.heap),
-      clip_ring(system.heap) {}
+      clip_ring(system.heap) {
+    window_updates.present_before_messages(view);
+}
 
 Editor::~Editor() { release_document(*this); }
 

@@ -189,6 +189,9 @@ private:
         tell([&](DocumentObserver& observer) { observer.text_changing(*this, change); });
         columns_.text_changing(change);
     }
+    // Tells of a line count or column extent other than the one before the
+    // edit, or other than before a removal that was not told.
+    void tell_extent(std::int32_t lines_before, std::int32_t extent_before);
     Line* take_line(std::int64_t length);
     std::int64_t put_rewritten_lines(Rewrite& batch, std::int32_t tab_size);
     void lines_rewritten(Rewrite& batch, std::int64_t widest);
@@ -212,6 +215,9 @@ private:
     std::uint8_t* loaded_file_buffer_ = nullptr;
     std::uint64_t loaded_file_size_ = 0;
     std::int32_t column_extent_ = 0;
+    // A removal on its own does not tell of the extent it changed: the next
+    // edit that does tell does it for both.
+    bool extent_untold_ = false;
     bool modified_ = false;
     std::optional<WideString> file_path_;
     std::optional<FileStamp> file_stamp_;

@@ -1,0 +1,50 @@
+#include "view/view_updates.h"
+
+#include "view/document_view.h"
+#include "view/status_texts.h"
+
+namespace lumaret {
+namespace {
+
+// The window's bar keeps its position through a change of range that leaves
+// it in reach, so only what differs from what it was given is written.
+void give_bar(WindowPort& window, ScrollAxis axis, const ScrollBarModel& bar, std::optional<ScrollBarModel>& given) {
+    if (given == bar) return;
+    if (!given) {
+        window.set_scroll_range(axis, bar.max, bar.page);
+        window.write_scroll_pos(axis, bar.pos);
+        given = bar;
+        return;
+    }
+    if (given->max != bar.max || given->page != bar.page) {
+        window.set_scroll_range(axis, bar.max, bar.page);
+        given->set_range(bar.max, bar.page);
+    }
+    if (given->pos != bar.pos) window.write_scroll_pos(axis, bar.pos);
+    given = bar;
+}
+
+}  // namespace
+
+ViewUpdates::ViewUpdates(DocumentView& view) : view_(view) { ++view.view_state.held; }
+
+ViewUpdates::~ViewUpdates() {
+    if (--view_.view_state.held == 0) present_view(view_);
+}
+
+void present_view(DocumentView& view) {
+    ViewState& state = view.view_state;
+    WindowPort& window = view.platform.window;
+    give_bar(window, ScrollAxis::vertical, state.vertical, state.given_vertical);
+    give_bar(window, ScrollAxis::horizontal, state.horizontal, state.given_horizontal);
+    const bool written = write_status_texts(view);
+    if (state.fit_wanted) state.status_widths = {};
+    if (written || state.fit_wanted) fit_status_texts(view);
+    state.fit_wanted = false;
+}
+
+void present_unless_held(DocumentView& view) {
+    if (view.view_state.held == 0) present_view(view);
+}
+
+}  // namespace lumaret

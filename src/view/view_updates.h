@@ -1,0 +1,29 @@
+// Giving the window what the view shows: the scroll bars and the status
+// bar's texts are written once the outermost scope of an action ends, or at
+// once when no scope is open, and only where they changed.
+#pragma once
+
+namespace lumaret {
+
+struct DocumentView;
+
+// Holds the view's bar and status writes for its lifetime; the outermost
+// scope gives them to the window as it ends.
+class ViewUpdates {
+public:
+    explicit ViewUpdates(DocumentView& view);
+    ~ViewUpdates();
+    ViewUpdates(const ViewUpdates&) = delete;
+    ViewUpdates& operator=(const ViewUpdates&) = delete;
+
+private:
+    DocumentView& view_;
+};
+
+// Gives the window the bars and texts that changed since it was last given
+// them, and fits the status parts to texts that changed.
+void present_view(DocumentView& view);
+// The same unless a scope holds the writes back.
+void present_unless_held(DocumentView& view);
+
+}  // namespace lumaret
