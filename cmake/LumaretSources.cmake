@@ -11,161 +11,115 @@ function(lumaret_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-function(lumaret_library name)
-  add_library(${name} STATIC ${ARGN})
-  lumaret_warnings(${name})
-  target_include_directories(${name} PUBLIC ${LUMARET_SRC_DIR})
+# The core as src/CMakeLists.txt builds it into BINARY_DIR: one library
+# NAME_<layer> per layer, and NAME, which stands for all of them. When a
+# SHELL name follows, each layer's win32 folder becomes a library
+# SHELL_<layer> too, and SHELL stands for the whole Win32 side.
+function(lumaret_add_core name binary_dir)
+  set(core ${name})
+  set(shell ${ARGN})
+  add_subdirectory(${LUMARET_SRC_DIR} ${binary_dir})
 endfunction()
 
-# The core's lower layers, lowest first, as NAME:DIRECTORIES:LAYERS SEEN.
-# Each becomes a library whose sources compile against an include root that
-# holds only its own directories and those of the layers it sees, so that an
-# include reaching up fails to compile. Everything else is the top layer.
-set(LUMARET_CORE_LAYERS
-  "base:common,platform:"
-  "document:document:base"
-  "dialogs:dialogs:base"
-  "settings:settings:base"
-  "view:view:document,settings"
-  "editing:editing:view"
-  "find:find:editing"
-  "recovery:recovery:document"
-  "automation:automation:find")
-
-# Reads LUMARET_CORE_LAYERS into the caller's scope: lumaret_layer_names,
-# lowest first, and for each layer NAME its own directories
-# (lumaret_layer_own_NAME), the layers it names (lumaret_layer_seen_NAME), all
-# layers under it (lumaret_layer_below_NAME) and every directory it may see
-# (lumaret_layer_dirs_NAME).
-function(lumaret_read_layers)
-  set(names)
-  foreach(layer ${LUMARET_CORE_LAYERS})
-    string(REPLACE ":" ";" fields "${layer}:")
-    list(GET fields 0 layer_name)
-    list(GET fields 1 own)
-    list(GET fields 2 seen_layers)
-    string(REPLACE "," ";" own "${own}")
-    string(REPLACE "," ";" seen_layers "${seen_layers}")
-    set(visible ${own})
-    set(below ${seen_layers})
-    foreach(seen ${seen_layers})
-      list(APPEND visible ${dirs_${seen}})
-      list(APPEND below ${below_${seen}})
-    endforeach()
-    list(REMOVE_DUPLICATES visible)
-    if(below)
-      list(REMOVE_DUPLICATES below)
-    endif()
-    set(dirs_${layer_name} ${visible})
-    set(below_${layer_name} ${below})
-    list(APPEND names ${layer_name})
-    set(lumaret_layer_own_${layer_name} ${own} PARENT_SCOPE)
-    set(lumaret_layer_seen_${layer_name} ${seen_layers} PARENT_SCOPE)
-    set(lumaret_layer_below_${layer_name} ${below} PARENT_SCOPE)
-    set(lumaret_layer_dirs_${layer_name} ${visible} PARENT_SCOPE)
-  endforeach()
-  set(lumaret_layer_names ${names} PARENT_SCOPE)
+# Set OUT to the libraries of the core NAME, or of the shell NAME, in the
+# order they were made, so that callers can give each the same options.
+function(lumaret_core_targets out name)
+  get_property(targets GLOBAL PROPERTY lumaret_layers_${name})
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+function(lumaret_shell_targets out name)
+  get_property(targets GLOBAL PROPERTY lumaret_shell_layers_${name})
+  set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# A source that includes every header of a layer's own directories, so that
-# a header no source of its layer includes still fails when it reaches up.
-function(lumaret_layer_header_check out layer dirs)
+# A source that includes every header of DIR (under src/), so that a header
+# no source of its layer includes still fails when it reaches up.
+function(lumaret_header_check out target dir)
+  file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${LUMARET_SRC_DIR} ${LUMARET_SRC_DIR}/${dir}/*.h)
+  list(SORT headers)
   set(content "")
-  foreach(dir ${dirs})
-    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${LUMARET_SRC_DIR} ${LUMARET_SRC_DIR}/${dir}/*.h)
-    list(SORT headers)
-    foreach(header ${headers})
-      string(APPEND content "#include \"${header}\"\n")
-    endforeach()
+  foreach(header ${headers})
+    string(APPEND content "#include \"${header}\"\n")
   endforeach()
-  set(check ${CMAKE_BINARY_DIR}/layers/${layer}_headers.cpp)
+  set(check ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.cpp)
   file(CONFIGURE OUTPUT ${check} CONTENT "${content}" @ONLY)
   set(${out} ${check} PARENT_SCOPE)
 endfunction()
 
-# The include root of a layer: links to the source directories it may see.
-function(lumaret_layer_root out layer dirs)
-  set(root ${CMAKE_BINARY_DIR}/layers/${layer})
-  file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root})
-  foreach(dir ${dirs})
-    file(CREATE_LINK ${LUMARET_SRC_DIR}/${dir} ${root}/${dir} SYMBOLIC)
-  endforeach()
-  set(${out} ${root} PARENT_SCOPE)
+# Called from src/LAYER/CMakeLists.txt: the library ${core}_LAYER of the
+# folder's own sources (its win32 folder belongs to the shell). What it may
+# include is what it links: lumaret_layer_roots gives it an include root
+# that holds its own folder and those of the layers it links, and no other.
+function(lumaret_layer layer)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(SORT sources)
+  lumaret_header_check(check ${core}_${layer} ${layer})
+  add_library(${core}_${layer} STATIC ${sources} ${check})
+  lumaret_warnings(${core}_${layer})
+  set_target_properties(${core}_${layer} PROPERTIES lumaret_layer_dir ${layer})
+  set_property(GLOBAL APPEND PROPERTY lumaret_layers_${core} ${core}_${layer})
 endfunction()
 
-# Builds the core from SOURCES (absolute paths) as NAME, the top layer, over
-# one library per lower layer named NAME_<layer>; sets OUT to all of them, so
-# that callers can give every one the same build options.
-function(lumaret_core_library name out)
-  lumaret_read_layers()
-  set(rest ${ARGN})
-  set(made)
-  foreach(layer_name ${lumaret_layer_names})
-    set(own ${lumaret_layer_own_${layer_name}})
-    set(visible ${lumaret_layer_dirs_${layer_name}})
-    set(links ${lumaret_layer_seen_${layer_name}})
-    list(TRANSFORM links PREPEND ${name}_)
-    list(JOIN own "|" own_pattern)
-    set(layer_sources ${rest})
-    list(FILTER layer_sources INCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
-    list(FILTER rest EXCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
-    lumaret_layer_root(root ${layer_name} "${visible}")
-    lumaret_layer_header_check(check ${layer_name} "${own}")
-    add_library(${name}_${layer_name} STATIC ${layer_sources} ${check})
-    lumaret_warnings(${name}_${layer_name})
-    target_include_directories(${name}_${layer_name} PRIVATE ${root})
-    target_link_libraries(${name}_${layer_name} PUBLIC ${links})
-    list(APPEND made ${name}_${layer_name})
+# Called from src/LAYER/win32/CMakeLists.txt: the library ${shell}_LAYER of
+# the folder's sources but the file names given. It compiles against the
+# include root of its core layer, whose links to folders take their win32
+# folders along: a win32 folder sees its layer, the layers under it and their
+# win32 folders, nothing above.
+function(lumaret_shell_layer layer)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(SORT sources)
+  foreach(excluded ${ARGN})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
-  lumaret_library(${name} ${rest})
-  target_link_libraries(${name} PUBLIC ${made})
-  list(APPEND made ${name})
-  set(${out} ${made} PARENT_SCOPE)
+  lumaret_header_check(check ${shell}_${layer} ${layer}/win32)
+  add_library(${shell}_${layer} STATIC ${sources} ${check})
+  lumaret_warnings(${shell}_${layer})
+  set_target_properties(${shell}_${layer} PROPERTIES lumaret_core_layer ${core}_${layer})
+  set_property(GLOBAL APPEND PROPERTY lumaret_shell_layers_${shell} ${shell}_${layer})
 endfunction()
 
-# Builds the Win32 shell from SOURCES (absolute paths) as NAME, the top layer,
-# over one library NAME_<layer> for each lower layer with a win32 folder. It
-# compiles against the include root of the core's layer, whose links to
-# directories take their win32 folders along: a win32 folder sees its layer,
-# the layers under it and their win32 folders, nothing above. Each links its
-# core layer CORE_<layer> and the shell's libraries under it; sets OUT to all
-# of them. Call it after lumaret_core_library, which makes those roots.
-function(lumaret_shell_library name core out)
-  lumaret_read_layers()
-  set(rest ${ARGN})
-  set(made)
-  foreach(layer_name ${lumaret_layer_names})
-    set(own)
-    foreach(dir ${lumaret_layer_own_${layer_name}})
-      if(IS_DIRECTORY ${LUMARET_SRC_DIR}/${dir}/win32)
-        list(APPEND own ${dir}/win32)
+# Sets OUT to the folders of src/ the layer TARGET may include from: its own
+# and those of every layer it links, directly or through another.
+function(lumaret_visible_dirs out target)
+  get_target_property(dirs ${target} lumaret_layer_dir)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(link ${links})
+    if(TARGET ${link})
+      get_target_property(link_dir ${link} lumaret_layer_dir)
+      if(link_dir)
+        lumaret_visible_dirs(below ${link})
+        list(APPEND dirs ${below})
       endif()
-    endforeach()
-    if(NOT own)
-      continue()
     endif()
-    set(links ${core}_${layer_name})
-    foreach(below ${lumaret_layer_below_${layer_name}})
-      if(TARGET ${name}_${below})
-        list(APPEND links ${name}_${below})
-      endif()
-    endforeach()
-    list(JOIN own "|" own_pattern)
-    set(layer_sources ${rest})
-    list(FILTER layer_sources INCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
-    list(FILTER rest EXCLUDE REGEX "^${LUMARET_SRC_DIR}/(${own_pattern})/")
-    lumaret_layer_header_check(check shell_${layer_name} "${own}")
-    add_library(${name}_${layer_name} STATIC ${layer_sources} ${check})
-    lumaret_warnings(${name}_${layer_name})
-    target_include_directories(${name}_${layer_name} PRIVATE ${CMAKE_BINARY_DIR}/layers/${layer_name})
-    target_link_libraries(${name}_${layer_name} PUBLIC ${links})
-    list(APPEND made ${name}_${layer_name})
   endforeach()
-  lumaret_library(${name} ${rest})
-  target_link_libraries(${name} PUBLIC ${made} ${core})
-  list(APPEND made ${name})
-  set(${out} ${made} PARENT_SCOPE)
+  list(REMOVE_DUPLICATES dirs)
+  set(${out} ${dirs} PARENT_SCOPE)
+endfunction()
+
+# Called once every layer of ${core} links the layers it sees: gives each an
+# include root of links to the folders it may see, and each shell library the
+# root of its core layer, so that an include reaching up fails to compile.
+function(lumaret_layer_roots)
+  lumaret_core_targets(layers ${core})
+  foreach(layer ${layers})
+    lumaret_visible_dirs(dirs ${layer})
+    set(root ${CMAKE_CURRENT_BINARY_DIR}/roots/${layer})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root})
+    foreach(dir ${dirs})
+      file(CREATE_LINK ${LUMARET_SRC_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+    endforeach()
+    target_include_directories(${layer} PRIVATE ${root})
+    set_target_properties(${layer} PROPERTIES lumaret_include_root ${root})
+  endforeach()
+  if(shell)
+    lumaret_shell_targets(shell_layers ${shell})
+    foreach(shell_layer ${shell_layers})
+      get_target_property(layer ${shell_layer} lumaret_core_layer)
+      get_target_property(root ${layer} lumaret_include_root)
+      target_include_directories(${shell_layer} PRIVATE ${root})
+    endforeach()
+  endif()
 endfunction()
 
 # Sanitizer flags travel with the library to everything that links it, so the

@@ -30,9 +30,9 @@ add_custom_target(delay_import_libraries DEPENDS ${delay_import_libraries})
 # mingw runtime DLLs beside it.
 set(static_link_options -static -static-libgcc -static-libstdc++)
 
-# The shell in the core's layers: an include reaching up from a win32 folder
-# fails to compile, as it does in the core.
-lumaret_shell_library(lumaret_shell lumaret_core shell_targets ${shell_sources})
+# The shell's libraries, one per win32 folder (src/<layer>/win32/), all
+# speaking Win32 with the resources' identifiers.
+lumaret_shell_targets(shell_targets lumaret_shell)
 foreach(target ${shell_targets})
   target_include_directories(${target} PUBLIC ${LUMARET_RESOURCES_DIR})
   target_link_libraries(${target} PUBLIC ${win32_system_libraries})

@@ -37,7 +37,7 @@ void show_new_document(Editor& editor) {
 
 bool build_empty_document(Editor& editor) {
     DocumentParts parts(editor.platform.heap);
-    if (parts.append_line(nullptr, 0) == nullptr || !parts.build_table()) {
+    if (!parts.append_line(nullptr, 0) || !parts.build_table()) {
         report_out_of_memory(editor);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "document/document.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lumaret {
 
@@ -10,25 +11,72 @@ DocumentObserver::~DocumentObserver() {
     if (document_ != nullptr) document_->remove_observer(*this);
 }
 
+// 16 KiB a block: few enough for 17 M lines, small enough that a short
+// file takes little.
+struct DocumentParts::EntryBlock {
+    static constexpr std::int32_t capacity = 2046;
+    EntryBlock* next;
+    std::int32_t used;
+    Line* entries[capacity];
+};
+
 DocumentParts::~DocumentParts() {
+    release_entry_blocks();
+    table.for_each_record([this](Line* line) { heap_.release(line->own_buffer); });
     heap_.release(table.entries());
     heap_.release_block(buffer, buffer_size);
 }
 
-Line* DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
-    Line* line = pool.alloc_line_slot();
-    if (line == nullptr) return nullptr;
-    *line = Line{data, nullptr, nullptr, 0, length};
+void DocumentParts::release_entry_blocks() {
+    for (EntryBlock* block = first_block_; block != nullptr;) {
+        EntryBlock* next = block->next;
+        heap_.release(block);
+        block = next;
+    }
+    first_block_ = last_block_ = nullptr;
+}
+
+bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
+    static_assert(sizeof(EntryBlock) == 16384);
+    if (last_block_ == nullptr || last_block_->used == EntryBlock::capacity) {
+        auto* block = static_cast<EntryBlock*>(heap_.allocate(sizeof(EntryBlock)));
+        if (block == nullptr) return false;
+        block->next = nullptr;
+        block->used = 0;
+        (last_block_ != nullptr ? last_block_->next : first_block_) = block;
+        last_block_ = block;
+    }
+    const std::uint64_t offset = data != nullptr ? static_cast<std::uint64_t>(data - buffer) : 0;
+    Line* entry = nullptr;
+    // Packed entries point into the loaded file; without one (an empty file,
+    // a new document) the line has a record.
+    if (buffer != nullptr && LineTable::fits_packed(offset, length)) {
+        entry = LineTable::packed_entry(offset, length);
+    } else {
+        entry = pool.alloc_line_slot();
+        if (entry == nullptr) return false;
+        *entry = Line{data, nullptr, nullptr, 0, length};
+    }
+    last_block_->entries[last_block_->used++] = entry;
     ++count;
-    return line;
+    return true;
 }
 
 bool DocumentParts::build_table() {
     const std::int32_t capacity = count + spare_line_entries(count);
     auto** lines = static_cast<Line**>(heap_.allocate(sizeof(Line*) * static_cast<std::size_t>(capacity)));
     if (lines == nullptr) return false;
-    pool.list_slots_in_order(lines, count);
+    Line** out = lines;
+    while (first_block_ != nullptr) {
+        EntryBlock* block = first_block_;
+        std::memcpy(out, block->entries, sizeof(Line*) * static_cast<std::size_t>(block->used));
+        out += block->used;
+        first_block_ = block->next;
+        heap_.release(block);
+    }
+    last_block_ = nullptr;
     table = LineTable{lines, count, capacity};
+    table.set_file(buffer, &pool);
     return true;
 }
 
@@ -41,7 +89,7 @@ Document::~Document() {
 }
 
 void Document::clear() {
-    for (std::int32_t i = 0; i < lines_.count(); ++i) heap_->release(lines_.with_gap(i)->own_buffer);
+    lines_.for_each_record([this](Line* line) { heap_->release(line->own_buffer); });
     heap_->release(lines_.entries());
     heap_->release_block(loaded_file_buffer_, loaded_file_size_);
     pool_.release_all();
@@ -59,6 +107,7 @@ void Document::install(DocumentParts& parts) {
     clear();
     pool_.swap(parts.pool);
     lines_ = parts.table;
+    lines_.set_file(parts.buffer, &pool_);
     loaded_file_buffer_ = parts.buffer;
     loaded_file_size_ = parts.buffer_size;
     column_extent_ = parts.column_extent;

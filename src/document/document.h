@@ -27,17 +27,25 @@ public:
     DocumentParts(const DocumentParts&) = delete;
     DocumentParts& operator=(const DocumentParts&) = delete;
 
-    // Takes a slot for the next line; null when the pool needs a block the
-    // heap cannot give. The pool hands a fresh document's slots out in
-    // order, so the slots themselves are the list of lines.
-    Line* append_line(std::uint8_t* data, std::int32_t length);
-    // Builds the lines array from the pool's slots; false when it cannot be
+    // Adds the next line, `length` bytes at `data` inside `buffer` (null for
+    // none): packed into its entry, or with a record from the pool when it
+    // is too long for that. False when memory runs out.
+    bool append_line(std::uint8_t* data, std::int32_t length);
+    // Builds the lines array from the lines added; false when it cannot be
     // allocated.
     bool build_table();
 
 private:
     friend class Document;
+    // The entries of the lines added, in blocks, so that the list grows
+    // without copying; build_table moves them into the table one block at a
+    // time, each freed once moved, so a big index is held once, not twice.
+    struct EntryBlock;
+    void release_entry_blocks();
+
     Heap& heap_;
+    EntryBlock* first_block_ = nullptr;
+    EntryBlock* last_block_ = nullptr;
 
 public:
     LinePool pool;
@@ -80,7 +88,13 @@ public:
     // A line with its bytes in one piece, for readers that need them so
     // (search, copy, a one-pass rewrite): when the line gap lies in it, the
     // bytes on the gap's shorter side move over it first.
-    const Line& whole_line(std::int32_t index) { return *lines_[index]; }
+    // A copy of the line's record, so that reading many lines this way makes
+    // no records.
+    Line whole_line(std::int32_t index) {
+        lines_.close_line_gap_in(index);
+        const LineBytes bytes = lines_.bytes(index);
+        return Line{const_cast<std::uint8_t*>(bytes.data), nullptr, nullptr, 0, bytes.length};
+    }
 
     // A replacement of the bytes from one position to a later one, with the
     // memory it needs taken by prepare_replace and given back unless made.
@@ -195,6 +209,7 @@ private:
     Line* take_line(std::int64_t length);
     std::int64_t put_rewritten_lines(Rewrite& batch, std::int32_t tab_size);
     void lines_rewritten(Rewrite& batch, std::int64_t widest);
+    bool hold_ends(const Replacement& replacement) const;
     bool stays_in_line(const Replacement& replacement) const;
     bool plan_in_line(Replacement& replacement);
     void edit_in_line(Replacement& replacement, std::int32_t tab_size);

@@ -66,6 +66,7 @@ bool Document::prepare_remove(BytePos from, BytePos to, Replacement& replacement
     replacement.document_ = this;
     replacement.from_ = from;
     replacement.to_ = to;
+    if (!hold_ends(replacement)) return false;
     if (stays_in_line(replacement)) return plan_in_line(replacement);
     return plan_removal(replacement);
 }
@@ -79,6 +80,7 @@ bool Document::prepare_replace(BytePos from, BytePos to, const std::uint8_t* byt
     replacement.bytes_ = bytes;
     replacement.count_ = count;
     replacement.replaces_ = true;
+    if (!hold_ends(replacement)) return false;
     if (stays_in_line(replacement)) return plan_in_line(replacement);
     if (!(from == to) && !plan_removal(replacement)) return false;
     // Without bytes to put in it is a removal, which can keep a long line in
@@ -86,6 +88,10 @@ bool Document::prepare_replace(BytePos from, BytePos to, const std::uint8_t* byt
     // extent for it as indenting a line at a time does.
     return (count == 0 && !(from == to)) || plan_insertion(replacement);
 }
+
+// The lines at both ends of an edit keep bytes of theirs, so they need
+// records before anything that cannot fail begins; the lines between only go.
+bool Document::hold_ends(const Replacement& r) const { return lines_.hold(r.from_.line) && lines_.hold(r.to_.line); }
 
 bool Document::stays_in_line(const Replacement& r) const {
     if (r.from_.line != r.to_.line || lines_.length(r.from_.line) < long_line_bytes) return false;
@@ -221,7 +227,7 @@ void Document::remove(Replacement& r, std::int32_t tab_size) {
     kept->length = r.new_length_;
     widen_for(first_line, tab_size);
     if (last_line > first_line) {
-        for (std::int32_t i = first_line + 1; i <= last_line; ++i) pool_.release_line_slot(lines_[i]);
+        for (std::int32_t i = first_line + 1; i <= last_line; ++i) lines_.release(i, pool_);
         lines_.close(first_line + 1, last_line - first_line);
         tell([first_line](DocumentObserver& observer) { observer.lines_moved(first_line); });
     }

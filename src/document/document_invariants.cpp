@@ -9,8 +9,9 @@ namespace {
 // where the next edits in a long line put their bytes.
 const char* broken_line_rule(const LineTable& lines, std::int32_t index, const std::uint8_t* file,
                              std::uint64_t file_size) {
-    const Line* line = lines.with_gap(index);
-    if (line == nullptr) return "every entry of the table is a line";
+    if (!lines.has_entry(index)) return "every entry of the table is a line";
+    const Line peeked = lines.peek(index);
+    const Line* line = &peeked;
     if (line->length < 0) return "a line has a length of at least 0";
     if (line->length > 0 && line->data == nullptr) return "a line with bytes has data";
     const std::int32_t gap = lines.line_gap().line == index ? lines.line_gap().size : 0;

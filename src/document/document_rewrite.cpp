@@ -47,9 +47,9 @@ std::int64_t Document::put_rewritten_lines(Rewrite& batch, std::int32_t tab_size
     std::int64_t widest = 0;
     for (const RewrittenLine& line : batch.lines_) {
         widest = std::max(widest, visual_width(line.slot->data, text_length(*line.slot), tab_size));
-        const Line& old = *lines_[line.index];
-        tell_changing(TextChange{{0, line.index}, {old.length, line.index}, line.slot->data, line.slot->length});
-        pool_.release_line_slot(lines_[line.index]);
+        tell_changing(
+            TextChange{{0, line.index}, {lines_.length(line.index), line.index}, line.slot->data, line.slot->length});
+        lines_.release(line.index, pool_);
         lines_.set(line.index, line.slot);
     }
     batch.lines_.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/line_pool.h"
+
 namespace lumaret {
 
 std::int32_t spare_line_entries(std::int32_t count) {
@@ -13,9 +15,49 @@ std::int32_t spare_line_entries(std::int32_t count) {
 }
 
 LineBytes LineTable::bytes(std::int32_t index) const {
-    const Line& line = *entries_[entry(index)];
+    const Line* entry_line = entries_[entry(index)];
+    if (is_packed(entry_line)) {
+        const std::int32_t length = packed_length(entry_line);
+        const std::uint8_t* data = length > 0 ? file_ + packed_offset(entry_line) : nullptr;
+        return {data, data, length, length};
+    }
+    const Line& line = *entry_line;
     if (index != line_gap_.line) return {line.data, line.data, line.length, line.length};
     return {line.data, line.data + line_gap_.size, line_gap_.at, line.length};
+}
+
+Line LineTable::peek(std::int32_t index) const {
+    const Line* line = entries_[entry(index)];
+    if (!is_packed(line)) return *line;
+    const std::int32_t length = packed_length(line);
+    return Line{length > 0 ? const_cast<std::uint8_t*>(file_) + packed_offset(line) : nullptr, nullptr, nullptr, 0,
+                length};
+}
+
+Line* LineTable::record(std::int32_t at) const {
+    Line* line = entries_[at];
+    if (!is_packed(line)) return line;
+    const std::int32_t length = packed_length(line);
+    Line filled{length > 0 ? const_cast<std::uint8_t*>(file_) + packed_offset(line) : nullptr, nullptr, nullptr, 0,
+                length};
+    Line* slot = pool_ != nullptr ? pool_->alloc_line_slot() : nullptr;
+    if (slot == nullptr) {
+        scratch_ = filled;
+        return &scratch_;
+    }
+    *slot = filled;
+    entries_[at] = slot;
+    return slot;
+}
+
+bool LineTable::hold(std::int32_t index) const {
+    const std::int32_t at = entry(index);
+    return !is_packed(entries_[at]) || record(at) != &scratch_;
+}
+
+void LineTable::release(std::int32_t index, LinePool& pool) const {
+    Line* line = entries_[entry(index)];
+    if (!is_packed(line)) pool.release_line_slot(line);
 }
 
 void LineTable::close_line_gap() {

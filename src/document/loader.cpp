@@ -111,7 +111,7 @@ private:
         if (!line_fits(end) || parts_.count == max_count) return LoadFailure::file_error;
         if (width + 2 > parts_.column_extent) parts_.column_extent = static_cast<std::int32_t>(width + 2);
         std::uint8_t* data = end > line_start_ ? parts_.buffer + line_start_ : nullptr;
-        if (parts_.append_line(data, static_cast<std::int32_t>(end - line_start_)) == nullptr) {
+        if (!parts_.append_line(data, static_cast<std::int32_t>(end - line_start_))) {
             return LoadFailure::out_of_memory;
         }
         line_start_ = end;

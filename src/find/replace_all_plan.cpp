@@ -65,7 +65,7 @@ private:
         int byte_before = no_byte;  // the byte before that occurrence when it was replaced
     };
 
-    const Line& line(std::int32_t index) const { return editor_.document.whole_line(index); }
+    Line line(std::int32_t index) const { return editor_.document.whole_line(index); }
 
     int byte_before(const Line& l, std::int32_t at) const {
         if (at == trail_.end) return replacement_.empty() ? trail_.byte_before : replacement_.back();

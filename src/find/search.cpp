@@ -26,7 +26,7 @@ namespace {
 
 std::uint8_t fold(std::uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte + 0x20 : byte; }
 
-const Line& line_at(const DocumentView& editor, std::int32_t line) { return editor.document.whole_line(line); }
+Line line_at(const DocumentView& editor, std::int32_t line) { return editor.document.whole_line(line); }
 
 bool bytes_match(const std::uint8_t* text, std::span<const std::uint8_t> find, bool match_case) {
     if (match_case) return std::memcmp(text, find.data(), find.size()) == 0;

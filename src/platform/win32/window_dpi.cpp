@@ -1,6 +1,5 @@
 #include "platform/win32/window_dpi.h"
 
-#include "common/dpi_scale.h"
 #include "platform/win32/handles.h"
 
 namespace lumaret::win32 {
@@ -16,7 +15,7 @@ int window_dpi(DpiForWindow dpi_for_window, HWND window) {
 int system_dpi() {
     WindowDc screen(nullptr);
     const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
-    return dpi > 0 ? dpi : standard_dpi;
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
 int system_metric_for_dpi(const DpiFunctions& functions, int index, int dpi) {
