@@ -43,7 +43,7 @@ const KeyCase key_cases[] = {
     {"enter", ActionCode::new_line, "", 1, 1, 3},
 };
 
-TEST(KeyPortCalls, AKeyWritesWhatChangedOnceAndReadsNoBar) {
+TEST(ViewUpdates, AKeyWritesWhatChangedOnceAndReadsNoBar) {
     for (const KeyCase& key : key_cases) {
         SCOPED_TRACE(key.name);
         EditorFixture fixture;
@@ -70,7 +70,7 @@ TEST(KeyPortCalls, AKeyWritesWhatChangedOnceAndReadsNoBar) {
 
 // A macro's steps scroll and change the extent many times; the window's bars
 // get the last figures once.
-TEST(KeyPortCalls, AMacroWritesEachBarOnce) {
+TEST(ViewUpdates, AMacroWritesEachBarOnce) {
     EditorFixture fixture;
     testing::make_document(fixture, testing::block_text(200, 40));
     for (int step = 0; step < 30; ++step) {
