@@ -47,4 +47,13 @@ void present_unless_held(DocumentView& view) {
     if (view.view_state.held == 0) present_view(view);
 }
 
+void forget_what_the_window_shows(DocumentView& view) {
+    ViewState& state = view.view_state;
+    state.given_vertical.reset();
+    state.given_horizontal.reset();
+    state.status_shown = {};
+    state.status_widths = {};
+    state.laid_out = false;
+}
+
 }  // namespace lumaret

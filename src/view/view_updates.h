@@ -26,4 +26,9 @@ void present_view(DocumentView& view);
 // The same unless a scope holds the writes back.
 void present_unless_held(DocumentView& view);
 
+// For a window about to be made: what the bars and the status bar show is
+// not known any more (writes before it existed went nowhere), so the next
+// presenting and layout give it everything.
+void forget_what_the_window_shows(DocumentView& view);
+
 }  // namespace lumaret

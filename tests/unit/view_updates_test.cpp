@@ -10,7 +10,9 @@
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
 #include "view/caret_motion.h"
+#include "view/layout.h"
 #include "view/scroll.h"
+#include "view/view_updates.h"
 
 namespace lumaret {
 namespace {
@@ -88,6 +90,25 @@ TEST(ViewUpdates, AMacroWritesEachBarOnce) {
     ASSERT_TRUE(window.read_scroll_bar(ScrollAxis::vertical, bar));
     EXPECT_EQ(bar.max, 229);
     EXPECT_EQ(bar.pos, get_vscroll_pos(fixture.editor));
+}
+
+// The document is made before the main window, whose port drops what it is
+// given until the window is there: the new window gets every text and bar.
+TEST(ViewUpdates, ANewWindowIsGivenEverythingAgain) {
+    EditorFixture fixture;
+    testing::make_document(fixture, testing::block_text(200, 40));
+    testing::RecordingWindow& window = fixture.fake.window;
+    window.status.clear();
+    window.set_scroll_range(ScrollAxis::vertical, 0, 0);
+    forget_what_the_window_shows(fixture.editor);
+    layout_main_window(fixture.editor);
+    update_status_position(fixture.editor);
+    EXPECT_EQ(window.status[status_line], "Ln 1");
+    EXPECT_EQ(window.status[status_character], "Ch 1");
+    ScrollBarState bar;
+    ASSERT_TRUE(window.read_scroll_bar(ScrollAxis::vertical, bar));
+    EXPECT_EQ(bar.max, 199);
+    EXPECT_TRUE(window.has_scroll_bar(ScrollAxis::vertical));
 }
 
 }  // namespace
