@@ -14,13 +14,14 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
     if (editor.flags.macro_recording) record_macro_step(editor, editor.macro, code, data, length);
     if (code < 0 || code >= action_code_count) return 0;
     const auto action = static_cast<ActionCode>(code);
-    const ViewUpdates updates(editor);
+    ViewUpdates updates(editor);
     ActionCall call{editor, action, data, length};
     if (const CommandRow* row = find_action_row(action); row != nullptr && row->handler != nullptr) row->handler(call);
     // Some actions move the caret without a refresh (a deleted selection
     // leaves it where the final move finds it already, an upward page moves
     // quietly), so the position parts are brought up to date once here.
     update_status_position(editor);
+    updates.release();
     check_after_action(editor, code);
     return call.result;
 }
@@ -33,13 +34,14 @@ void play_macro(Editor& editor) {
     // given to the window once at the end.
     {
         const DeferredWindowUpdates deferred(editor.window_updates);
-        const ViewUpdates updates(editor);
+        ViewUpdates updates(editor);
         // Recording is off, and no action turns it on, so the steps cannot
         // change under the loop.
         for (const MacroStep& step : editor.macro.steps) {
             execute_action(editor, step.code, step.data.empty() ? nullptr : step.data.data(),
                            static_cast<std::int32_t>(step.data.size()));
         }
+        updates.release();
     }
     // The steps laid nothing out but the bars' ranges; the main window is
     // laid out once for all of them, as after a load.

@@ -6,8 +6,8 @@
 namespace lumaret {
 namespace {
 
-// The window's bar keeps its position through a change of range that leaves
-// it in reach, so only what differs from what it was given is written.
+// A new range clamps the window's bar's position as the model clamps it, so
+// only what then differs from what the bar was given is written.
 void give_bar(WindowPort& window, ScrollAxis axis, const ScrollBarModel& bar, std::optional<ScrollBarModel>& given) {
     if (given == bar) return;
     if (!given) {
@@ -29,7 +29,14 @@ void give_bar(WindowPort& window, ScrollAxis axis, const ScrollBarModel& bar, st
 ViewUpdates::ViewUpdates(DocumentView& view) : view_(view) { ++view.view_state.held; }
 
 ViewUpdates::~ViewUpdates() {
-    if (--view_.view_state.held == 0) present_view(view_);
+    if (holding_) --view_.view_state.held;
+}
+
+void ViewUpdates::release() {
+    if (!holding_) return;
+    holding_ = false;
+    --view_.view_state.held;
+    present_unless_held(view_);
 }
 
 void present_view(DocumentView& view) {

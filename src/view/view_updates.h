@@ -7,8 +7,10 @@ namespace lumaret {
 
 struct DocumentView;
 
-// Holds the view's bar and status writes for its lifetime; the outermost
-// scope gives them to the window as it ends.
+// Holds the view's bar and status writes back until `release`, where the
+// outermost scope gives them to the window. A call that fails before it gets
+// there only stops holding: its writes wait for the next that are given, as
+// a destructor must not fail.
 class ViewUpdates {
 public:
     explicit ViewUpdates(DocumentView& view);
@@ -16,8 +18,11 @@ public:
     ViewUpdates(const ViewUpdates&) = delete;
     ViewUpdates& operator=(const ViewUpdates&) = delete;
 
+    void release();
+
 private:
     DocumentView& view_;
+    bool holding_ = true;
 };
 
 // Gives the window the bars and texts that changed since it was last given
