@@ -273,8 +273,7 @@ int press_long_line_keys(std::size_t mib) {
     pump();
     using lumaret::DocumentView;
     const auto caret_at = [](std::int32_t column) {
-        return
-            [column](const DocumentView& s) { return s.selection.caret.line == 0 && s.selection.caret.col == column; };
+        return [column](const DocumentView& s) { return s.selection.caret.line == 0 && caret_column(s) == column; };
     };
     const auto width = [&app] { return lumaret::line_width(app.editor(), 0); };
     // A typed X is shown once the line is a byte longer.

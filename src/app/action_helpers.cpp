@@ -56,32 +56,30 @@ void move_to_byte(Editor& editor, BytePos to, bool extend) {
 }
 
 void left(Editor& editor, bool extend) {
-    if (!extend && has_selection(editor))
-        return move_to(editor, editor.selection.start.col, editor.selection.start.line, false);
+    if (!extend && has_selection(editor)) return move_to_byte(editor, editor.selection.start, false);
     const std::int32_t offset = caret_offset(editor);
     if (offset == 0 && editor.selection.caret.line == 0)
-        return move_to(editor, editor.selection.caret.col, editor.selection.caret.line, extend);
+        return move_to(editor, caret_column(editor), editor.selection.caret.line, extend);
     if (offset > 0) return move_to_byte(editor, {offset - 1, editor.selection.caret.line}, extend);
     move_to_byte(editor, {line_text_length(editor, editor.selection.caret.line - 1), editor.selection.caret.line - 1},
                  extend);
 }
 
 void right(Editor& editor, bool extend) {
-    if (!extend && has_selection(editor))
-        return move_to(editor, editor.selection.end.col, editor.selection.end.line, false);
+    if (!extend && has_selection(editor)) return move_to_byte(editor, editor.selection.end, false);
     BytePos next;
-    if (!next_char_position(editor, {caret_offset(editor), editor.selection.caret.line}, next)) {
-        return move_to(editor, editor.selection.caret.col, editor.selection.caret.line, extend);
+    if (!next_char_position(editor, editor.selection.caret, next)) {
+        return move_to(editor, caret_column(editor), editor.selection.caret.line, extend);
     }
     move_to_byte(editor, next, extend);
 }
 
 void vertical(Editor& editor, std::int32_t step, bool extend) {
     if (!extend && has_selection(editor)) {
-        return move_to(editor, editor.selection.caret.col,
+        return move_to(editor, caret_column(editor),
                        (step < 0 ? editor.selection.start.line : editor.selection.end.line) + step, false);
     }
-    move_to(editor, editor.selection.caret.col, editor.selection.caret.line + step, extend);
+    move_to(editor, caret_column(editor), editor.selection.caret.line + step, extend);
 }
 
 void scroll_line(Editor& editor, std::int32_t step) {
@@ -89,9 +87,9 @@ void scroll_line(Editor& editor, std::int32_t step) {
     const int top = get_vscroll_pos(editor);
     if (step < 0) {
         const int bottom = top + get_vscroll_page(editor) - 1;
-        if (editor.selection.caret.line > bottom) move_to(editor, editor.selection.caret.col, bottom, false);
+        if (editor.selection.caret.line > bottom) move_to(editor, caret_column(editor), bottom, false);
     } else if (editor.selection.caret.line < top) {
-        move_to(editor, editor.selection.caret.col, top, false);
+        move_to(editor, caret_column(editor), top, false);
     }
 }
 
@@ -99,7 +97,7 @@ void page(Editor& editor, std::int32_t direction, bool extend) {
     const int top = get_vscroll_pos(editor);
     const int lines = get_vscroll_page(editor);
     // Upward moves leave the status and blink alone until the next move.
-    move_to(editor, editor.selection.caret.col, editor.selection.caret.line + direction * lines, extend, direction > 0);
+    move_to(editor, caret_column(editor), editor.selection.caret.line + direction * lines, extend, direction > 0);
     set_vscroll_pos(editor, top + direction * lines);
 }
 
@@ -123,11 +121,11 @@ void move_caret_key(Editor& editor, ActionCode code) {
         case ActionCode::shift_page_down: return page(editor, 1, code == ActionCode::shift_page_down);
         case ActionCode::view_top:
         case ActionCode::shift_view_top:
-            return move_to(editor, editor.selection.caret.col, get_vscroll_pos(editor),
-                           code == ActionCode::shift_view_top, false);
+            return move_to(editor, caret_column(editor), get_vscroll_pos(editor), code == ActionCode::shift_view_top,
+                           false);
         case ActionCode::view_bottom:
         case ActionCode::shift_view_bottom:
-            return move_to(editor, editor.selection.caret.col,
+            return move_to(editor, caret_column(editor),
                            get_vscroll_pos(editor) + std::max(get_vscroll_page(editor) - 1, 1),
                            code == ActionCode::shift_view_bottom);
         case ActionCode::document_end:

@@ -14,10 +14,8 @@ namespace lumaret {
 void reset_document(Editor& editor) {
     editor.recovery.end();
     editor.document.clear();
-    editor.selection.caret.col = editor.selection.caret.line = 0;
+    editor.selection = Selection{};
     editor.flags.caret_visible = true;
-    editor.selection.start.col = editor.selection.start.line = editor.selection.end.col = editor.selection.end.line = 0;
-    editor.selection.anchor.col = editor.selection.anchor.line = 0;
     editor.search = SearchState{};
     reset_scroll_positions(editor);
     refresh_unsaved_state(editor);

@@ -10,6 +10,7 @@ Editor::Editor(const Platform& system)
                system.clock, system.clipboard, system.code_pages},
       document(system.heap),
       clip_ring(system.heap) {
+    document.measure_tabs_with(settings.tab_size);
     window_updates.present_before_messages(view);
 }
 

@@ -36,6 +36,8 @@ public:
     Selection selection;
     ViewFlags flags;
     SearchState search;
+    // Keeps the caret, the selection and the search origin on their bytes.
+    PositionKeeper positions{document, selection, search};
     FontMetrics font;
     StatusPartEdges status_edges{};
     Macro macro;

@@ -56,7 +56,7 @@ struct ReaderPlace {
 ReaderPlace reader_place(const Editor& editor) {
     const std::int32_t last = editor.document.lines().count() - 1;
     const bool at_end = editor.selection.caret.line == last && caret_offset(editor) >= line_text_length(editor, last);
-    return {editor.selection.caret.col, editor.selection.caret.line, get_vscroll_pos(editor), at_end};
+    return {caret_column(editor), editor.selection.caret.line, get_vscroll_pos(editor), at_end};
 }
 
 // A reader at the end follows the file as it grows; anyone else keeps the

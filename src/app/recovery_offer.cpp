@@ -305,7 +305,7 @@ bool recover(Editor& editor, const Orphan& orphan, const WideString& name, std::
     ReplayOutcome outcome;
     {
         JournalStatus progress(editor, u"Recovering... ");
-        outcome = replay_steps(editor.document, contents.steps, editor.settings.tab_size, &progress);
+        outcome = replay_steps(editor.document, contents.steps, &progress);
     }
     if (outcome != ReplayOutcome::done) {
         files.close(held->handle);

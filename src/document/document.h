@@ -128,7 +128,7 @@ public:
     // the room it moved a side into as a line gap after the inserted bytes
     // (see LineTable), and the next edits in that line use the gap, moved to
     // them, while that costs less than closing it and moving a side would.
-    BytePos replace(Replacement& replacement, std::int32_t tab_size);
+    BytePos replace(Replacement& replacement);
 
     // Lines that replace old ones all at once (indenting, Replace All,
     // undoing a group in one pass), taken by Rewrite::take before anything
@@ -140,14 +140,19 @@ public:
     // lines are in, before the observers hear that every line changed and
     // the extent may have; then `modified` is set. Cannot fail.
     template <typename Placed>
-    void rewrite(Rewrite& batch, std::int32_t tab_size, Placed placed) {
-        const std::int64_t widest = put_rewritten_lines(batch, tab_size);
+    void rewrite(Rewrite& batch, Placed placed) {
+        const std::int64_t widest = put_rewritten_lines(batch, *tab_size_);
         placed();
         lines_rewritten(batch, widest);
     }
-    void rewrite(Rewrite& batch, std::int32_t tab_size) {
-        rewrite(batch, tab_size, [] {});
+    void rewrite(Rewrite& batch) {
+        rewrite(batch, [] {});
     }
+
+    // The tab size the edits measure line widths at, to widen the column
+    // extent: read where it lies (the settings' own), so that it is never a
+    // copy that went stale. 4 until given one.
+    void measure_tabs_with(const std::int32_t& tab_size) { tab_size_ = &tab_size; }
 
     // Widens the horizontal scroll range for a line `widest` columns wide.
     void raise_column_extent(std::int64_t widest);
@@ -227,6 +232,8 @@ private:
                                std::int32_t segment_start, std::int32_t segment_stop);
 
     Heap* heap_;
+    static constexpr std::int32_t default_tab_size = 4;
+    const std::int32_t* tab_size_ = &default_tab_size;
     std::uint8_t* loaded_file_buffer_ = nullptr;
     std::uint64_t loaded_file_size_ = 0;
     std::int32_t column_extent_ = 0;

@@ -169,7 +169,8 @@ bool Document::plan_insertion(Replacement& r) {
 }
 
 // Only a replacement tells of the extent; a removal leaves that to the next.
-BytePos Document::replace(Replacement& r, std::int32_t tab_size) {
+BytePos Document::replace(Replacement& r) {
+    const std::int32_t tab_size = *tab_size_;
     const std::int32_t lines_before = lines_.count();
     const std::int32_t extent_before = column_extent_;
     const auto told = [&] {

@@ -13,10 +13,11 @@ namespace lumaret {
 
 // The caret and selection an edit found, which undoing it puts back.
 struct RecordedSelection {
-    TextPos anchor;
-    TextPos caret;  // as stored, not snapped
-    TextPos start;
-    TextPos end;
+    BytePos anchor;
+    BytePos caret;
+    std::int32_t caret_column;  // the column the caret was put at, or -1 for that of its byte
+    BytePos start;
+    BytePos end;
 };
 
 struct UndoRecord {
@@ -77,8 +78,7 @@ private:
 struct UndoHistory {
     RecordList undo_list;
     RecordList redo_list;
-    std::int32_t last_typing_col = 0;  // the caret right after the last typed character
-    std::int32_t last_typing_line = 0;
+    BytePos last_typing;              // the caret right after the last typed character
     bool saved_mark_present = false;  // some record of either list carries saved_mark
     // Without a saved mark, whether the state before the oldest record is
     // the file's as last saved: not for a recovered document until it is

@@ -1,5 +1,6 @@
 #include "editing/editing_actions.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "view/document_view.h"
@@ -23,8 +24,7 @@ constexpr InsertOptions plain_edit{
 void delete_to(DocumentView& editor, BytePos target) {
     UndoGroup group(editor.document.history());
     if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
-    set_selection(editor, {caret_char_column(editor), editor.selection.caret.line},
-                  {column_of_offset(editor, target.offset, target.line), target.line});
+    set_selection_bytes(editor, editor.selection.caret, target);
     insert_bytes(editor, nullptr, 0, plain_edit);
 }
 
@@ -42,23 +42,23 @@ void type_text(DocumentView& editor, const std::uint8_t* bytes, std::int32_t cou
     UndoGroup group(editor.document.history());
     if (!editor.settings.insert_mode && !had_selection) {
         if (!push_undo_record(editor, 0, UndoCapture::selection)) return;
-        const std::int32_t offset = caret_offset(editor);
-        set_selection(editor, {caret_char_column(editor), editor.selection.caret.line},
-                      {column_of_offset(editor, offset + 1, editor.selection.caret.line), editor.selection.caret.line});
+        const BytePos caret = editor.selection.caret;
+        // Past the end of the text nothing is overwritten.
+        const std::int32_t end = std::min(caret.offset + 1, line_text_length(editor, caret.line));
+        set_selection_bytes(editor, caret, {end, caret.line});
     }
     if (!insert_bytes(editor, bytes, count, plain_edit)) return;
     UndoHistory& history = editor.document.history();
     UndoRecord* record = history.undo_list.last();
     record->typing = true;
-    const TextPos caret{caret_char_column(editor), editor.selection.caret.line};
+    const BytePos caret = editor.selection.caret;
     // The last typed position is stale once an undo took its line away.
     if (!had_selection && record->prev != nullptr && record->prev->typing &&
-        history.last_typing_line < editor.document.lines().count() &&
-        caret == advance_position(editor, {history.last_typing_col, history.last_typing_line}, 1)) {
+        history.last_typing.line < editor.document.lines().count() &&
+        caret == within_text(editor, advance_bytes(editor, within_text(editor, history.last_typing), 1))) {
         group.join_previous_step();
     }
-    history.last_typing_col = caret.col;
-    history.last_typing_line = caret.line;
+    history.last_typing = caret;
 }
 
 void delete_forward(DocumentView& editor) {

@@ -36,9 +36,9 @@ bool take_record(DocumentView& editor, std::int32_t index, bool outdent, bool ta
     auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
     if (record == nullptr) return false;
     taken.records.push_back(record);
-    const TextPos start{0, index};
-    const TextPos end = tab ? TextPos{column_of_offset(editor, 1, index), index} : TextPos{};
-    *record = UndoRecord::insertion({0, index}, outdent ? 0 : 1, {start, start, tab ? start : TextPos{}, end});
+    const BytePos start{0, index};
+    const BytePos end = tab ? BytePos{1, index} : BytePos{};
+    *record = UndoRecord::insertion(start, outdent ? 0 : 1, {start, start, 0, tab ? start : BytePos{}, end});
     record->group_with_next = true;
     if (!tab) return true;
     record->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(2));
@@ -80,9 +80,9 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
     clear_selection(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
     hide_caret_for_edit(editor);
-    editor.document.rewrite(taken.lines, editor.settings.tab_size);
-    const std::int32_t end = outdent ? 0 : column_of_offset(editor, 1, last);
-    move_caret(editor, end, last, {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+    editor.document.rewrite(taken.lines);
+    move_caret_to_byte(editor, outdent ? 0 : 1, last,
+                       {.reset_anchor = true, .forget_search_origin = true, .notify = false});
     return true;
 }
 

@@ -46,11 +46,11 @@ void change_line_indent(DocumentView& editor, bool outdent) {
     const bool selection = has_selection(editor);
     const std::int32_t first = selection ? editor.selection.start.line : editor.selection.caret.line;
     std::int32_t last = selection ? editor.selection.end.line : editor.selection.caret.line;
-    if (selection && editor.selection.end.col == 0 && last > first) --last;
+    if (selection && editor.selection.end.offset == 0 && last > first) --last;
     const std::int32_t caret_line = editor.selection.caret.line;
     const std::int32_t anchor_line = editor.selection.anchor.line;
-    std::int32_t caret = offset_of_column(editor, editor.selection.caret.col, caret_line);
-    std::int32_t anchor = offset_of_column(editor, editor.selection.anchor.col, anchor_line);
+    std::int32_t caret = editor.selection.caret.offset;
+    std::int32_t anchor = editor.selection.anchor.offset;
 
     const auto loses_tab = [&](std::int32_t line) {
         return line >= first && line <= last && starts_with_tab(editor, line);
@@ -66,10 +66,10 @@ void change_line_indent(DocumentView& editor, bool outdent) {
         if (anchor > 0) ++anchor;
     }
     if (!indent_lines_at_once(editor, first, last, outdent, selection)) return;
-    move_caret(editor, column_of_offset(editor, anchor, anchor_line), anchor_line,
-               {.reset_anchor = true, .forget_search_origin = true, .notify = false});
-    move_caret(editor, column_of_offset(editor, caret, caret_line), caret_line,
-               {.reset_anchor = false, .forget_search_origin = true, .notify = true});
+    move_caret_to_byte(editor, anchor, anchor_line,
+                       {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+    move_caret_to_byte(editor, caret, caret_line,
+                       {.reset_anchor = false, .forget_search_origin = true, .notify = true});
 }
 
 void delete_line(DocumentView& editor) {

@@ -16,7 +16,8 @@ namespace lumaret {
 namespace {
 
 RecordedSelection current_selection(const DocumentView& s) {
-    return {{s.selection.anchor.col, s.selection.anchor.line}, s.selection.caret, s.selection.start, s.selection.end};
+    const Selection& now = s.selection;
+    return {now.anchor, now.caret, now.caret_column, now.start, now.end};
 }
 
 // A record of `made` on the heap; null after the out-of-memory box.
@@ -69,12 +70,9 @@ bool push_undo_record(DocumentView& editor, std::int32_t inserted_length, UndoCa
         }
         record->removed_bytes = removed.data;
         record->removed_length = static_cast<std::int32_t>(removed.size);
-        // A selection may start inside a tab, which it then takes in whole;
-        // the bytes go back where that tab begins.
-        const TextPos start = editor.selection.start;
-        record->restore_pos = record->insert_pos = {offset_of_column(editor, start.col, start.line), start.line};
+        record->restore_pos = record->insert_pos = editor.selection.start;
     } else {
-        record->restore_pos = record->insert_pos = {caret_offset(editor), editor.selection.caret.line};
+        record->restore_pos = record->insert_pos = editor.selection.caret;
     }
     append_undo_record(editor, record);
     return true;
@@ -105,11 +103,10 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
     if (mirror == nullptr) return false;
     to.push(mirror);
     if (undoing) {
-        place_caret(editor, record->before.caret.col,
-                    std::clamp(record->before.caret.line, 0, editor.document.lines().count() - 1));
+        place_caret_at(editor, record->before.caret, record->before.caret_column);
         forget_search_origin(editor);
         editor.selection.anchor = record->before.anchor;
-        set_selection(editor, record->before.start, record->before.end);
+        set_selection_bytes(editor, record->before.start, record->before.end);
     }
     free_record(editor.platform.heap, from.pop());
     return true;

@@ -137,17 +137,6 @@ struct Pass {
     RecordedSelection state;
     std::int64_t widest = 0;
     Taken taken;
-
-    std::int32_t width(std::int32_t line) {
-        const GapText* text = texts.find(line);
-        return text != nullptr ? static_cast<std::int32_t>(text->width()) : line_width(editor, line);
-    }
-
-    TextPos clamp(TextPos p) {
-        p.line = std::clamp(p.line, 0, editor.document.lines().count() - 1);
-        p.col = p.col <= 0 ? 0 : std::min(p.col, width(p.line));
-        return p;
-    }
 };
 
 // Whether the pass can reverse the record, finding the gap text of its line;
@@ -210,20 +199,15 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
 // Where the caret and selection stand once the record is reversed: an undo
 // restores them as they were before it, a redo leaves the caret at the change.
 void move_selection(Pass& pass, const UndoRecord& record, std::int64_t gap_column) {
-    const std::int32_t line_count = pass.editor.document.lines().count();
     RecordedSelection& state = pass.state;
     if (!pass.undoing) {
-        state.caret = state.anchor = {static_cast<std::int32_t>(gap_column), record.insert_pos.line};
-        state.start = state.end = TextPos{};
+        state.caret = state.anchor = {record.insert_pos.offset + record.removed_length, record.insert_pos.line};
+        state.caret_column = static_cast<std::int32_t>(gap_column);
+        state.start = state.end = BytePos{};
         return;
     }
-    state.caret = {record.before.caret.col, std::clamp(record.before.caret.line, 0, line_count - 1)};
-    state.anchor = record.before.anchor;
-    const TextPos a = pass.clamp(record.before.start);
-    const TextPos b = record.before.end.line >= line_count ? TextPos{pass.width(line_count - 1), line_count - 1}
-                                                           : pass.clamp(record.before.end);
-    state.start = a == b ? TextPos{} : (b < a ? b : a);
-    state.end = a == b ? TextPos{} : (b < a ? a : b);
+    state = record.before;
+    if (state.start == state.end) state.start = state.end = BytePos{};
 }
 
 bool take_lines(Pass& pass) {
@@ -248,12 +232,12 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
         to.push(mirror);
         free_record(editor.platform.heap, from.pop());
     }
-    editor.document.rewrite(pass.taken.lines, editor.settings.tab_size, [&] {
+    editor.document.rewrite(pass.taken.lines, [&] {
         const RecordedSelection& state = pass.state;
-        place_caret(editor, state.caret.col, state.caret.line);
+        place_caret_at(editor, state.caret, state.caret_column);
         forget_search_origin(editor);
         editor.selection.anchor = state.anchor;
-        set_selection(editor, state.start, state.end);
+        set_selection_bytes(editor, state.start, state.end);
     });
 }
 
@@ -266,10 +250,8 @@ bool reverse_group_at_once(DocumentView& editor, bool undoing) {
     // Single edits gain nothing from the pass.
     if (group.size() < 2 || !pass_pays(editor, group)) return false;
 
-    const RecordedSelection before{{editor.selection.anchor.col, editor.selection.anchor.line},
-                                   editor.selection.caret,
-                                   editor.selection.start,
-                                   editor.selection.end};
+    const Selection& now = editor.selection;
+    const RecordedSelection before{now.anchor, now.caret, now.caret_column, now.start, now.end};
     Pass pass{editor, undoing, {}, before, 0, Taken(editor.document)};
     for (const UndoRecord* record : group) {
         GapText* text = nullptr;

@@ -11,7 +11,7 @@
 namespace lumaret {
 
 void move_by_word(DocumentView& editor, WordDirection direction, bool extend) {
-    const BytePos from{caret_offset(editor), editor.selection.caret.line};
+    const BytePos from = editor.selection.caret;
     const WordMove to = direction == WordDirection::left ? word_left(editor.document.lines(), from)
                                                          : word_right(editor.document.lines(), from);
     move_caret_to_byte(editor, to.pos.offset, to.pos.line,
@@ -25,11 +25,10 @@ void delete_word_left(DocumentView& editor) {
         if (!push_undo_record(editor, 0, UndoCapture::selection) || !delete_selection(editor, false)) return;
         deleted = true;
     }
-    const WordMove to = word_left(editor.document.lines(), {caret_offset(editor), editor.selection.caret.line});
+    const WordMove to = word_left(editor.document.lines(), editor.selection.caret);
     if (!to.moved && !deleted) return;
     if (!deleted && !push_undo_record(editor, 0, UndoCapture::selection)) return;
-    set_selection(editor, {caret_char_column(editor), editor.selection.caret.line},
-                  {column_of_offset(editor, to.pos.offset, to.pos.line), to.pos.line});
+    set_selection_bytes(editor, editor.selection.caret, to.pos);
     insert_bytes(editor, nullptr, 0,
                  {.record_undo = true, .select_inserted = false, .notify = true, .keep_search_origin = false});
 }

@@ -18,10 +18,9 @@ std::vector<std::uint8_t> bytes_of_line(const DocumentView& editor, std::int32_t
 std::vector<std::uint8_t> prefill_bytes(const DocumentView& editor, const SearchTexts& texts) {
     if (has_selection(editor)) {
         if (editor.selection.start.line == editor.selection.end.line &&
-            editor.selection.start.col != editor.selection.end.col) {
-            return bytes_of_line(editor, editor.selection.start.line,
-                                 offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
-                                 offset_of_column(editor, editor.selection.end.col, editor.selection.end.line));
+            editor.selection.start.offset != editor.selection.end.offset) {
+            return bytes_of_line(editor, editor.selection.start.line, editor.selection.start.offset,
+                                 editor.selection.end.offset);
         }
     } else if (const auto word = word_at(editor, caret_offset(editor), editor.selection.caret.line)) {
         return bytes_of_line(editor, editor.selection.caret.line, word->start, word->end);

@@ -144,24 +144,20 @@ struct Walk {
     std::int32_t origin_shift = 0;  // replacements before the search origin on its line
 };
 
-// The record the loop pushes for the occurrence it finds at `now`, spanning
-// columns `start` to `end`: the first keeps the selection as it was, each
-// later one holds the occurrence the search selected.
-void fill_record(const DocumentView& editor, UndoRecord& record, const std::uint8_t* found, BytePos now, TextPos start,
-                 TextPos end, bool first, const Texts& texts) {
+// The record the loop pushes for the occurrence it finds at `now`, whose end
+// stands at column `end_column`: the first keeps the selection as it was,
+// each later one holds the occurrence the search selected.
+void fill_record(const DocumentView& editor, UndoRecord& record, const std::uint8_t* found, BytePos now,
+                 std::int32_t end_column, bool first, const Texts& texts) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto inserted = static_cast<std::int32_t>(texts.replacement.size());
     std::uint8_t* const removed = record.removed_bytes;
     if (first) {
-        const BytePos at{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
-                         editor.selection.start.line};
-        record = UndoRecord::insertion(at, inserted,
-                                       {{editor.selection.anchor.col, editor.selection.anchor.line},
-                                        editor.selection.caret,
-                                        editor.selection.start,
-                                        editor.selection.end});
+        const Selection& s = editor.selection;
+        record = UndoRecord::insertion(s.start, inserted, {s.anchor, s.caret, s.caret_column, s.start, s.end});
     } else {
-        record = UndoRecord::insertion(now, inserted, {start, end, start, end});
+        const BytePos end{now.offset + find_length, now.line};
+        record = UndoRecord::insertion(now, inserted, {now, end, end_column, now, end});
     }
     std::memcpy(removed, found, static_cast<std::size_t>(find_length));
     removed[find_length] = 0;
@@ -176,7 +172,7 @@ Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& or
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto replace_length = static_cast<std::int64_t>(texts.replacement.size());
     const std::int64_t growth = replace_length - find_length;
-    const TextPos origin{editor.search.search_origin_offset, editor.search.search_origin_line};
+    const BytePos origin = *editor.search.origin;
     Walk walk;
     walk.reach.resize(order.size());
     std::int32_t previous_line = -1;
@@ -199,11 +195,10 @@ Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& or
         walk.column_after = advance_column(start_column, texts.replacement.data(), replace_length, texts.tab_size);
         walk.reach[k] = walk.column_after;
         const BytePos now{at.offset + static_cast<std::int32_t>(shifted * growth), at.line};
-        fill_record(editor, *records[k], data + at.offset, now, {static_cast<std::int32_t>(start_column), at.line},
-                    {static_cast<std::int32_t>(end_column), at.line}, k == 0, texts);
+        fill_record(editor, *records[k], data + at.offset, now, static_cast<std::int32_t>(end_column), k == 0, texts);
         walk.last_offset = now.offset;
         walk.last_start_column = start_column;
-        if (at.line == origin.line && at.offset < origin.col) ++walk.origin_shift;
+        if (at.line == origin.line && at.offset < origin.offset) ++walk.origin_shift;
         previous_line = at.line;
         previous_end = at.offset + find_length;
         ++shifted;
@@ -243,20 +238,24 @@ void commit(DocumentView& editor, const std::vector<Occurrence>& order, const Wa
         static_cast<std::int64_t>(texts.replacement.size()) - static_cast<std::int64_t>(texts.find.size());
     hide_caret_for_edit(editor);
     for (UndoRecord* record : taken.records) append_undo_record(editor, record);
-    editor.document.rewrite(taken.lines, texts.tab_size, [&] {
+    // The lines are put in whole; where the loop would have left the origin,
+    // the replacements before it on its line tell.
+    const BytePos origin = *editor.search.origin;
+    editor.document.rewrite(taken.lines, [&] {
         const Occurrence last = order.back();
-        editor.search.search_origin_offset += static_cast<std::int32_t>(walk.origin_shift * growth);
+        editor.search.origin =
+            BytePos{origin.offset + static_cast<std::int32_t>(walk.origin_shift * growth), origin.line};
         // The selected occurrence was already counted; each later one was found.
         if (order.size() > 1) {
-            editor.search.last_match_offset = walk.last_offset;
-            editor.search.last_match_line = last.line;
+            editor.search.last_match = BytePos{walk.last_offset, last.line};
             editor.search.match_count += static_cast<std::int32_t>(order.size() - 1);
         }
-        place_caret(editor, static_cast<std::int32_t>(walk.last_start_column), last.line);
-        editor.selection.anchor.col = editor.selection.caret.col;
-        editor.selection.anchor.line = editor.selection.caret.line;
-        move_caret(editor, static_cast<std::int32_t>(walk.column_after), last.line,
-                   {.reset_anchor = false, .forget_search_origin = false, .notify = false});
+        const BytePos start{walk.last_offset, last.line};
+        const BytePos end{walk.last_offset + static_cast<std::int32_t>(texts.replacement.size()), last.line};
+        place_caret_at(editor, start, static_cast<std::int32_t>(walk.last_start_column));
+        editor.selection.anchor = editor.selection.caret;
+        move_caret_at(editor, end, static_cast<std::int32_t>(walk.column_after),
+                      {.reset_anchor = false, .forget_search_origin = false, .notify = false});
     });
 }
 
@@ -268,7 +267,7 @@ OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts
     // Line bytes would change the line structure or the terminators.
     if (contains(find, byte_cr) || contains(find, byte_lf) || contains(replacement, byte_cr) ||
         contains(replacement, byte_lf) || !editor.search.has_origin() ||
-        editor.search.search_origin_line >= editor.document.lines().count()) {
+        editor.search.origin->line >= editor.document.lines().count()) {
         return {0, false};
     }
     // A search that ran backwards starts afresh from the replacement, which

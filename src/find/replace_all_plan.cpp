@@ -30,11 +30,11 @@ public:
           plan_(plan),
           find_length_(static_cast<std::int32_t>(texts.find_string->size())),
           whole_word_(texts.match_whole_word),
-          origin_{editor.search.search_origin_offset, editor.search.search_origin_line} {}
+          origin_(editor.search.origin.value_or(BytePos{-1, 0})) {}
 
     bool run() {
         std::int32_t index = editor_.selection.start.line;
-        const std::int32_t first = offset_of_column(editor_, editor_.selection.start.col, index);
+        const std::int32_t first = editor_.selection.start.offset;
         if (index == origin_.line && first < origin_.offset && origin_.offset <= first + find_length_) return false;
         take(index, first, first == 0 ? no_byte : line(index).data[first - 1]);
         std::int32_t from = first + find_length_;

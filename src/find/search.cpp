@@ -129,30 +129,25 @@ void report_wrap(DocumentView& editor, SearchTexts& texts, bool silent) {
                               MessageOwner::find_window);
     }
     messages.restore_focus(focus);
-    search.last_match_offset = -1;
-    search.last_match_line = 0;
+    search.last_match.reset();
     search.match_count = 0;
 }
 
 void note_match(DocumentView& editor, std::int32_t line, std::int32_t offset) {
     SearchState& search = editor.search;
     search.match_count = search.has_last_match() ? search.match_count + 1 : 1;
-    search.last_match_offset = offset;
-    search.last_match_line = line;
+    search.last_match = BytePos{offset, line};
 }
 
 // The start of a search: the caret, or the selection's end (forwards) or start.
 BytePos selection_start_point(const DocumentView& editor, std::int32_t direction) {
-    if (!has_selection(editor)) return {caret_offset(editor), editor.selection.caret.line};
-    if (direction > 0)
-        return {offset_of_column(editor, editor.selection.end.col, editor.selection.end.line),
-                editor.selection.end.line};
-    return {offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
-            editor.selection.start.line};
+    if (!has_selection(editor)) return editor.selection.caret;
+    return direction > 0 ? editor.selection.end : editor.selection.start;
 }
 
 bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, FindOptions options) {
     const SearchState& search = editor.search;
+    const BytePos origin = search.origin.value_or(BytePos{-1, 0});
     const auto find_length = static_cast<std::int32_t>(texts.find_string->size());
     const std::int32_t last_line = editor.document.lines().count() - 1;
     std::int32_t from = test_first ? p.offset : p.offset + 1;
@@ -161,9 +156,9 @@ bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool t
     bool first_pass = true;
     for (std::int32_t line = p.line;; first_pass = false) {
         // Positions run from 0 to the line's length.
-        const bool origin_here = search.search_origin_line == line && search.search_origin_offset >= from &&
-                                 !(first_pass && test_first && from == search.search_origin_offset);
-        const std::int32_t to = origin_here ? search.search_origin_offset : line_at(editor, line).length + 1;
+        const bool origin_here =
+            origin.line == line && origin.offset >= from && !(first_pass && test_first && from == origin.offset);
+        const std::int32_t to = origin_here ? origin.offset : line_at(editor, line).length + 1;
         const std::int32_t at = find_in_line(editor, texts, line, from, to);
         if (at >= 0) {
             note_match(editor, line, at);
@@ -176,7 +171,7 @@ bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool t
         }
         line = line == last_line ? 0 : line + 1;
         from = 0;
-        if (search.search_origin_line == line && search.search_origin_offset == 0) {
+        if (origin.line == line && origin.offset == 0) {
             report_wrap(editor, texts, options.silent);
             return false;
         }
@@ -199,7 +194,7 @@ bool search_backwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool 
             p.line = p.line == 0 ? last_line : p.line - 1;
             p.offset = line_at(editor, p.line).length;
         }
-        if (p.offset == search.search_origin_offset && p.line == search.search_origin_line) {
+        if (search.origin == p) {
             report_wrap(editor, texts, options.silent);
             return false;
         }
@@ -226,8 +221,7 @@ std::optional<BytePos> selected_match(const DocumentView& editor, const SearchTe
         selection_byte_count(editor) != find_length) {
         return std::nullopt;
     }
-    const BytePos start{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
-                        editor.selection.start.line};
+    const BytePos start = editor.selection.start;
     if (!match_at(editor, texts, start)) return std::nullopt;
     if (texts.match_whole_word &&
         !is_whole_word(editor, start.line, start.offset, static_cast<std::int32_t>(find_length))) {
@@ -239,13 +233,11 @@ std::optional<BytePos> selected_match(const DocumentView& editor, const SearchTe
 // A replace that begins at a selected match starts the search there.
 void adopt_match(SearchState& search, BytePos match) {
     if (!search.has_origin()) {
-        search.search_origin_offset = match.offset;
-        search.search_origin_line = match.line;
+        search.origin = match;
         search.search_direction = 1;
     }
     if (!search.has_last_match()) {
-        search.last_match_offset = match.offset;
-        search.last_match_line = match.line;
+        search.last_match = match;
         search.match_count = 1;
     }
 }
@@ -314,16 +306,15 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
         forget_search_origin(editor);
         start = selection_start_point(editor, direction);
     } else if (search.has_last_match()) {
-        start = {search.last_match_offset, search.last_match_line};
+        start = *search.last_match;
         skip = true;
     } else if (search.has_origin()) {
-        start = {search.search_origin_offset, search.search_origin_line};
+        start = *search.origin;
     } else {
         start = selection_start_point(editor, direction);
     }
     if (!search.has_origin()) {
-        search.search_origin_offset = start.offset;
-        search.search_origin_line = start.line;
+        search.origin = start;
         search.search_direction = direction;
     }
     bool test_first = !skip;
@@ -331,12 +322,8 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
         // Continue right after (or before) the text the replace put in; that
         // position has not been tested yet. The replacement may have held
         // line breaks, so its end can lie on a later line than the match.
-        start = direction > 0
-                    ? BytePos{offset_of_column(editor, editor.selection.end.col, editor.selection.end.line),
-                              editor.selection.end.line}
-                    : BytePos{offset_of_column(editor, editor.selection.start.col, editor.selection.start.line),
-                              editor.selection.start.line};
-        if (start.offset == search.search_origin_offset && start.line == search.search_origin_line) {
+        start = direction > 0 ? editor.selection.end : editor.selection.start;
+        if (search.origin == start) {
             report_wrap(editor, texts, options.silent);
             return false;
         }
@@ -384,7 +371,7 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
         const bool found =
             find_next(editor, texts, 1, {.after_replace = !all || replaced_any, .silent = all && count > 0});
         if (!found) {
-            editor.search.search_origin_offset = -1;
+            editor.search.origin.reset();
             break;
         }
         if (!all) break;

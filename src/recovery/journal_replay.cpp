@@ -56,8 +56,7 @@ bool install_bytes(Document& document, Heap& heap, std::span<const std::uint8_t>
     return true;
 }
 
-ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps, std::int32_t tab_size,
-                           JournalProgress* progress) {
+ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps, JournalProgress* progress) {
     std::uint64_t made = 0;
     for (const JournalStep& step : steps) {
         BytePos to;
@@ -68,7 +67,7 @@ ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& s
                                       static_cast<std::int32_t>(step.inserted.size()), replacement)) {
             return ReplayOutcome::out_of_memory;
         }
-        document.replace(replacement, tab_size);
+        document.replace(replacement);
         if (progress != nullptr) progress->advanced(++made, steps.size());
     }
     return ReplayOutcome::done;

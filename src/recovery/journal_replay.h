@@ -22,7 +22,7 @@ bool install_bytes(Document& document, Heap& heap, std::span<const std::uint8_t>
 // Stops with `mismatch` at a step whose removed bytes are not the
 // document's, so a journal never applies to a file it was not made on.
 // `progress`, when given, hears of each step made.
-ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps, std::int32_t tab_size,
+ReplayOutcome replay_steps(Document& document, const std::vector<JournalStep>& steps,
                            JournalProgress* progress = nullptr);
 
 }  // namespace lumaret

@@ -10,16 +10,30 @@
 #include "view/selection.h"
 
 namespace lumaret {
+namespace {
 
-void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
+// The byte of the character whose cells contain `col` on `line`, which is
+// clamped to the document.
+BytePos caret_byte(const DocumentView& editor, std::int32_t col, std::int32_t line) {
+    line = std::clamp(line, 0, editor.document.lines().count() - 1);
+    return {offset_of_column(editor, col, line), line};
+}
+
+}  // namespace
+
+void place_caret_at(DocumentView& editor, BytePos at, std::int32_t column) {
     const Rect old_rect = get_caret_rect(editor);
-    editor.selection.caret.col = col;
-    editor.selection.caret.line = line;
+    editor.selection.caret = at;
+    editor.selection.caret_column = column;
     const Rect new_rect = get_caret_rect(editor);
     if (old_rect.left != new_rect.left || old_rect.top != new_rect.top) {
         editor.platform.window.invalidate(old_rect);
         editor.platform.window.invalidate(new_rect);
     }
+}
+
+void place_caret(DocumentView& editor, std::int32_t col, std::int32_t line) {
+    place_caret_at(editor, caret_byte(editor, col, line), col);
 }
 
 void ensure_caret_visible(DocumentView& editor) {
@@ -33,10 +47,13 @@ void ensure_caret_visible(DocumentView& editor) {
     if (get_hscroll_pos(editor) + hpage < column + 1) set_hscroll_pos(editor, column - hpage + 1);
 }
 
-void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how) {
-    line = std::clamp(line, 0, editor.document.lines().count() - 1);
-    if (col != editor.selection.caret.col || line != editor.selection.caret.line) {
-        place_caret(editor, col, line);
+void move_caret_at(DocumentView& editor, BytePos at, std::int32_t column, CaretMove how) {
+    // A caret moves when its column or line does, as the user sees it chosen.
+    const bool moved =
+        at.line != editor.selection.caret.line ||
+        (column != no_caret_column ? column : column_of_offset(editor, at.offset, at.line)) != caret_column(editor);
+    if (moved) {
+        place_caret_at(editor, at, column);
         if (how.notify) {
             update_status_position(editor);
             if (editor.flags.edit_has_focus) {
@@ -47,21 +64,28 @@ void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, Caret
                 editor.platform.window.start_caret_timer();
             }
         }
+    } else if (column != no_caret_column) {
+        // The same column, now known rather than found from the byte.
+        editor.selection.caret_column = column;
     }
     if (how.notify) ensure_caret_visible(editor);
     if (how.forget_search_origin) forget_search_origin(editor);
     if (how.reset_anchor) {
-        editor.selection.anchor.col = editor.selection.caret.col;
-        editor.selection.anchor.line = editor.selection.caret.line;
+        editor.selection.anchor = editor.selection.caret;
         clear_selection(editor);
     } else {
-        set_selection(editor, editor.selection.anchor, editor.selection.caret);
+        set_selection_bytes(editor, editor.selection.anchor, editor.selection.caret);
     }
+}
+
+void move_caret(DocumentView& editor, std::int32_t col, std::int32_t line, CaretMove how) {
+    move_caret_at(editor, caret_byte(editor, col, line), col, how);
 }
 
 void move_caret_to_byte(DocumentView& editor, std::int32_t offset, std::int32_t line, CaretMove how) {
     line = std::clamp(line, 0, editor.document.lines().count() - 1);
-    move_caret(editor, column_of_offset(editor, offset, line), line, how);
+    const std::int32_t column = column_of_offset(editor, offset, line);
+    move_caret_at(editor, {std::clamp(offset, 0, line_text_length(editor, line)), line}, column, how);
 }
 
 }  // namespace lumaret

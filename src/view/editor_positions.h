@@ -21,6 +21,17 @@ ColumnHit find_column(const DocumentView& editor, std::int32_t column, std::int3
 std::int32_t caret_char_column(const DocumentView& editor);
 // The caret's byte offset in its line.
 std::int32_t caret_offset(const DocumentView& editor);
+// The column the caret was put at, which Up and Down keep; that of its byte
+// once an edit moved it.
+std::int32_t caret_column(const DocumentView& editor);
+// The caret as the user chose it: its column (caret_column) and line.
+TextPos caret_position(const DocumentView& editor);
+// A position's column on its line.
+TextPos column_position(const DocumentView& editor, BytePos at);
+// The byte of the character whose cells contain a column, a line past the
+// end meaning the end of the last line's text; the line is clamped and a
+// column below 0 is 0.
+BytePos byte_position(const DocumentView& editor, TextPos at);
 
 // Bytes between the selection's start and end, terminators in between
 // included; 0 for an empty selection.
@@ -33,6 +44,8 @@ ByteBlock copy_selection(DocumentView& editor);
 ByteBlock copy_bytes(DocumentView& editor, BytePos from, BytePos to);
 
 BytePos advance_bytes(const DocumentView& editor, BytePos from, std::int64_t count);
+// The position with its offset cut back to the end of its line's text.
+BytePos within_text(const DocumentView& editor, BytePos at);
 // The position `count` bytes further on, terminator bytes counting and lines
 // crossed; stops at the end of the document.
 TextPos advance_position(const DocumentView& editor, TextPos from, std::int64_t count);

@@ -94,15 +94,20 @@ void recount_line_widths(DocumentView& editor) {
         extent = std::max(extent, line_width(editor, line) + 2);
     editor.document.set_column_extent(extent);
     clear_selection(editor);
+    // The caret keeps its column, which may now fall inside another character.
+    Selection& selection = editor.selection;
+    if (selection.caret_column != no_caret_column)
+        selection.caret.offset = offset_of_column(editor, selection.caret_column, selection.caret.line);
     layout_main_window(editor);
     editor.platform.window.invalidate_all();
-    // The caret keeps its column, which may now fall inside another character.
     update_status_position(editor);
 }
 
 void apply_tab_size(DocumentView& editor, std::uint32_t field) {
     const std::int32_t tab_size = tab_size_from_field(field);
     if (tab_size == editor.settings.tab_size) return;
+    // The caret's column is the one it has at the tab size it was put at.
+    editor.selection.caret_column = caret_column(editor);
     editor.settings.tab_size = tab_size;
     recount_line_widths(editor);
 }

@@ -92,7 +92,7 @@ void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point) {
 }
 
 void cancel_drag(DocumentView& editor) {
-    move_caret(editor, editor.selection.anchor.col, editor.selection.anchor.line, collapse_quietly);
+    move_caret_to_byte(editor, editor.selection.anchor.offset, editor.selection.anchor.line, collapse_quietly);
     // The move is quiet so that the view stays where the drag left it, but
     // the status must not keep the drag's last position.
     update_status_position(editor);
@@ -105,9 +105,11 @@ bool point_in_selection(const DocumentView& editor, PixelPoint point) {
     // In document pixels, which pass 2^31 on long lines and in long documents.
     const std::int64_t row = (point.y + std::int64_t{get_vscroll_pos(editor)} * cell_height) / cell_height;
     const std::int64_t px = point.x + std::int64_t{get_hscroll_pos(editor)} * cell_width - editor.font.text_area_left;
-    if (row < editor.selection.start.line || row > editor.selection.end.line) return false;
-    if (row == editor.selection.start.line && px < std::int64_t{editor.selection.start.col} * cell_width) return false;
-    if (row == editor.selection.end.line && px > std::int64_t{editor.selection.end.col} * cell_width) return false;
+    const TextPos start = column_position(editor, editor.selection.start);
+    const TextPos end = column_position(editor, editor.selection.end);
+    if (row < start.line || row > end.line) return false;
+    if (row == start.line && px < std::int64_t{start.col} * cell_width) return false;
+    if (row == end.line && px > std::int64_t{end.col} * cell_width) return false;
     return true;
 }
 

@@ -24,7 +24,9 @@ public:
           canvas_(canvas),
           width_(editor.font.cell_width),
           height_(editor.font.cell_height),
-          scale_(editor.font.scale) {}
+          scale_(editor.font.scale),
+          selected_from_(column_position(editor, editor.selection.start)),
+          selected_to_(column_position(editor, editor.selection.end)) {}
 
     void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
         const Pair pair = pair_of(column, line);
@@ -73,7 +75,8 @@ private:
 
     Pair pair_of(std::int32_t column, std::int32_t line) const {
         const Settings& s = editor_.settings;
-        if (cell_is_selected(editor_, column, line)) return {s.selected_background, s.selected_foreground};
+        const TextPos cell{column, line};
+        if (!(cell < selected_from_) && cell < selected_to_) return {s.selected_background, s.selected_foreground};
         return {s.background, s.foreground};
     }
 
@@ -82,6 +85,9 @@ private:
     int width_;
     int height_;
     int scale_;
+    // The selection in columns, found once for the paint.
+    TextPos selected_from_;
+    TextPos selected_to_;
 };
 
 struct Row {
@@ -161,11 +167,6 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
 }
 
 }  // namespace
-
-bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line) {
-    const TextPos cell{column, line};
-    return !(cell < editor.selection.start) && cell < editor.selection.end;
-}
 
 Rgb mark_colour(Rgb background, Rgb ink) {
     return {halfway(background.r, ink.r), halfway(background.g, ink.g), halfway(background.b, ink.b)};

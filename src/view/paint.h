@@ -11,9 +11,6 @@ namespace lumaret {
 
 struct DocumentView;
 
-// Whether the cell at (column, line) lies in the selection.
-bool cell_is_selected(const DocumentView& editor, std::int32_t column, std::int32_t line);
-
 // The colour of space and tab marks: halfway from a cell's background to its ink.
 Rgb mark_colour(Rgb background, Rgb ink);
 

@@ -10,18 +10,6 @@
 #include "view/scroll.h"
 
 namespace lumaret {
-namespace {
-
-// A position clamped to the document: line first, then the column to the
-// line's width.
-TextPos clamp_position(const DocumentView& editor, std::int32_t col, std::int32_t line) {
-    const std::int32_t last = editor.document.lines().count() - 1;
-    line = std::clamp(line, 0, last);
-    col = col < 0 ? 0 : std::min(col, line_width(editor, line));
-    return {col, line};
-}
-
-}  // namespace
 
 bool has_selection(const DocumentView& editor) { return editor.selection.start != editor.selection.end; }
 
@@ -50,54 +38,49 @@ void invalidate_text_range(DocumentView& editor, std::int32_t start_col, std::in
 }
 
 void set_selection(DocumentView& editor, TextPos from, TextPos to) {
-    const std::int32_t last = editor.document.lines().count() - 1;
-    const TextPos a = clamp_position(editor, from.col, from.line);
-    const TextPos b =
-        to.line > last ? TextPos{line_width(editor, last), last} : clamp_position(editor, to.col, to.line);
-    TextPos start{}, end{};
+    set_selection_bytes(editor, byte_position(editor, from), byte_position(editor, to));
+}
+
+void set_selection_bytes(DocumentView& editor, BytePos a, BytePos b) {
+    BytePos start{}, end{};
     if (!(a == b)) {
-        start = b < a ? b : a;
-        end = b < a ? a : b;
+        start = std::min(a, b);
+        end = std::max(a, b);
     }
-    const TextPos old_start = editor.selection.start;
-    const TextPos old_end = editor.selection.end;
+    const BytePos old_start = editor.selection.start;
+    const BytePos old_end = editor.selection.end;
     if (start == old_start && end == old_end) return;
 
+    // Repaints the cells from one position to another, in either order.
+    const auto repaint = [&](BytePos x, BytePos y) {
+        const TextPos from = column_position(editor, std::min(x, y));
+        const TextPos to = column_position(editor, std::max(x, y));
+        invalidate_text_range(editor, from.col, from.line, to.col, to.line);
+    };
     const bool old_empty = old_start == old_end;
     const bool new_empty = start == end;
     if (old_empty) {
-        invalidate_text_range(editor, start.col, start.line, end.col, end.line);
+        repaint(start, end);
     } else if (new_empty) {
-        invalidate_text_range(editor, old_start.col, old_start.line, old_end.col, old_end.line);
+        repaint(old_start, old_end);
     } else {
-        if (!(start == old_start)) {
-            const TextPos from = start < old_start ? start : old_start;
-            const TextPos to = start < old_start ? old_start : start;
-            invalidate_text_range(editor, from.col, from.line, to.col, to.line);
-        }
-        if (!(end == old_end)) {
-            const TextPos from = end < old_end ? end : old_end;
-            const TextPos to = end < old_end ? old_end : end;
-            invalidate_text_range(editor, from.col, from.line, to.col, to.line);
-        }
+        if (!(start == old_start)) repaint(start, old_start);
+        if (!(end == old_end)) repaint(end, old_end);
     }
-    editor.selection.start.col = start.col;
-    editor.selection.start.line = start.line;
-    editor.selection.end.col = end.col;
-    editor.selection.end.line = end.line;
+    editor.selection.start = start;
+    editor.selection.end = end;
 }
 
 void select_all(DocumentView& editor) {
-    if (editor.selection.caret.col != 0 || editor.selection.caret.line != 0) place_caret(editor, 0, 0);
+    if (!(editor.selection.caret == BytePos{}) || caret_column(editor) != 0) place_caret_at(editor, {}, 0);
     forget_search_origin(editor);
-    editor.selection.anchor.col = 0;
-    editor.selection.anchor.line = 0;
+    editor.selection.anchor = {};
     clear_selection(editor);
     const std::int32_t last = editor.document.lines().count() - 1;
-    move_caret(editor, line_width(editor, last), last,
-               {.reset_anchor = false,
-                .forget_search_origin = true,
-                .notify = editor.settings.select_all_bring_into_view != 0});
+    move_caret_to_byte(editor, line_text_length(editor, last), last,
+                       {.reset_anchor = false,
+                        .forget_search_origin = true,
+                        .notify = editor.settings.select_all_bring_into_view != 0});
 }
 
 }  // namespace lumaret

@@ -14,7 +14,9 @@ struct DocumentView;
 // line); equal ends store an empty selection as all zero. Only the stretches
 // whose selected state changes are repainted.
 void set_selection(DocumentView& editor, TextPos a, TextPos b);
-inline void clear_selection(DocumentView& editor) { set_selection(editor, TextPos{}, TextPos{}); }
+// The same with two byte positions on the document's lines, within their text.
+void set_selection_bytes(DocumentView& editor, BytePos a, BytePos b);
+inline void clear_selection(DocumentView& editor) { set_selection_bytes(editor, BytePos{}, BytePos{}); }
 bool has_selection(const DocumentView& editor);
 
 // Repaints the cells from (start column, start line) to (end column, end

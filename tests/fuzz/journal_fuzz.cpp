@@ -38,7 +38,7 @@ std::optional<std::string> recover(Heap& heap, std::span<const std::uint8_t> jou
         base = {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
     }
     if (!install_bytes(document, heap, base, tab_size)) return std::nullopt;
-    if (replay_steps(document, contents->steps, tab_size) != ReplayOutcome::done) return std::nullopt;
+    if (replay_steps(document, contents->steps) != ReplayOutcome::done) return std::nullopt;
     return text_of(document);
 }
 
@@ -75,7 +75,7 @@ void check_damaged_journal(Heap& heap, Input& input) {
         Document::Replacement replacement;
         if (document.prepare_replace(from, to, reinterpret_cast<const std::uint8_t*>(inserted.data()),
                                      static_cast<std::int32_t>(inserted.size()), replacement)) {
-            document.replace(replacement, tab_size);
+            document.replace(replacement);
         }
     }
     if (journal.empty()) return;

@@ -4,6 +4,8 @@
 
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "support/picture.h"
+#include "view/editor_positions.h"
 #include "view/caret.h"
 #include "view/scroll.h"
 #include "view/selection.h"
@@ -82,7 +84,7 @@ TEST_F(CaretMotion, KeepsTheCaretsCharacterInViewAtItsStartColumn) {
         set_hscroll_pos(editor(), c.left);
         move_caret(editor(), c.col, c.line, collapse);
         EXPECT_EQ(get_hscroll_pos(editor()), c.expected_left);
-        EXPECT_EQ(editor().selection.caret.col, c.col);
+        EXPECT_EQ(caret_column(editor()), c.col);
     }
     // The caret is drawn at the tab's start too.
     EXPECT_EQ(get_caret_rect(editor()).left, 2);
@@ -113,7 +115,7 @@ TEST_F(CaretMotion, AMoveWithoutNotifyNeitherScrollsNorRefreshesTheStatus) {
     const auto status = window().status;
 
     move_caret(editor(), 4, 60, {.reset_anchor = true, .forget_search_origin = false, .notify = false});
-    EXPECT_EQ(editor().selection.caret, (TextPos{4, 60}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{4, 60}));
     EXPECT_EQ(get_vscroll_pos(editor()), 0);
     EXPECT_EQ(window().status, status);
     EXPECT_FALSE(editor().flags.caret_visible);
@@ -124,21 +126,20 @@ TEST_F(CaretMotion, ExtendingSelectsFromTheAnchorAndCollapsingMovesTheAnchor) {
     load(block_text(10, 10));
     move_caret(editor(), 2, 1, collapse);
     move_caret(editor(), 5, 3, extend);
-    EXPECT_EQ(editor().selection.start, (TextPos{2, 1}));
-    EXPECT_EQ(editor().selection.end, (TextPos{5, 3}));
+    EXPECT_EQ(column_position(editor(), editor().selection.start), (TextPos{2, 1}));
+    EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{5, 3}));
     move_caret(editor(), 0, 0, extend);
-    EXPECT_EQ(editor().selection.start, (TextPos{0, 0}));
-    EXPECT_EQ(editor().selection.end, (TextPos{2, 1}));
+    EXPECT_EQ(column_position(editor(), editor().selection.start), (TextPos{0, 0}));
+    EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{2, 1}));
 
     move_caret(editor(), 7, 4, collapse);
     EXPECT_FALSE(has_selection(editor()));
-    EXPECT_EQ(editor().selection.anchor.col, 7);
-    EXPECT_EQ(editor().selection.anchor.line, 4);
+    EXPECT_EQ(column_position(editor(), editor().selection.anchor), (TextPos{7, 4}));
 }
 
 TEST_F(CaretMotion, ForgetsTheSearchOriginOnlyWhenAsked) {
     load(block_text(10, 10));
-    editor().search.search_origin_offset = 3;
+    editor().search.origin = BytePos{3, 0};
     move_caret(editor(), 1, 1, {.reset_anchor = true, .forget_search_origin = false, .notify = true});
     EXPECT_TRUE(editor().search.has_origin());
     move_caret(editor(), 2, 1, collapse);
@@ -162,7 +163,7 @@ TEST_F(CaretMotion, ToAByteStandsWhereThatByteBegins) {
     for (const ByteCase& c : byte_cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset) + " line " + std::to_string(c.line));
         move_caret_to_byte(editor(), c.offset, c.line, collapse);
-        EXPECT_EQ(editor().selection.caret, c.expected);
+        EXPECT_EQ(caret_position(editor()), c.expected);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "support/picture.h"
+#include "view/editor_positions.h"
 
 namespace lumaret {
 namespace {
@@ -15,10 +17,7 @@ protected:
     Caret() { testing::make_document(fixture, "\tab\r\nxyz"); }
     Editor& editor() { return fixture.editor; }
     testing::RecordingWindow& window() { return fixture.fake.window; }
-    void put_caret(int col, int line) {
-        editor().selection.caret.col = col;
-        editor().selection.caret.line = line;
-    }
+    void put_caret(int col, int line) { testing::put_caret(editor(), {col, line}); }
 
     EditorFixture fixture;
 };

@@ -86,6 +86,7 @@ protected:
         ASSERT_EQ(testing::broken_document_rule(fast.editor), nullptr);
         EXPECT_EQ(fast.editor.document.column_extent(), walked.editor.document.column_extent());
         EXPECT_EQ(fast.editor.selection.caret, walked.editor.selection.caret);
+        EXPECT_EQ(fast.editor.selection.caret_column, walked.editor.selection.caret_column);
         EXPECT_EQ(fast.editor.selection.start, walked.editor.selection.start);
         EXPECT_EQ(fast.editor.selection.end, walked.editor.selection.end);
         EXPECT_EQ(fast.fake.window.status, walked.fake.window.status);
@@ -203,7 +204,10 @@ Rgb expected_pixel(const Editor& editor, const GlyphBitmap& font, int x, int y) 
     const std::int32_t column = get_hscroll_pos(editor) + (x - f.text_area_left) / f.cell_width;
     const std::int32_t width = lumaret::line_width(lines, s.tab_size, line);
     const TextPos cell{column, line};
-    const bool selected = !(cell < editor.selection.start) && cell < editor.selection.end;
+    const auto walked_column = [&](BytePos at) {
+        return TextPos{lumaret::column_of_offset(lines, s.tab_size, at.offset, at.line), at.line};
+    };
+    const bool selected = !(cell < walked_column(editor.selection.start)) && cell < walked_column(editor.selection.end);
     const Rgb background = selected ? s.selected_background : s.background;
     const Rgb ink = selected ? s.selected_foreground : s.foreground;
     if (column == width && line != lines.count() - 1) return background;

@@ -162,7 +162,7 @@ TEST(DocumentEdits, TheExtentIsToldOnlyWhenTheLineCountOrTheWidestLineChanged) {
             ASSERT_TRUE(document.prepare_replace(edit.from, edit.to, reinterpret_cast<const std::uint8_t*>(edit.bytes),
                                                  static_cast<std::int32_t>(std::strlen(edit.bytes)), replacement));
         }
-        document.replace(replacement, fixture.editor.settings.tab_size);
+        document.replace(replacement);
         EXPECT_EQ(counter.told, edit.told);
     }
     EXPECT_EQ(bytes_of(document), "cbashort\r\nxyz");

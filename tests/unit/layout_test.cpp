@@ -5,6 +5,8 @@
 #include "app/document_session.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "support/picture.h"
+#include "view/editor_positions.h"
 #include "view/scroll.h"
 #include "view/selection.h"
 
@@ -160,9 +162,8 @@ TEST_F(Layout, RecountMeasuresEveryLineClearsTheSelectionAndRepaintsAll) {
     load("\tab\r\n" + std::string(70, 'x') + "\r\n\t\t\tz");
     ASSERT_EQ(editor().document.column_extent(), 72);
     set_selection(editor(), {1, 0}, {3, 2});
-    editor().selection.caret.col = 3;
-    editor().selection.caret.line = 2;
-    editor().selection.anchor.col = 1;
+    testing::put_caret(editor(), {3, 2});
+    editor().selection.anchor = {1, 0};
     window().full_invalidations = 0;
 
     editor().settings.tab_size = 32;
@@ -171,8 +172,8 @@ TEST_F(Layout, RecountMeasuresEveryLineClearsTheSelectionAndRepaintsAll) {
     EXPECT_TRUE(window().has_scroll_bar(ScrollAxis::horizontal));
     EXPECT_EQ(bar(ScrollAxis::horizontal).max, 3 * 32 + 2);
     EXPECT_FALSE(has_selection(editor()));
-    EXPECT_EQ(editor().selection.caret, (TextPos{3, 2}));
-    EXPECT_EQ(editor().selection.anchor.col, 1);
+    EXPECT_EQ(caret_position(editor()), (TextPos{3, 2}));
+    EXPECT_EQ(editor().selection.anchor, (BytePos{1, 0}));
     EXPECT_EQ(window().full_invalidations, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "support/fake_platform.h"
 #include "support/picture.h"
 #include "view/caret_motion.h"
+#include "view/editor_positions.h"
 #include "view/layout.h"
 #include "view/scroll.h"
 
@@ -175,7 +176,7 @@ TEST_F(Mouse, ADragAboveTheViewScrollsUpByTheCellsThePointerIsOut) {
     set_vscroll_pos(editor(), 50);
     left_click(editor(), cell(2, 3), false);
     drag_to(editor(), DragWord{}, {2 + 2 * 8 + 1, -40});
-    EXPECT_EQ(editor().selection.caret, (TextPos{2, 48}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{2, 48}));
     EXPECT_EQ(get_vscroll_pos(editor()), 48);
 }
 

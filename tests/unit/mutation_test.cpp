@@ -27,10 +27,7 @@ protected:
     }
     Line& line(std::int32_t index) { return *state().document.lines()[index]; }
     DocumentView& state() { return fixture.editor.view; }
-    void set_origin(std::int32_t offset, std::int32_t at_line) {
-        state().search.search_origin_offset = offset;
-        state().search.search_origin_line = at_line;
-    }
+    void set_origin(std::int32_t offset, std::int32_t at_line) { state().search.origin = BytePos{offset, at_line}; }
 
     EditorFixture fixture;
 };
@@ -101,8 +98,7 @@ TEST_F(Mutation, TheSearchOriginMovesWithTheText) {
         load(c.before);
         set_origin(c.origin.offset, c.origin.line);
         insert(c.bytes);
-        EXPECT_EQ(state().search.search_origin_offset, c.expected.offset);
-        EXPECT_EQ(state().search.search_origin_line, c.expected.line);
+        EXPECT_EQ(state().search.origin, c.expected);
     }
     // Without keeping it, an edit forgets the search.
     load("a|bc");

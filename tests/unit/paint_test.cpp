@@ -5,6 +5,8 @@
 #include "app/executor.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "support/picture.h"
+#include "view/editor_positions.h"
 #include "support/pixel_canvas.h"
 #include "view/caret.h"
 #include "view/mouse.h"
@@ -31,13 +33,7 @@ protected:
     Paint() : canvas(8 * columns + 2, 16 * rows, font) {}
 
     void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
-    void select(TextPos start, TextPos end) {
-        DocumentView& s = fixture.editor;
-        s.selection.start.col = start.col;
-        s.selection.start.line = start.line;
-        s.selection.end.col = end.col;
-        s.selection.end.line = end.line;
-    }
+    void select(TextPos start, TextPos end) { testing::put_selection(fixture.editor, start, end); }
     void paint(Rect area = {0, 0, 8 * columns + 2, 16 * rows}) {
         canvas.clip_to(area);
         paint_edit_view(fixture.editor, canvas, area);
@@ -118,7 +114,7 @@ TEST_F(Paint, ASelectionHighlightsItsCellsAndOneCellPerLineBreak) {
 TEST_F(Paint, WhiteSpaceMarksSitWhereTheyShould) {
     fixture.editor.settings.view_white_space = 1;
     load("\tx\t \n");
-    select({5, 0}, {6, 0});  // the tab at column 5 and nothing else
+    select({5, 0}, {8, 0});  // the tab at column 5 and nothing else
     paint();
     const Rgb dot{96, 96, 160};
     const Rgb selected_dot{128, 128, 128};
@@ -131,10 +127,10 @@ TEST_F(Paint, WhiteSpaceMarksSitWhereTheyShould) {
     EXPECT_EQ(pixel(0, 7, 7), navy);
     for (int column = 1; column < 4; ++column) EXPECT_TRUE(cell_blank(column, 0, navy));
     EXPECT_TRUE(cell_shows(4, 0, 'x', grey, navy));
-    // The tab at column 5 takes up to the stop at 8; only its first cell is selected.
+    // The tab at column 5 takes up to the stop at 8, its mark in its first cell.
     EXPECT_EQ(pixel(5, 0, 8), selected_dot);
     EXPECT_EQ(pixel(5, 0, 0), white);
-    EXPECT_TRUE(cell_blank(6, 0, navy));
+    EXPECT_TRUE(cell_blank(6, 0, white));
     // The space: a 2 x 2 dot in the middle of its cell.
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -153,7 +149,7 @@ TEST_F(Paint, WithoutMarksTabsAndSpacesAreBlank) {
 
 TEST_F(Paint, TheCaretIsInvertedOnlyWhileTheViewHasTheFocus) {
     load("ab");
-    fixture.editor.selection.caret.col = 1;
+    testing::put_caret(fixture.editor, {1, 0});
     fixture.editor.flags.edit_has_focus = true;
     paint();
     for (int y = 0; y < 16; ++y) {

@@ -4,6 +4,7 @@
 
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "support/picture.h"
 
 namespace lumaret {
 namespace {
@@ -15,12 +16,7 @@ protected:
     void load(const std::string& bytes) { testing::make_document(fixture, bytes); }
     Editor& editor() { return fixture.editor; }
     DocumentView& state() { return fixture.editor.view; }
-    void select(TextPos start, TextPos end) {
-        state().selection.start.col = start.col;
-        state().selection.start.line = start.line;
-        state().selection.end.col = end.col;
-        state().selection.end.line = end.line;
-    }
+    void select(TextPos start, TextPos end) { testing::put_selection(editor(), start, end); }
 
     EditorFixture fixture;
 };
@@ -42,7 +38,7 @@ TEST_F(Positions, EveryColumnOfRunsAndTabsFindsTheCharacterCoveringIt) {
     const std::int32_t offsets[] = {0, 1, 2, 2, 3, 3, 3, 3, 4, 5, 6, 6};
     const std::int32_t starts[] = {0, 1, 2, 2, 4, 4, 4, 4, 8, 9, 10, 10};
     for (std::int32_t column = 0; column < 12; ++column) {
-        state().selection.caret.col = column;
+        testing::put_caret(editor(), {column, 0});
         EXPECT_EQ(caret_offset(editor()), offsets[column]) << "column " << column;
         EXPECT_EQ(caret_char_column(editor()), starts[column]) << "column " << column;
     }
@@ -77,8 +73,7 @@ TEST_F(Positions, TheCaretSnapsToTheCharacterUnderIt) {
         {{0, 0}, 0, 0}, {{2, 0}, 0, 0}, {{4, 0}, 4, 1}, {{9, 0}, 5, 2}, {{7, 1}, 2, 2},
     };
     for (const Case& c : cases) {
-        state().selection.caret.col = c.caret.col;
-        state().selection.caret.line = c.caret.line;
+        testing::put_caret(editor(), c.caret);
         EXPECT_EQ(caret_char_column(editor()), c.char_column) << c.caret.col << "," << c.caret.line;
         EXPECT_EQ(caret_offset(editor()), c.offset) << c.caret.col << "," << c.caret.line;
     }

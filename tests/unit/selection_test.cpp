@@ -4,6 +4,8 @@
 
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "support/picture.h"
+#include "view/editor_positions.h"
 #include "view/caret_motion.h"
 #include "view/scroll.h"
 
@@ -44,8 +46,8 @@ TEST_F(Selection, StoresTheEndsInOrderClampedToTheDocument) {
     for (const OrderCase& c : order_cases) {
         SCOPED_TRACE(::testing::PrintToString(c.a) + " " + ::testing::PrintToString(c.b));
         select(c.a, c.b);
-        EXPECT_EQ(editor().selection.start, c.start);
-        EXPECT_EQ(editor().selection.end, c.end);
+        EXPECT_EQ(column_position(editor(), editor().selection.start), c.start);
+        EXPECT_EQ(column_position(editor(), editor().selection.end), c.end);
     }
 }
 
@@ -109,14 +111,13 @@ TEST_F(Selection, SelectAllScrollsToTheEndOnlyWhenTheSettingAsks) {
         editor().settings.select_all_bring_into_view = c.bring_into_view;
         move_caret(editor(), 3, 40, {.reset_anchor = true, .forget_search_origin = false, .notify = true});
         set_vscroll_pos(editor(), 30);
-        editor().search.search_origin_offset = 5;
+        editor().search.origin = BytePos{5, 0};
 
         select_all(editor());
-        EXPECT_EQ(editor().selection.start, (TextPos{0, 0}));
-        EXPECT_EQ(editor().selection.end, (TextPos{3, 99}));
-        EXPECT_EQ(editor().selection.caret, (TextPos{3, 99}));
-        EXPECT_EQ(editor().selection.anchor.col, 0);
-        EXPECT_EQ(editor().selection.anchor.line, 0);
+        EXPECT_EQ(column_position(editor(), editor().selection.start), (TextPos{0, 0}));
+        EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{3, 99}));
+        EXPECT_EQ(caret_position(editor()), (TextPos{3, 99}));
+        EXPECT_EQ(editor().selection.anchor, (BytePos{0, 0}));
         EXPECT_FALSE(editor().search.has_origin());
         EXPECT_EQ(get_vscroll_pos(editor()), c.expected_top);
         EXPECT_EQ(window().status[1], c.expected_line_status);

@@ -98,20 +98,20 @@ TEST_F(ViewRanges, SelectingARangeSelectsAsTheMouseWould) {
     load("ab\r\ncd\r\nef");
     ASSERT_TRUE(select_range(editor(), {{1, 0}, {0, 2}}));
     const Selection& s = editor().selection;
-    EXPECT_EQ(s.anchor, (TextPos{1, 0}));
-    EXPECT_EQ(s.caret, (TextPos{0, 2}));
-    EXPECT_EQ(s.start, (TextPos{1, 0}));
-    EXPECT_EQ(s.end, (TextPos{0, 2}));
+    EXPECT_EQ(s.anchor, (BytePos{1, 0}));
+    EXPECT_EQ(s.caret, (BytePos{0, 2}));
+    EXPECT_EQ(s.start, (BytePos{1, 0}));
+    EXPECT_EQ(s.end, (BytePos{0, 2}));
     EXPECT_EQ(fixture.fake.window.status[status_line], "Ln 3");
 
     ASSERT_TRUE(select_range(editor(), {{2, 1}, {2, 1}}));
-    EXPECT_EQ(s.caret, (TextPos{2, 1}));
+    EXPECT_EQ(s.caret, (BytePos{2, 1}));
     EXPECT_EQ(s.start, s.end);
     EXPECT_EQ(fixture.fake.window.status[status_line], "Ln 2");
 
     editor().flags.macro_recording = true;
     EXPECT_FALSE(select_range(editor(), {{0, 0}, {2, 2}}));
-    EXPECT_EQ(s.caret, (TextPos{2, 1}));
+    EXPECT_EQ(s.caret, (BytePos{2, 1}));
 }
 
 TEST_F(ViewRanges, ScrollingBringsTheRangeToTheTopOrTheBottom) {

@@ -148,8 +148,8 @@ TEST_F(Automation, APointFindsItsCellAndSelectMovesTheRealSelection) {
     ASSERT_EQ(range->ExpandToEnclosingUnit(uia::TextUnit_Line), S_OK);
     ASSERT_EQ(range->Select(), S_OK);
     const Selection& selection = running->app().editor().selection;
-    EXPECT_EQ(selection.start, (TextPos{0, 2}));
-    EXPECT_EQ(selection.end, (TextPos{5, 2}));
+    EXPECT_EQ(selection.start, (BytePos{0, 2}));
+    EXPECT_EQ(selection.end, (BytePos{5, 2}));
     EXPECT_EQ(range->AddToSelection(), uia::invalid_operation);
 }
 
@@ -246,7 +246,7 @@ TEST_F(Automation, ADragTellsTheSelectionAsItGrows) {
     run_program_loop(running->app());
     inside = [] { return false; };
 
-    EXPECT_EQ(running->app().editor().selection.end, (TextPos{4, 1}));
+    EXPECT_EQ(column_position(running->app().editor(), running->app().editor().selection.end), (TextPos{4, 1}));
     EXPECT_GE(std::count(raised_inside.begin(), raised_inside.end(), uia::text_selection_changed_event_id), 1)
         << "told while the button is still held";
 }
@@ -273,7 +273,7 @@ TEST_F(Automation, ASelectionMadeWhileADialogIsOpenIsToldBeforeItCloses) {
     });
     inside = [] { return false; };
 
-    EXPECT_EQ(running->app().editor().selection.end, (TextPos{5, 2}));
+    EXPECT_EQ(column_position(running->app().editor(), running->app().editor().selection.end), (TextPos{5, 2}));
     EXPECT_EQ(std::count(raised_inside.begin(), raised_inside.end(), uia::text_selection_changed_event_id), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "editing/macro.h"
 #include "resource_ids.h"
 #include "win32_test_support.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(Dialogs, GoToLineOffersTheCaretLineAndMovesToTheTypedOne) {
     EXPECT_TRUE(ok_enabled);
     EXPECT_EQ(size.width, 256);
     EXPECT_EQ(size.height, 98);
-    EXPECT_EQ(editor().selection.caret, (TextPos{0, 39}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{0, 39}));
     ASSERT_EQ(editor().macro.steps.size(), 1u);
     EXPECT_EQ(editor().macro.steps[0].code, 19);
     EXPECT_EQ(editor().macro.steps[0].data, (std::vector<std::uint8_t>{39, 0, 0, 0}));
@@ -113,7 +114,7 @@ TEST_F(Dialogs, GoToLineClampsTheNumberToTheDocument) {
         go_to(100);
         ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
                                {[&](HWND) { press_digits(c.digits); }, [&](HWND) { send_keys({VK_RETURN}); }}));
-        EXPECT_EQ(editor().selection.caret, (TextPos{0, c.line})) << c.digits;
+        EXPECT_EQ(caret_position(editor()), (TextPos{0, c.line})) << c.digits;
     }
 }
 
@@ -122,7 +123,7 @@ TEST_F(Dialogs, GoToLineReadsPastedTextThatIsNoNumberAsTheFirstLine) {
     ASSERT_TRUE(run_dialog(main(), menu(command::go_to_line),
                            {[&](HWND d) { SetDlgItemTextW(d, 1043, L"abc"); },  // what a paste puts past ES_NUMBER
                             [&](HWND) { send_keys({VK_RETURN}); }}));
-    EXPECT_EQ(editor().selection.caret, (TextPos{0, 0}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{0, 0}));
 }
 
 TEST_F(Dialogs, GoToLineWantsDigitsAndIsCancelledWithEscape) {
@@ -148,7 +149,7 @@ TEST_F(Dialogs, GoToLineWantsDigitsAndIsCancelledWithEscape) {
     EXPECT_FALSE(enabled_when_empty);
     EXPECT_EQ(after_letters, L"");
     EXPECT_TRUE(enabled_again);
-    EXPECT_EQ(editor().selection.caret, (TextPos{0, 4}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{0, 4}));
 }
 
 TEST_F(Dialogs, ADialogOpensCentredOnTheMainWindowAndInsideTheWorkArea) {
@@ -275,7 +276,7 @@ TEST_F(Dialogs, CancellingAnInsertDialogChangesNothing) {
     }
     EXPECT_TRUE(editor().macro.steps.empty());
     EXPECT_FALSE(editor().document.modified());
-    EXPECT_EQ(editor().selection.end, (TextPos{4, 0}));
+    EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{4, 0}));
 }
 
 std::vector<std::uint32_t> logo_pixels() {

@@ -19,6 +19,7 @@
 #include "common/dpi_scale.h"
 #include "dialog_script.h"
 #include "win32_test_support.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -287,7 +288,7 @@ TEST_F(DisplayScale, GlyphsAreWholeBlocksAndAClickGoesToTheNearerCellEdge) {
     SendInput(2, input, sizeof input[0]);
     pump_messages(50, &windows());
     EXPECT_EQ(editor().selection.caret.line, 0);
-    EXPECT_EQ(editor().selection.caret.col, 3);
+    EXPECT_EQ(caret_column(editor()), 3);
     save_screenshot(main(), picture(L"main"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "view/scroll.h"
 #include "win32_test_support.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(EditInput, TypedCharactersBecomeBytesOfCodePage437) {
     EXPECT_EQ(document_bytes(editor()).substr(0, 6),
               "x\x82\xB0"
               "alp");
-    EXPECT_EQ(editor().selection.caret, (TextPos{3, 0}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{3, 0}));
     EXPECT_NE(window_text(main()).find(L"* - Lumaret"), std::wstring::npos);
 }
 
@@ -126,7 +127,7 @@ TEST_F(EditInput, ASurrogatePairIsTypedAsOneCharacter) {
 
 TEST_F(EditInput, AClickPlacesTheCaretAndAShiftClickSelects) {
     click_at(3, 0);
-    EXPECT_EQ(editor().selection.caret, (TextPos{3, 0}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{3, 0}));
     EXPECT_EQ(GetCapture(), nullptr);
 
     point_at(6, 1);
@@ -135,9 +136,9 @@ TEST_F(EditInput, AClickPlacesTheCaretAndAShiftClickSelects) {
     send_mouse(MOUSEEVENTF_LEFTUP);
     send_key(VK_SHIFT, KEYEVENTF_KEYUP);
     pump_messages();
-    EXPECT_EQ(editor().selection.caret, (TextPos{6, 1}));
-    EXPECT_EQ(editor().selection.start, (TextPos{3, 0}));
-    EXPECT_EQ(editor().selection.end, (TextPos{6, 1}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{6, 1}));
+    EXPECT_EQ(column_position(editor(), editor().selection.start), (TextPos{3, 0}));
+    EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{6, 1}));
 }
 
 TEST_F(EditInput, ADoubleClickSelectsTheWordAfterATab) {
@@ -147,9 +148,9 @@ TEST_F(EditInput, ADoubleClickSelectsTheWordAfterATab) {
         send_mouse(MOUSEEVENTF_LEFTUP);
     }
     pump_messages();
-    EXPECT_EQ(editor().selection.start, (TextPos{4, 1}));
-    EXPECT_EQ(editor().selection.end, (TextPos{11, 1}));
-    EXPECT_EQ(editor().selection.caret, (TextPos{11, 1}));
+    EXPECT_EQ(column_position(editor(), editor().selection.start), (TextPos{4, 1}));
+    EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{11, 1}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{11, 1}));
 }
 
 TEST_F(EditInput, AControlClickSelectsAWordAsADoubleClickDoes) {
@@ -159,8 +160,8 @@ TEST_F(EditInput, AControlClickSelectsAWordAsADoubleClickDoes) {
     send_mouse(MOUSEEVENTF_LEFTUP);
     send_key(VK_CONTROL, KEYEVENTF_KEYUP);
     pump_messages();
-    EXPECT_EQ(editor().selection.start, (TextPos{0, 0}));
-    EXPECT_EQ(editor().selection.end, (TextPos{5, 0}));
+    EXPECT_EQ(column_position(editor(), editor().selection.start), (TextPos{0, 0}));
+    EXPECT_EQ(column_position(editor(), editor().selection.end), (TextPos{5, 0}));
 }
 
 std::function<void()>* pending_action = nullptr;
@@ -183,8 +184,8 @@ TEST_F(EditInput, ADragSelectsAndEscapeCancelsIt) {
     TextPos sel_start, sel_end;
     HWND capture = nullptr;
     std::function<void()> look_then_escape = [&] {
-        sel_start = editor().selection.start;
-        sel_end = editor().selection.end;
+        sel_start = column_position(editor(), editor().selection.start);
+        sel_end = column_position(editor(), editor().selection.end);
         capture = GetCapture();
         send_key(VK_ESCAPE);
         send_key(VK_ESCAPE, KEYEVENTF_KEYUP);
@@ -200,7 +201,7 @@ TEST_F(EditInput, ADragSelectsAndEscapeCancelsIt) {
     EXPECT_EQ(sel_start, (TextPos{1, 0}));
     EXPECT_EQ(sel_end, (TextPos{4, 1}));
     EXPECT_EQ(capture, edit());
-    EXPECT_EQ(editor().selection.caret, (TextPos{1, 0}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{1, 0}));
     EXPECT_EQ(editor().selection.start, editor().selection.end);
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -235,7 +236,7 @@ TEST_F(EditInput, WhileAMacroIsRecordedClicksAreIgnoredButTypingWorks) {
     PostMessageW(edit(), WM_CHAR, L'z', 1);
     pump_messages();
     editor().flags.macro_recording = false;
-    EXPECT_EQ(editor().selection.caret, (TextPos{1, 0}));
+    EXPECT_EQ(caret_position(editor()), (TextPos{1, 0}));
     EXPECT_EQ(document_bytes(editor()).substr(0, 3), "zal");
 }
 
@@ -324,7 +325,7 @@ TEST_F(EditInput, TheKeyboardOpensTheMenuJustBelowTheCaretAsShown) {
     SendMessageW(edit(), WM_VSCROLL, SB_LINEDOWN, 0);
     SendMessageW(edit(), WM_VSCROLL, SB_LINEDOWN, 0);
     click_at(3, 2);
-    ASSERT_EQ(editor().selection.caret, (TextPos{3, 4}));
+    ASSERT_EQ(caret_position(editor()), (TextPos{3, 4}));
     POINT below_caret{2 + 3 * 8, 3 * 16};
     ClientToScreen(edit(), &below_caret);
     const SeenMenu seen = open_context_menu(edit(), MAKELPARAM(-1, -1));

@@ -15,6 +15,7 @@
 #include "view/caret_motion.h"
 #include "view/scroll.h"
 #include "win32_test_support.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(FileChangeCheck, AReloadThatFailsKeepsTheDocument) {
     EXPECT_EQ(boxes[1].text, L"Failed to open file: watched.txt (32)");
     EXPECT_EQ(document_bytes(editor), "xfirst\r\n");
     EXPECT_EQ(window_text(running.windows().main_window), path + L"* - Lumaret");
-    EXPECT_EQ(editor.selection.caret.col, 1);
+    EXPECT_EQ(caret_column(editor), 1);
 
     become_active(running.windows());
     const std::vector<SeenBox> again = answering_message_boxes(IDNO, [&] { run_program_loop(running.app()); });
@@ -136,7 +137,7 @@ TEST_F(FileChangeCheck, AReloadKeepsTheReadersPlace) {
 
         ASSERT_EQ(editor.document.lines().count(), c.new_lines + 1);
         EXPECT_EQ(editor.selection.caret.line, c.caret_line);
-        EXPECT_EQ(editor.selection.caret.col, c.at_end ? 4 : c.caret_col);
+        EXPECT_EQ(caret_column(editor), c.at_end ? 4 : c.caret_col);
         if (c.top >= 0) {
             EXPECT_EQ(get_vscroll_pos(editor), c.top);
         }

@@ -10,6 +10,7 @@
 #include "find/find_window_model.h"
 #include "editing/macro.h"
 #include "win32_test_support.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -99,10 +100,10 @@ protected:
     std::string selected_text() {
         if (editor().selection.start.line != editor().selection.end.line) return "(lines)";
         const Line& line = *editor().document.lines()[editor().selection.start.line];
-        return std::string(reinterpret_cast<const char*>(line.data) + editor().selection.start.col,
-                           editor().selection.end.col - editor().selection.start.col);
+        return std::string(reinterpret_cast<const char*>(line.data) + editor().selection.start.offset,
+                           editor().selection.end.offset - editor().selection.start.offset);
     }
-    TextPos selection_start() { return editor().selection.start; }
+    TextPos selection_start() { return column_position(editor(), editor().selection.start); }
     // The edit field inside the find combo box, where the focus goes.
     HWND find_field() { return GetWindow(control(find_control::find_combo), GW_CHILD); }
     DWORD field_selection() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "win32_test_support.h"
+#include "view/editor_positions.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -24,13 +25,13 @@ TEST(Keyboard, ShortcutsDriveTheEditor) {
 
     press_key(w, VK_END, {VK_CONTROL});
     EXPECT_EQ(s.selection.caret.line, 1);
-    EXPECT_EQ(s.selection.caret.col, 5);
+    EXPECT_EQ(caret_column(s), 5);
     press_key(w, VK_LEFT, {VK_CONTROL, VK_SHIFT});
-    EXPECT_EQ(s.selection.caret.col, 0);
-    EXPECT_EQ(s.selection.end.col, 5);
+    EXPECT_EQ(caret_column(s), 0);
+    EXPECT_EQ(column_position(s, s.selection.end).col, 5);
     press_key(w, VK_LEFT, {VK_CONTROL, VK_MENU});  // no row has Ctrl+Alt
-    EXPECT_EQ(s.selection.caret.col, 0);
-    EXPECT_EQ(s.selection.end.col, 5);
+    EXPECT_EQ(caret_column(s), 0);
+    EXPECT_EQ(column_position(s, s.selection.end).col, 5);
 
     press_key(w, VK_RETURN, {VK_SHIFT});  // Shift+Enter is Enter
     EXPECT_EQ(document_bytes(running.app().editor()), "one two\n\r\n");

@@ -67,7 +67,7 @@ std::optional<std::string> recover(const std::vector<std::uint8_t>& file, std::s
         base = {reinterpret_cast<const std::uint8_t*>(file_bytes->data()), file_bytes->size()};
     }
     if (!install_bytes(document, heap, base, 4)) return std::nullopt;
-    if (replay_steps(document, contents->steps, 4) != ReplayOutcome::done) return std::nullopt;
+    if (replay_steps(document, contents->steps) != ReplayOutcome::done) return std::nullopt;
     return text_of(document_bytes(document));
 }
 
@@ -188,7 +188,7 @@ TEST(Journal, EditsOfAnotherFileAreRefused) {
     const std::string other = "another file\nas it is now\n";
     ASSERT_TRUE(install_bytes(document, fixture.fake.heap,
                               {reinterpret_cast<const std::uint8_t*>(other.data()), other.size()}, 4));
-    EXPECT_EQ(replay_steps(document, contents->steps, 4), ReplayOutcome::mismatch);
+    EXPECT_EQ(replay_steps(document, contents->steps), ReplayOutcome::mismatch);
 }
 
 TEST(Journal, TheHeaderKeepsTheFileTheUntitledCaseAndTheTime) {

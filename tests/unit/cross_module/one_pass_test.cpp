@@ -41,17 +41,15 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
         if (has_selection(editor) && editor.selection.start.line == editor.selection.end.line &&
             selection_byte_count(editor) == find_length) {
             const std::int32_t line = editor.selection.start.line;
-            const std::int32_t start = offset_of_column(editor, editor.selection.start.col, line);
+            const std::int32_t start = editor.selection.start.offset;
             if (match_at(editor, editor.search_texts, {start, line}) &&
                 (!editor.search_texts.match_whole_word || is_whole_word(editor, line, start, find_length))) {
                 if (!editor.search.has_origin()) {
-                    editor.search.search_origin_offset = start;
-                    editor.search.search_origin_line = line;
+                    editor.search.origin = BytePos{start, line};
                     editor.search.search_direction = 1;
                 }
                 if (!editor.search.has_last_match()) {
-                    editor.search.last_match_offset = start;
-                    editor.search.last_match_line = line;
+                    editor.search.last_match = BytePos{start, line};
                     editor.search.match_count = 1;
                 }
                 insert_bytes(
@@ -61,7 +59,7 @@ std::int32_t replace_all_one_at_a_time(Editor& editor) {
             }
         }
         if (!find_next(editor, editor.search_texts, 1, {.after_replace = true, .silent = count > 0})) {
-            editor.search.search_origin_offset = -1;
+            editor.search.origin.reset();
             break;
         }
     }
@@ -79,11 +77,11 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
     const bool selection = has_selection(editor);
     const std::int32_t first = selection ? editor.selection.start.line : editor.selection.caret.line;
     std::int32_t last = selection ? editor.selection.end.line : editor.selection.caret.line;
-    if (selection && editor.selection.end.col == 0 && last > first) --last;
+    if (selection && editor.selection.end.offset == 0 && last > first) --last;
     const std::int32_t caret_line = editor.selection.caret.line;
     const std::int32_t anchor_line = editor.selection.anchor.line;
-    std::int32_t caret = offset_of_column(editor, editor.selection.caret.col, caret_line);
-    std::int32_t anchor = offset_of_column(editor, editor.selection.anchor.col, anchor_line);
+    std::int32_t caret = editor.selection.caret.offset;
+    std::int32_t anchor = editor.selection.anchor.offset;
     if (outdent) {
         bool any = false;
         for (std::int32_t line = first; line <= last && !any; ++line) any = starts_with_tab(line);
@@ -122,18 +120,18 @@ void change_line_indent_one_line_at_a_time(Editor& editor, bool outdent) {
 
 std::string describe(const TextPos& p) { return std::to_string(p.col) + ":" + std::to_string(p.line); }
 std::string describe(const BytePos& p) { return "byte " + std::to_string(p.offset) + ":" + std::to_string(p.line); }
+std::string describe(const std::optional<BytePos>& p) { return p ? describe(*p) : "none"; }
 
 // Everything an edit may leave behind, as text, so a difference shows where it is.
 std::string state_of(const Editor& editor) {
     std::ostringstream out;
-    out << testing::document_bytes(editor) << "\ncaret " << describe(editor.selection.caret) << " anchor "
-        << describe(TextPos{editor.selection.anchor.col, editor.selection.anchor.line}) << " selection "
+    out << testing::document_bytes(editor) << "\ncaret " << describe(editor.selection.caret) << " column "
+        << caret_column(editor) << " anchor " << describe(editor.selection.anchor) << " selection "
         << describe(editor.selection.start) << "-" << describe(editor.selection.end) << " extent "
         << editor.document.column_extent() << " modified " << editor.document.modified() << " lines "
-        << editor.document.lines().count() << "\nsearch " << editor.search.search_origin_offset << ":"
-        << editor.search.search_origin_line << " " << editor.search.search_direction << " "
-        << editor.search.last_match_offset << ":" << editor.search.last_match_line << " " << editor.search.match_count
-        << "\n";
+        << editor.document.lines().count() << "\nsearch " << describe(editor.search.origin) << " "
+        << editor.search.search_direction << " " << describe(editor.search.last_match) << " "
+        << editor.search.match_count << "\n";
     for (const RecordList* list : {&editor.document.history().undo_list, &editor.document.history().redo_list}) {
         out << "list\n";
         for (const UndoRecord* r = list->first(); r != nullptr; r = r->next) {
@@ -141,10 +139,10 @@ std::string state_of(const Editor& editor) {
                                    r->removed_bytes ? r->removed_bytes : reinterpret_cast<const std::uint8_t*>("")),
                                static_cast<std::size_t>(r->removed_length))
                 << " " << r->removed_length << " restore " << describe(r->restore_pos) << " anchor "
-                << describe(r->before.anchor) << " caret " << describe(r->before.caret) << " sel "
-                << describe(r->before.start) << "-" << describe(r->before.end) << " inserted " << r->inserted_length
-                << " at " << describe(r->insert_pos) << " flags " << r->group_with_next << r->typing << r->ring_paste
-                << r->saved_mark << "\n";
+                << describe(r->before.anchor) << " caret " << describe(r->before.caret) << " column "
+                << r->before.caret_column << " sel " << describe(r->before.start) << "-" << describe(r->before.end)
+                << " inserted " << r->inserted_length << " at " << describe(r->insert_pos) << " flags "
+                << r->group_with_next << r->typing << r->ring_paste << r->saved_mark << "\n";
         }
     }
     return out.str();

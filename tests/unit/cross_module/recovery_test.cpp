@@ -106,7 +106,7 @@ TEST(Recovery, TypedBytesComeBackAfterACrashAndASaveEndsTheJournal) {
     EXPECT_EQ(next.editor().document.file_path(), dir.wide_path("notes.txt"));
     EXPECT_EQ(next.fixture.fake.window.title, narrow(dir.wide_path("notes.txt")) + "* - Lumaret");
     EXPECT_EQ(testing::broken_document_rule(next.editor()), nullptr);
-    EXPECT_EQ(next.editor().selection.caret, (TextPos{0, 1})) << "where the caret was at the last flush";
+    EXPECT_EQ(caret_position(next.editor()), (TextPos{0, 1})) << "where the caret was at the last flush";
 
     // The recovered journal goes on as this run's own.
     act(next.editor(), ActionCode::type_text, "more ");

@@ -78,10 +78,9 @@ std::string picture_of(const Editor& editor) {
     const std::size_t caret = index_of(editor, caret_offset(editor), editor.selection.caret.line);
     std::size_t anchor = std::string::npos;
     if (editor.selection.start != editor.selection.end) {
-        const bool caret_at_end =
-            editor.selection.end == TextPos{caret_char_column(editor), editor.selection.caret.line};
-        const TextPos other = caret_at_end ? editor.selection.start : editor.selection.end;
-        anchor = index_of(editor, offset_of_column(editor, other.col, other.line), other.line);
+        const bool caret_at_end = editor.selection.end == editor.selection.caret;
+        const BytePos other = caret_at_end ? editor.selection.start : editor.selection.end;
+        anchor = index_of(editor, other.offset, other.line);
     }
     std::string out;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
@@ -90,6 +89,16 @@ std::string picture_of(const Editor& editor) {
         if (i < bytes.size()) out += bytes[i];
     }
     return out;
+}
+
+void put_caret(Editor& editor, TextPos at) {
+    editor.selection.caret = byte_position(editor, at);
+    editor.selection.caret_column = at.col;
+}
+
+void put_selection(Editor& editor, TextPos start, TextPos end) {
+    editor.selection.start = byte_position(editor, start);
+    editor.selection.end = byte_position(editor, end);
 }
 
 }  // namespace lumaret::testing

@@ -16,4 +16,9 @@ void load_picture(EditorFixture& fixture, const TempDir& dir, const std::string&
 // The document, caret and selection as a picture.
 std::string picture_of(const Editor& editor);
 
+// Puts the caret at a column, remembered as it is given, without repainting.
+void put_caret(Editor& editor, TextPos at);
+// Stores the selection between two columns as given, without repainting.
+void put_selection(Editor& editor, TextPos start, TextPos end);
+
 }  // namespace lumaret::testing
