@@ -93,6 +93,10 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     return from_errno(posix::read_fully(static_cast<int>(file), buffer, bytes, bytes_read));
 }
 
+ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
+    return lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? from_errno(errno) : 0;
+}
+
 ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     return from_errno(posix::write_fully(static_cast<int>(file), data, bytes, bytes_written));
 }

@@ -37,9 +37,9 @@ std::string shortcut_label(const std::string& text) {
 // Key names as the menus write them.
 std::string key_name(const ShortcutEntry& row) {
     static const std::map<std::uint8_t, std::string> names = {
-        {0x08, "Backspace"}, {0x09, "Tab"},  {0x0D, "Enter"}, {0x21, "Page Up"}, {0x22, "Page Down"},
-        {0x23, "End"},       {0x24, "Home"}, {0x25, "Left"},  {0x26, "Up"},      {0x27, "Right"},
-        {0x28, "Down"},      {0x2D, "Ins"},  {0x2E, "Del"},
+        {0x08, "Backspace"}, {0x09, "Tab"},   {0x0D, "Enter"}, {0x21, "Page Up"}, {0x22, "Page Down"}, {0x23, "End"},
+        {0x24, "Home"},      {0x25, "Left"},  {0x26, "Up"},    {0x27, "Right"},   {0x28, "Down"},      {0x2D, "Ins"},
+        {0x2E, "Del"},       {0x60, "Num 0"}, {0x6B, "Num +"}, {0x6D, "Num -"},   {0xBB, "Plus"},      {0xBD, "Minus"},
     };
     std::string name;
     if (row.modifiers & modifier::ctrl) name += "Ctrl+";

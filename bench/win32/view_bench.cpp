@@ -9,7 +9,8 @@
 // then recording a macro of LINES / 4 Delete Lines and playing it once. With
 // "long-line MIB" it times real keys on one line of MIB MiB with no line
 // break: End, Left, typing a character and Ctrl+Home, each until the window
-// has painted it.
+// has painted it. With "follow FILE APPENDS" it times each tick of the follow
+// timer that takes in a MiB appended to FILE, with its repaint.
 #include <windows.h>
 
 #include <algorithm>
@@ -308,9 +309,55 @@ int press_long_line_keys(std::size_t mib) {
     return 0;
 }
 
+// A log growing by a MiB at a time while a writer holds it open, followed
+// with the caret at its end: each tick of the follow timer, taken by the
+// program's own loop, and the repaint after it.
+int follow_appends(const char* file, int appends) {
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    std::u16string path;
+    for (const char* c = file; *c != 0; ++c) path += static_cast<unsigned char>(*c);
+    if (!app.start(u"lumaret.exe \"" + path + u"\"", SW_SHOWNORMAL)) return 1;
+    HWND main = app.windows().main_window;
+    HWND edit = app.windows().edit_window;
+    SetWindowPos(main, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    // The settings file this bench shares may have it on already.
+    if (app.editor().settings.follow == 0) run(app, lumaret::ActionCode::toggle_follow);
+    run(app, lumaret::ActionCode::document_end);
+    UpdateWindow(edit);
+    pump();
+    HANDLE log = CreateFileW(lumaret::win32::wide_ptr(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+    if (log == INVALID_HANDLE_VALUE || app.editor().settings.follow != 1) return 1;
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += std::string(99, 'g') + "\r\n";
+    std::vector<double> seconds;
+    for (int i = 0; i < appends; ++i) {
+        DWORD written = 0;
+        if (!WriteFile(log, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr)) return 1;
+        const std::int32_t lines_before = app.editor().document.lines().count();
+        MSG tick{main, WM_TIMER, lumaret::win32::follow_timer, 0, 0, {}};
+        const auto start = std::chrono::steady_clock::now();
+        app.handle_loop_message(tick);
+        UpdateWindow(edit);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (app.editor().document.lines().count() <= lines_before) return 1;
+        pump();
+    }
+    CloseHandle(log);
+    const double slowest = *std::max_element(seconds.begin(), seconds.end());
+    print_median("follow_append", seconds);
+    std::printf("follow_append_max %.6f\n", slowest);
+    app.shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "follow") return follow_appends(argv[2], std::stoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "open") return open_file(argv[2], argv[3]);
     if (argc == 3 && std::string(argv[1]) == "keys") return press_keys(std::stoul(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "long-line") return press_long_line_keys(std::stoul(argv[2]));

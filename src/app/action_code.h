@@ -81,8 +81,13 @@ enum class ActionCode : std::int32_t {
     whole_word_off = 71,
     insert_bytes = 72,
     insert_time_and_date = 73,
+    zoom_in = 74,
+    zoom_out = 75,
+    reset_zoom = 76,
+    export_png_path = 77,
+    toggle_follow = 78,
 };
 
-inline constexpr std::int32_t action_code_count = 74;
+inline constexpr std::int32_t action_code_count = 79;
 
 }  // namespace lumaret

@@ -7,6 +7,7 @@
 #include "app/editor.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
+#include "app/png_export.h"
 #include "editing/editing_actions.h"
 #include "editing/mutation.h"
 #include "editing/transforms.h"
@@ -36,6 +37,10 @@ bool save_as_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t
     editor.document.set_file_stamp(std::nullopt);
     update_title(editor);
     return direct ? save_file_direct(editor) : save_file(editor);
+}
+
+bool export_png_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t length) {
+    return export_png(editor, path_from_payload(data, length));
 }
 
 void open_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t length) {

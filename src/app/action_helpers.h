@@ -14,6 +14,9 @@ class Editor;
 // Saves under the UTF-16 path the payload holds, up to its NUL; true when the
 // file was written.
 bool save_as_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t length, bool direct);
+// Exports the picture of the document, or its selected lines, to the UTF-16
+// path the payload holds; true when the file was written.
+bool export_png_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t length);
 // Opens the file whose UTF-16 path the payload holds.
 void open_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t length);
 

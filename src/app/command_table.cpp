@@ -5,6 +5,7 @@
 #include "app/action_helpers.h"
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/file_follow.h"
 #include "app/file_saving.h"
 #include "editing/clipboard.h"
 #include "editing/editing_actions.h"
@@ -14,6 +15,7 @@
 #include "editing/word_actions.h"
 #include "find/search.h"
 #include "view/selection.h"
+#include "view/zoom.h"
 
 namespace lumaret {
 namespace {
@@ -27,7 +29,8 @@ constexpr KeyScope global = KeyScope::global;
 
 constexpr std::uint8_t vk_back = 0x08, vk_tab = 0x09, vk_return = 0x0D, vk_prior = 0x21, vk_next = 0x22, vk_end = 0x23,
                        vk_home = 0x24, vk_left = 0x25, vk_up = 0x26, vk_right = 0x27, vk_down = 0x28, vk_insert = 0x2D,
-                       vk_delete = 0x2E, vk_f1 = 0x70, vk_f3 = 0x72, vk_f5 = 0x74;
+                       vk_delete = 0x2E, vk_numpad0 = 0x60, vk_add = 0x6B, vk_subtract = 0x6D, vk_f1 = 0x70,
+                       vk_f3 = 0x72, vk_f5 = 0x74, vk_oem_plus = 0xBB, vk_oem_minus = 0xBD;
 
 // `row` is the key's place in the shortcut table, whose order never changes.
 constexpr Key key(std::uint8_t row, std::uint8_t code, std::uint8_t modifiers = 0) { return {code, modifiers, row}; }
@@ -154,11 +157,18 @@ constexpr CommandRow rows[] = {
      [](Call& c) { find_command(c, 1); }},
     {command::find_previous, A::find_previous, action, global, {key(68, vk_f3, shift)}, nullptr, "Find the previous match",
      [](Call& c) { find_command(c, -1); }},
+    {command::zoom_in, A::zoom_in, action, global, {key(69, vk_oem_plus, ctrl), key(70, vk_add, ctrl)}, nullptr,
+     "Zoom in", [](Call& c) { zoom_in(c.editor); }},
+    {command::zoom_out, A::zoom_out, action, global, {key(71, vk_oem_minus, ctrl), key(72, vk_subtract, ctrl)}, nullptr,
+     "Zoom out", [](Call& c) { zoom_out(c.editor); }},
+    {command::reset_zoom, A::reset_zoom, action, global, {key(73, '0', ctrl), key(74, vk_numpad0, ctrl)}, nullptr,
+     "Reset the zoom to 100 %", [](Call& c) { reset_zoom(c.editor); }},
 
     // Menu items with no key
     {command::save_direct, A::save_direct, shell, global, {}, u"Save Direct", nullptr,
      [](Call& c) { c.result = saved(c.editor.document.file_path() && save_file_direct(c.editor)); }},
     {command::save_as, std::nullopt, shell, global, {}, u"Save &As...", nullptr, nullptr},
+    {command::export_png, std::nullopt, shell, global, {}, u"&Export as PNG...", nullptr, nullptr},
     {command::exit, std::nullopt, shell, global, {}, u"E&xit", nullptr, nullptr},
     {command::view_white_space, A::toggle_white_space, action, global, {}, u"View White Space", nullptr,
      [](Call& c) { toggle_white_space(c.editor); }},
@@ -170,6 +180,8 @@ constexpr CommandRow rows[] = {
     {command::edit_utf8, std::nullopt, shell, global, {}, u"Edit &UTF-8...", nullptr, nullptr},
     {command::edit_utf16, std::nullopt, shell, global, {}, u"&Edit UTF-16...", nullptr, nullptr},
     {command::options, std::nullopt, shell, global, {}, u"&Options...", nullptr, nullptr},
+    {command::follow_end_of_file, A::toggle_follow, action, global, {}, u"&Follow End of File", nullptr,
+     [](Call& c) { toggle_follow(c.editor); }},
 
     // Actions that the dialogs, the find window, typing and dropped files send
     {0, A::open_path, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { open_payload_path(c.editor, c.data, c.length); }},
@@ -177,6 +189,8 @@ constexpr CommandRow rows[] = {
      [](Call& c) { c.result = saved(save_as_payload_path(c.editor, c.data, c.length, false)); }},
     {0, A::save_direct_as_path, not_a_command, global, {}, nullptr, nullptr,
      [](Call& c) { c.result = saved(save_as_payload_path(c.editor, c.data, c.length, true)); }},
+    {0, A::export_png_path, not_a_command, global, {}, nullptr, nullptr,
+     [](Call& c) { c.result = saved(export_png_payload_path(c.editor, c.data, c.length)); }},
     {0, A::replace, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, false); }},
     {0, A::replace_all, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, true); }},
     {0, A::type_text, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { type_text(c.editor, c.data, c.length); }},
@@ -199,10 +213,12 @@ using enum MenuShows;
 using Slot = MenuSlot;
 constexpr Slot separator{Slot::Kind::separator};
 constexpr Slot advanced{Slot::Kind::submenu};
+constexpr Slot recent_files{Slot::Kind::recent_files};
 
 constexpr Slot file_menu[] = {
     {.command = command::new_file}, {.command = command::open}, {.command = command::save},
-    {.command = command::save_direct}, {.command = command::save_as}, separator, {.command = command::exit},
+    {.command = command::save_direct}, {.command = command::save_as}, {.command = command::export_png},
+    recent_files, separator, {.command = command::exit},
 };
 constexpr Slot edit_menu[] = {
     {.command = command::undo, .shows = can_undo}, {.command = command::redo, .shows = can_redo}, separator,
@@ -226,6 +242,8 @@ constexpr Slot advanced_submenu[] = {
 constexpr Slot tools_menu[] = {
     {.command = command::play_macro, .shows = macro_playable},
     {.command = command::record_macro, .shows = macro_recording},
+    separator,
+    {.command = command::follow_end_of_file, .shows = following},
     separator,
     {.command = command::options},
 };

@@ -37,6 +37,12 @@ inline constexpr std::uint16_t tab = 1050, shift_tab = 1051, left = 1052, shift_
                                shift_line_start = 1079, document_start = 1080, shift_document_start = 1081,
                                backspace = 1082, delete_word_left = 1083, new_line = 1084, open_line_above = 1085,
                                open_line_below = 1086, toggle_insert_mode = 1087, insert_time_and_date = 1088;
+// Commands added since, from 1100 on.
+inline constexpr std::uint16_t zoom_in = 1100, zoom_out = 1101, reset_zoom = 1102, export_png = 1103;
+// Commands beyond the menus of old: following a growing file, and the nine
+// items of the recent files, the newest first.
+inline constexpr std::uint16_t follow_end_of_file = 1120, recent_file_first = 1121;
+inline constexpr std::uint16_t recent_file_count = 9;
 }  // namespace command
 namespace modifier {
 inline constexpr std::uint8_t shift = 1;
@@ -71,7 +77,7 @@ struct ActionCall {
     ActionCode action;
     const std::uint8_t* data;
     std::int32_t length;
-    std::int32_t result = 0;  // 1 when a save wrote the file
+    std::int32_t result = 0;  // 1 when a save or an export wrote the file
 };
 using ActionHandler = void (*)(ActionCall& call);
 
@@ -99,13 +105,16 @@ enum class MenuShows : std::uint8_t {
     can_redo,         // enabled with something to redo
     clipboard_text,   // enabled while the clipboard offers text
     white_space,      // checked while white space is shown
+    following,        // checked while the file's end is followed
     macro_playable,   // enabled with a recorded macro, while not recording
     macro_recording,  // its second text while recording
 };
 
-// One place of a menu: a command's item, a separator or the Advanced submenu.
+// One place of a menu: a command's item, a separator, the Advanced submenu
+// or the recent files (a separator and their items, or nothing when there
+// are none).
 struct MenuSlot {
-    enum class Kind : std::uint8_t { item, separator, submenu };
+    enum class Kind : std::uint8_t { item, separator, submenu, recent_files };
     Kind kind = Kind::item;
     std::uint16_t command = 0;
     MenuShows shows = MenuShows::always;

@@ -12,12 +12,12 @@ class DocumentDisplay final : public DocumentObserver {
 public:
     explicit DocumentDisplay(Editor& editor);
 
-    void text_changing(const Document& document, const TextChange& change) override;
-    void line_changed(std::int32_t line, std::int32_t column) override;
-    void lines_moved(std::int32_t line) override;
-    void all_lines_changed() override;
-    void extent_changed() override;
-    void modified_changed() override;
+    void text_changing(const Document& document, const TextChange& change) noexcept override;
+    void line_changed(std::int32_t line, std::int32_t column) noexcept override;
+    void lines_moved(std::int32_t line) noexcept override;
+    void all_lines_changed() noexcept override;
+    void extent_changed() noexcept override;
+    void modified_changed() noexcept override;
 
 private:
     Editor& editor_;

@@ -5,6 +5,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/load_progress.h"
+#include "app/recent_files.h"
 #include "common/text.h"
 #include "document/loader.h"
 #include "view/caret_motion.h"
@@ -78,7 +79,10 @@ void restore_reader_place(Editor& editor, const ReaderPlace& place) {
 void load_file(Editor& editor, const WideString& path) {
     const ReadOutcome outcome = read_and_install(editor, path);
     switch (outcome.failure) {
-        case LoadFailure::none: show_new_document(editor); break;
+        case LoadFailure::none:
+            show_new_document(editor);
+            remember_recent_file(editor, path);
+            break;
         case LoadFailure::file_error:
             new_document(editor, false);
             show_open_error(editor, path, outcome.error);

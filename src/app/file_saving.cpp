@@ -6,6 +6,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/file_changes.h"
+#include "app/recent_files.h"
 #include "app/session_end.h"
 #include "app/transient_errors.h"
 #include "common/text.h"
@@ -52,6 +53,7 @@ void note_saved(Editor& editor) {
     }
     note_saved_state(editor);
     refresh_unsaved_state(editor);
+    remember_recent_file(editor, *editor.document.file_path());
 }
 
 // Only "no such file" and "no such folder" say a file is not there; a file

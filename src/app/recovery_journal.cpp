@@ -1,11 +1,11 @@
 #include "app/recovery_journal.h"
 
-#include <new>
 #include <span>
 
 #include "app/editor.h"
 #include "app/session_end.h"
 #include "app/transient_errors.h"
+#include "common/heap_allocator.h"
 #include "document/document.h"
 #include "view/editor_positions.h"
 #include "view/scroll.h"
@@ -52,9 +52,9 @@ WideString parent_folder(const WideString& folder) {
 
 // Tells the system which journal to start the program with after an
 // update's restart or a crash, whenever the file held changes; with none, the
-// program is not started again.
-void update_restart(WriterState& state) {
-    if (state.instance == nullptr) return;
+// program is not started again. Without memory for the name it is told at
+// the next change.
+void tell_restart(WriterState& state) {
     const WideString name = state.handle == 0 ? WideString() : state.path.substr(state.path.find_last_of(u"\\/") + 1);
     if (name == state.restart_name) return;
     if (name.empty()) {
@@ -63,6 +63,10 @@ void update_restart(WriterState& state) {
         state.instance->register_restart(recover_arguments(name));
     }
     state.restart_name = name;
+}
+
+void update_restart(WriterState& state) {
+    if (state.instance != nullptr) try_allocate([&] { tell_restart(state); });
 }
 
 void release(WriterState& state, bool remove) {
@@ -98,12 +102,7 @@ void fail(WriterState& state) {
 // state, as the journal.
 void write_journal_file(WriterState& state, JournalRecorder::Write& write) {
     if (state.broken) return;
-    try {
-        write.finish();
-    } catch (const std::bad_alloc&) {
-        fail(state);
-        return;
-    }
+    write.finish();
     if (!write.rewrite) {
         if (state.handle == 0 ||
             write_all(state.files, state.handle, write.bytes.data(), write.bytes.size()) != error_code::success ||
@@ -134,8 +133,10 @@ void write_journal_file(WriterState& state, JournalRecorder::Write& write) {
     }
 }
 
+// The writer's thread has no window to tell: memory that runs out here
+// fails the journal, which the window then reports.
 void write_journal(WriterState& state, JournalRecorder::Write& write) {
-    write_journal_file(state, write);
+    if (!try_allocate([&] { write_journal_file(state, write); })) fail(state);
     update_restart(state);
 }
 
@@ -223,9 +224,7 @@ void RecoveryJournal::write_pending(JournalProgress* progress) {
     const JournalPlace where = place();
     if (!recorder_->has_pending(where)) return;
     JournalRecorder::Write write;
-    try {
-        write = recorder_->take(progress, where);
-    } catch (const std::bad_alloc&) {
+    if (!try_allocate([&] { write = recorder_->take(progress, where); })) {
         recorder_->pause();
         return;
     }

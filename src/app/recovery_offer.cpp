@@ -7,6 +7,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/file_loading.h"
+#include "common/heap_allocator.h"
 #include "common/text.h"
 #include "editing/undo.h"
 #include "recovery/journal_replay.h"
@@ -52,11 +53,7 @@ std::optional<std::vector<std::uint8_t>> read_all(Files& files, FileHandle file)
     std::uint64_t size = 0;
     if (files.size(file, size) != error_code::success || size > SIZE_MAX) return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    if (!try_allocate([&] { bytes.resize(static_cast<std::size_t>(size)); })) return std::nullopt;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size() - at, 1u << 20));

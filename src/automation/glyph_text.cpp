@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <new>
 #include <utility>
+
+#include "common/heap_allocator.h"
 
 namespace lumaret {
 namespace {
@@ -102,11 +103,7 @@ std::optional<std::u16string> range_text(const LineTable& lines, TextRange range
     if (size > limit) return std::nullopt;
 
     std::u16string text;
-    try {
-        text.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    if (!try_allocate([&] { text.resize(static_cast<std::size_t>(size)); })) return std::nullopt;
     std::int64_t at = 0;
     for (std::int32_t line = range.start.line; at < size; ++line) {
         const LineBytes l = lines.bytes(line);

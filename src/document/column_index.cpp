@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <new>
 
 #include "document/document.h"
 
@@ -28,7 +27,7 @@ std::int64_t advance_piece(std::int64_t column, const ColumnPiece& piece, std::i
 }
 
 // The piece whose bytes or cells hold `at`; the last one past the end.
-std::size_t piece_at(const std::vector<std::int64_t>& starts, std::int64_t at) {
+std::size_t piece_at(const HeapVector<std::int64_t>& starts, std::int64_t at) {
     const auto after = std::upper_bound(starts.begin(), starts.end() - 1, at);
     return static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - starts.begin() - 1, 0));
 }
@@ -52,11 +51,12 @@ const ColumnIndex::Entry* ColumnIndex::entry(std::int32_t tab_size, std::int32_t
         lines_.erase(line);
         return nullptr;
     }
-    try {
-        Entry& found = lines_[line];
-        if (!found.mended) mend(found, text);
-        return &found;
-    } catch (const std::bad_alloc&) {
+    Entry* found = nullptr;
+    if (try_allocate([&] {
+            found = &lines_.try_emplace(line, heap_).first->second;
+            if (!found->mended) mend(*found, text);
+        })) {
+        return found;
     }
     // Without room for the pieces the line is walked from its start.
     lines_.erase(line);
@@ -84,7 +84,7 @@ void ColumnIndex::mend(Entry& e, const LineBytes& line) {
         e.pieces.push_back(summarise(line, static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), tab_size_));
     }
     e.pieces.insert(e.pieces.end(), e.tail.begin() + static_cast<std::ptrdiff_t>(taken), e.tail.end());
-    e.tail = {};
+    HeapVector<ColumnPiece>(e.tail.get_allocator()).swap(e.tail);
     e.piece_offsets.resize(e.pieces.size() + 1);
     e.piece_columns.resize(e.pieces.size() + 1);
     e.piece_offsets[0] = e.piece_columns[0] = 0;
@@ -149,9 +149,9 @@ void ColumnIndex::keep_tail(std::int32_t line, std::int32_t offset, Entry& out) 
 // Before the change: the pieces of the lines it touches that it leaves alone
 // are kept for the lines they will be part of, and the lines below move with
 // the line breaks that come and go.
-void ColumnIndex::text_changing(const TextChange& change) {
+void ColumnIndex::text_changing(const TextChange& change) noexcept {
     if (lines_.empty()) return;
-    try {
+    const bool kept = try_allocate([&] {
         const BytePos from = past_break(document_.lines(), change.from);
         const BytePos to = past_break(document_.lines(), change.to);
         std::int32_t breaks = 0;
@@ -163,8 +163,8 @@ void ColumnIndex::text_changing(const TextChange& change) {
             rest = static_cast<const std::uint8_t*>(lf) + 1;
             ++breaks;
         }
-        Entry head;
-        Entry tail;
+        Entry head(heap_);
+        Entry tail(heap_);
         keep_head(from.line, from.offset, head);
         keep_tail(to.line, to.offset, tail);
         if (breaks == 0) {
@@ -174,18 +174,17 @@ void ColumnIndex::text_changing(const TextChange& change) {
         lines_.erase(lines_.lower_bound(from.line), lines_.upper_bound(to.line));
         const std::int32_t moved = breaks - (to.line - from.line);
         if (moved != 0) {
-            std::vector<decltype(lines_)::node_type> below;
+            HeapVector<Lines::node_type> below{HeapAllocator<Lines::node_type>(heap_)};
             while (!lines_.empty() && lines_.rbegin()->first > to.line) {
                 below.push_back(lines_.extract(std::prev(lines_.end())));
                 below.back().key() += moved;
             }
             for (auto& node : below) lines_.insert(std::move(node));
         }
-        if (!head.pieces.empty() || !head.tail.empty()) lines_[from.line] = std::move(head);
-        if (breaks > 0 && !tail.tail.empty()) lines_[from.line + breaks] = std::move(tail);
-    } catch (const std::bad_alloc&) {
-        lines_.clear();
-    }
+        if (!head.pieces.empty() || !head.tail.empty()) lines_.insert_or_assign(from.line, std::move(head));
+        if (breaks > 0 && !tail.tail.empty()) lines_.insert_or_assign(from.line + breaks, std::move(tail));
+    });
+    if (!kept) lines_.clear();
 }
 
 }  // namespace lumaret

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <vector>
+#include <utility>
 
+#include "common/heap_allocator.h"
 #include "document/document_observer.h"
 #include "document/positions.h"
 
@@ -25,7 +27,10 @@ struct ColumnPiece {
 // The document keeps one and tells it of each change, after its observers.
 class ColumnIndex {
 public:
-    explicit ColumnIndex(const Document& document) : document_(document) {}
+    // Its pieces come from `heap`; when it gives out, the index forgets
+    // what it cannot keep and those lines are walked from their start.
+    ColumnIndex(const Document& document, Heap& heap)
+        : document_(document), heap_(heap), lines_(HeapAllocator<std::pair<const std::int32_t, Entry>>(heap)) {}
     ColumnIndex(const ColumnIndex&) = delete;
     ColumnIndex& operator=(const ColumnIndex&) = delete;
 
@@ -49,7 +54,7 @@ public:
     void clear() { lines_.clear(); }
 
     // Before the change, the lines it touches still as they were.
-    void text_changing(const TextChange& change);
+    void text_changing(const TextChange& change) noexcept;
 
 private:
     // The pieces of one line. After an edit the line keeps, until it is next
@@ -57,15 +62,21 @@ private:
     // and those after it (`tail`, the last `tail_bytes` of its text); the
     // bytes between are cut into pieces then, when they are in place.
     struct Entry {
-        std::vector<ColumnPiece> pieces;
-        std::vector<ColumnPiece> tail;
+        explicit Entry(Heap& heap)
+            : pieces(HeapAllocator<ColumnPiece>(heap)),
+              tail(HeapAllocator<ColumnPiece>(heap)),
+              piece_offsets(HeapAllocator<std::int64_t>(heap)),
+              piece_columns(HeapAllocator<std::int64_t>(heap)) {}
+        HeapVector<ColumnPiece> pieces;
+        HeapVector<ColumnPiece> tail;
         std::int64_t head_bytes = 0;
         std::int64_t tail_bytes = 0;
         bool mended = false;
         // Where each piece starts, and one more entry for the text's end.
-        std::vector<std::int64_t> piece_offsets;
-        std::vector<std::int64_t> piece_columns;
+        HeapVector<std::int64_t> piece_offsets;
+        HeapVector<std::int64_t> piece_columns;
     };
+    using Lines = std::map<std::int32_t, Entry, std::less<>, HeapAllocator<std::pair<const std::int32_t, Entry>>>;
 
     // The entry of a long line, its pieces whole; null for a short line or
     // when memory for the pieces ran out.
@@ -75,12 +86,13 @@ private:
     void keep_tail(std::int32_t line, std::int32_t offset, Entry& out);
 
     const Document& document_;
+    Heap& heap_;
     std::int32_t long_line_bytes_ = 65536;
     // A key walks at most two pieces' bytes, about 10 us at -O2 with a TAB
     // every 64 bytes, while a 300 MiB line's 4800 pieces take 77 KiB.
     std::int32_t piece_bytes_ = 65536;
     std::int32_t tab_size_ = 0;
-    std::map<std::int32_t, Entry> lines_;
+    Lines lines_;
 };
 
 }  // namespace lumaret

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/heap_allocator.h"
 #include "document/column_index.h"
 #include "document/document_observer.h"
 #include "document/line_pool.h"
@@ -99,9 +100,9 @@ public:
     // A replacement of the bytes from one position to a later one, with the
     // memory it needs taken by prepare_replace and given back unless made.
     class Replacement;
-    // Takes what replacing the bytes from `from` to `to` with `bytes` needs;
-    // false, nothing taken, when memory runs out or a line would outgrow
-    // its 32-bit length.
+    // Takes what replacing the bytes from `from` to `to` with `bytes` needs,
+    // the observers' room included; false, nothing taken, when memory runs
+    // out or a line would outgrow its 32-bit length.
     bool prepare_replace(BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count,
                          Replacement& replacement);
     // The same for removing the bytes from `from` to `to` and no more.
@@ -132,7 +133,8 @@ public:
 
     // Lines that replace old ones all at once (indenting, Replace All,
     // undoing a group in one pass), taken by Rewrite::take before anything
-    // changes and given back unless put in.
+    // changes, with the observers' room taken by Rewrite::make_room once
+    // every line is, and given back unless put in.
     class Rewrite;
     // Puts each line of the batch in place of the old one, in the batch's
     // order, and widens the column extent for the widest of them and for
@@ -180,6 +182,8 @@ public:
     // pop and unlink.
     UndoHistory& history() { return history_; }
     const UndoHistory& history() const { return history_; }
+    // Where the document's blocks come from, for whoever keeps more of them.
+    Heap& heap() const { return *heap_; }
     // The first rule of the model that the line table, the line gap or a
     // line's bytes and terminator break, or null when they keep every one.
     // Reads lines where they lie, so it changes nothing; test and fuzz
@@ -208,6 +212,8 @@ private:
         tell([&](DocumentObserver& observer) { observer.text_changing(*this, change); });
         columns_.text_changing(change);
     }
+    bool make_room_for(Replacement& replacement);
+    bool observers_make_room(const ChangeRoom& room) const;
     // Tells of a line count or column extent other than the one before the
     // edit, or other than before a removal that was not told.
     void tell_extent(std::int32_t lines_before, std::int32_t extent_before);
@@ -247,24 +253,30 @@ private:
     LineTable lines_;
     LinePool pool_;
     DocumentObserver* observers_ = nullptr;
-    mutable ColumnIndex columns_{*this};
+    mutable ColumnIndex columns_{*this, *heap_};
 };
 
 class Document::Rewrite {
 public:
-    explicit Rewrite(Document& document) : document_(document) {}
+    explicit Rewrite(Document& document) : document_(document), lines_(HeapAllocator<RewrittenLine>(*document.heap_)) {}
     ~Rewrite() { release(); }
     Rewrite(const Rewrite&) = delete;
     Rewrite& operator=(const Rewrite&) = delete;
 
-    // Room for `count` lines, so that taking them grows no list.
-    void reserve(std::size_t count) { lines_.reserve(count); }
+    // Room for `count` lines, so that taking them grows no list; without
+    // it, take grows the list and says when it cannot.
+    void reserve(std::size_t count) {
+        try_allocate([&] { lines_.reserve(count); });
+    }
     // A line slot owning a buffer of exactly `length` bytes (none for 0) to
     // put in place of line `index`, its bytes left for the caller to write;
     // null, nothing kept, when memory ran out.
     Line* take(std::int32_t index, std::int64_t length);
+    // What the observers need to hear of the batch, once every line is
+    // taken; false when memory ran out.
+    bool make_room() const;
     // The lines taken so far, in the order taken.
-    const std::vector<RewrittenLine>& taken() const { return lines_; }
+    const HeapVector<RewrittenLine>& taken() const { return lines_; }
     // The edits the batch stands for, made one at a time, would have widened
     // the column extent for a line `width` columns wide on their way (a
     // replacement widening a line that a later one shortens); the document
@@ -278,7 +290,7 @@ public:
 private:
     friend class Document;
     Document& document_;
-    std::vector<RewrittenLine> lines_;
+    HeapVector<RewrittenLine> lines_;
     std::int64_t widest_on_the_way_ = 0;
 };
 

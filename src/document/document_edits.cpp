@@ -67,8 +67,8 @@ bool Document::prepare_remove(BytePos from, BytePos to, Replacement& replacement
     replacement.from_ = from;
     replacement.to_ = to;
     if (!hold_ends(replacement)) return false;
-    if (stays_in_line(replacement)) return plan_in_line(replacement);
-    return plan_removal(replacement);
+    const bool planned = stays_in_line(replacement) ? plan_in_line(replacement) : plan_removal(replacement);
+    return planned && make_room_for(replacement);
 }
 
 bool Document::prepare_replace(BytePos from, BytePos to, const std::uint8_t* bytes, std::int32_t count,
@@ -81,12 +81,30 @@ bool Document::prepare_replace(BytePos from, BytePos to, const std::uint8_t* byt
     replacement.count_ = count;
     replacement.replaces_ = true;
     if (!hold_ends(replacement)) return false;
-    if (stays_in_line(replacement)) return plan_in_line(replacement);
+    if (stays_in_line(replacement)) return plan_in_line(replacement) && make_room_for(replacement);
     if (!(from == to) && !plan_removal(replacement)) return false;
     // Without bytes to put in it is a removal, which can keep a long line in
     // place. An empty replacement still rewrites its line, widening the
     // extent for it as indenting a line at a time does.
-    return (count == 0 && !(from == to)) || plan_insertion(replacement);
+    if (!(count == 0 && !(from == to)) && !plan_insertion(replacement)) return false;
+    return make_room_for(replacement);
+}
+
+// The observers' part of the plan; a replacement they find no room for is
+// given back.
+bool Document::make_room_for(Replacement& r) {
+    ChangeRoom room;
+    room.add(byte_count(lines_, r.from_, r.to_), r.count_);
+    if (observers_make_room(room)) return true;
+    r.release();
+    return false;
+}
+
+bool Document::observers_make_room(const ChangeRoom& room) const {
+    for (DocumentObserver* observer = observers_; observer != nullptr; observer = observer->next_) {
+        if (!observer->make_room(*this, room)) return false;
+    }
+    return true;
 }
 
 // The lines at both ends of an edit keep bytes of theirs, so they need

@@ -26,7 +26,7 @@ Line* Document::take_line(std::int64_t length) {
 
 Line* Document::Rewrite::take(std::int32_t index, std::int64_t length) {
     // The entry comes first, so that a list that cannot grow holds no slot.
-    lines_.push_back({index, nullptr});
+    if (!try_allocate([&] { lines_.push_back({index, nullptr}); })) return nullptr;
     Line* slot = document_.take_line(length);
     if (slot == nullptr) {
         lines_.pop_back();
@@ -34,6 +34,12 @@ Line* Document::Rewrite::take(std::int32_t index, std::int64_t length) {
     }
     lines_.back().slot = slot;
     return slot;
+}
+
+bool Document::Rewrite::make_room() const {
+    ChangeRoom room;
+    for (const RewrittenLine& line : lines_) room.add(document_.lines_.length(line.index), line.slot->length);
+    return document_.observers_make_room(room);
 }
 
 void Document::Rewrite::release() {

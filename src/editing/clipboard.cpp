@@ -2,9 +2,9 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 
+#include "common/heap_allocator.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "view/document_view.h"
@@ -145,11 +145,9 @@ void paste_from_clipboard(DocumentView& editor, bool select_inserted) {
     std::vector<std::uint8_t> pasted;
     // The clipboard is closed before the paste, so that an out-of-memory box
     // never keeps it from other programs.
-    try {
-        if (!read_clipboard(editor, pasted)) return;
-    } catch (const std::bad_alloc&) {
-        return report_out_of_memory(editor);
-    }
+    bool read = false;
+    if (!try_allocate([&] { read = read_clipboard(editor, pasted); })) return report_out_of_memory(editor);
+    if (!read) return;
     insert_pasted(editor, pasted.data(), static_cast<std::int64_t>(pasted.size()), select_inserted);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/heap_allocator.h"
 #include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
@@ -18,9 +19,9 @@ bool starts_with_tab(const Line& line) { return line.length > 0 && line.data[0] 
 
 // What the pass takes from the heap, given back when it cannot finish.
 struct Taken {
-    explicit Taken(Document& document) : lines(document) {}
+    explicit Taken(Document& document) : lines(document), records(HeapAllocator<UndoRecord*>(document.heap())) {}
     Document::Rewrite lines;
-    std::vector<UndoRecord*> records;
+    HeapVector<UndoRecord*> records;
 
     void release(DocumentView& editor) {
         lines.release();
@@ -35,7 +36,10 @@ bool take_record(DocumentView& editor, std::int32_t index, bool outdent, bool ta
     Heap& heap = editor.platform.heap;
     auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
     if (record == nullptr) return false;
-    taken.records.push_back(record);
+    if (!try_allocate([&] { taken.records.push_back(record); })) {
+        heap.release(record);
+        return false;
+    }
     const BytePos start{0, index};
     const BytePos end = tab ? BytePos{1, index} : BytePos{};
     *record = UndoRecord::insertion(start, outdent ? 0 : 1, {start, start, 0, tab ? start : BytePos{}, end});
@@ -55,7 +59,7 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
                           bool grouping_record) {
     Taken taken(editor.document);
     taken.lines.reserve(static_cast<std::size_t>(last - first + 1));
-    taken.records.reserve(static_cast<std::size_t>(last - first + 1));
+    try_allocate([&] { taken.records.reserve(static_cast<std::size_t>(last - first + 1)); });
     for (std::int32_t index = first; index <= last; ++index) {
         const Line& old = editor.document.whole_line(index);
         const bool tab = outdent && starts_with_tab(old);
@@ -69,6 +73,11 @@ bool indent_lines_at_once(DocumentView& editor, std::int32_t first, std::int32_t
         std::uint8_t* out = line->data;
         if (!outdent) *out++ = byte_tab;
         std::copy(old.data + kept, old.data + old.length, out);
+    }
+    if (!taken.lines.make_room()) {
+        taken.release(editor);
+        report_out_of_memory(editor);
+        return false;
     }
     UndoGroup group(editor.document.history());
     if (grouping_record && !push_undo_record(editor, 0, UndoCapture::nothing)) {

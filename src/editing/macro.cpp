@@ -1,7 +1,6 @@
 #include "editing/macro.h"
 
-#include <new>
-
+#include "common/heap_allocator.h"
 #include "view/document_view.h"
 #include "view/memory.h"
 
@@ -9,13 +8,12 @@ namespace lumaret {
 
 void record_macro_step(DocumentView& editor, Macro& macro, std::int32_t code, const std::uint8_t* data,
                        std::int32_t length) {
-    try {
+    const bool recorded = try_allocate([&] {
         MacroStep step{code, {}};
         if (data != nullptr && length > 0) step.data.assign(data, data + length);
         macro.steps.push_back(std::move(step));
-    } catch (const std::bad_alloc&) {
-        report_out_of_memory(editor);
-    }
+    });
+    if (!recorded) report_out_of_memory(editor);
 }
 
 void toggle_macro_recording(DocumentView& editor, Macro& macro) {

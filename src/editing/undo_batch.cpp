@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "view/document_view.h"
+#include "common/heap_allocator.h"
 #include "editing/gap_text.h"
 #include "editing/mutation.h"
 #include "view/caret_motion.h"
@@ -27,8 +28,8 @@ bool without_line_breaks(const std::uint8_t* bytes, std::int64_t count) {
 
 // What the pass takes from the heap, given back when it cannot finish.
 struct Taken {
-    explicit Taken(Document& document) : lines(document) {}
-    std::vector<UndoRecord*> mirrors;
+    explicit Taken(Document& document) : mirrors(HeapAllocator<UndoRecord*>(document.heap())), lines(document) {}
+    HeapVector<UndoRecord*> mirrors;
     Document::Rewrite lines;
 
     void release(DocumentView& editor) {
@@ -75,13 +76,16 @@ private:
     std::int32_t high_ = 0;
 };
 
-// The newest group of a list, newest record first.
-std::vector<UndoRecord*> newest_group(const RecordList& list) {
-    std::vector<UndoRecord*> group;
-    for (UndoRecord* record = list.last(); record != nullptr; record = record->prev) {
-        if (!group.empty() && !record->group_with_next) break;
-        group.push_back(record);
-    }
+// The newest group of a list, newest record first; empty when memory ran out.
+HeapVector<UndoRecord*> newest_group(const RecordList& list, Heap& heap) {
+    HeapVector<UndoRecord*> group{HeapAllocator<UndoRecord*>(heap)};
+    const bool listed = try_allocate([&] {
+        for (UndoRecord* record = list.last(); record != nullptr; record = record->prev) {
+            if (!group.empty() && !record->group_with_next) break;
+            group.push_back(record);
+        }
+    });
+    if (!listed) group.clear();
     return group;
 }
 
@@ -97,7 +101,7 @@ std::vector<UndoRecord*> newest_group(const RecordList& list) {
 // take 9-110 s one at a time against 0.3 s in the pass. So Backspace or a run
 // of typing in a 100 MiB line goes one record at a time, and a Replace All
 // over that line in one pass.
-bool pass_pays(const DocumentView& editor, const std::vector<UndoRecord*>& group) {
+bool pass_pays(const DocumentView& editor, const HeapVector<UndoRecord*>& group) {
     constexpr std::int64_t moves_per_copy = 16;
     constexpr std::int64_t rescan_per_record = 65536;
     const LineTable& lines = editor.document.lines();
@@ -174,7 +178,10 @@ bool reverse_record(Pass& pass, const UndoRecord& record, GapText* text, std::in
     if (mirror == nullptr) return false;
     // The removed bytes go back where the inserted ones begin.
     *mirror = UndoRecord::mirror_of(record, pass.state);
-    pass.taken.mirrors.push_back(mirror);
+    if (!try_allocate([&] { pass.taken.mirrors.push_back(mirror); })) {
+        heap.release(mirror);
+        return false;
+    }
     if (text == nullptr) {
         pass.widest = std::max<std::int64_t>(pass.widest, line_width(editor, at.line));
         gap_column = column_of_offset(editor, at.offset, at.line);
@@ -218,12 +225,12 @@ bool take_lines(Pass& pass) {
         if (text.length() > 0) text.copy_to(slot->own_buffer);
     }
     pass.taken.lines.passed_width(pass.widest);
-    return true;
+    return pass.taken.lines.make_room();
 }
 
 // Nothing can fail from here on: the mirrors go on the other list in place of
 // the group, the lines in, and the caret and selection where the pass left them.
-void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from, RecordList& to) {
+void commit(Pass& pass, const HeapVector<UndoRecord*>& group, RecordList& from, RecordList& to) {
     DocumentView& editor = pass.editor;
     hide_caret_for_edit(editor);
     for (std::size_t i = 0; i < group.size(); ++i) {
@@ -246,8 +253,8 @@ void commit(Pass& pass, const std::vector<UndoRecord*>& group, RecordList& from,
 bool reverse_group_at_once(DocumentView& editor, bool undoing) {
     RecordList& from = undoing ? editor.document.history().undo_list : editor.document.history().redo_list;
     RecordList& to = undoing ? editor.document.history().redo_list : editor.document.history().undo_list;
-    const std::vector<UndoRecord*> group = newest_group(from);
-    // Single edits gain nothing from the pass.
+    const HeapVector<UndoRecord*> group = newest_group(from, editor.platform.heap);
+    // Single edits gain nothing from the pass; an empty group found no memory.
     if (group.size() < 2 || !pass_pays(editor, group)) return false;
 
     const Selection& now = editor.selection;
@@ -256,7 +263,11 @@ bool reverse_group_at_once(DocumentView& editor, bool undoing) {
     for (const UndoRecord* record : group) {
         GapText* text = nullptr;
         std::int64_t gap_column = 0;
-        if (!touch_line(pass, *record, text) || !reverse_record(pass, *record, text, gap_column)) {
+        // The lines' texts grow as records reverse into them.
+        bool reversed = false;
+        const bool grown = try_allocate(
+            [&] { reversed = touch_line(pass, *record, text) && reverse_record(pass, *record, text, gap_column); });
+        if (!grown || !reversed) {
             pass.taken.release(editor);
             return false;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/heap_allocator.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
 #include "find/search_texts.h"
@@ -57,10 +58,13 @@ struct Run {
 // Everything the pass needs from the heap, taken before anything changes so
 // that running out of memory leaves the document as it was.
 struct Reservation {
-    explicit Reservation(Document& document) : lines(document) {}
+    explicit Reservation(Document& document)
+        : lines(document),
+          runs(HeapAllocator<Run>(document.heap())),
+          records(HeapAllocator<UndoRecord*>(document.heap())) {}
     Document::Rewrite lines;
-    std::vector<Run> runs;  // one for each of the lines taken
-    std::vector<UndoRecord*> records;
+    HeapVector<Run> runs;  // one for each of the lines taken
+    HeapVector<UndoRecord*> records;
 
     void release(DocumentView& editor) {
         lines.release();
@@ -79,18 +83,21 @@ bool reserve(DocumentView& editor, SearchTexts& texts, const std::vector<Occurre
         const std::int64_t length =
             editor.document.lines().length(sorted[i].line) + growth * static_cast<std::int64_t>(j - i);
         Line* slot = taken.lines.take(sorted[i].line, length);
-        if (slot == nullptr) return false;
-        taken.runs.push_back({i, j - i});
+        if (slot == nullptr || !try_allocate([&] { taken.runs.push_back({i, j - i}); })) return false;
         i = j;
     }
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         auto* record = static_cast<UndoRecord*>(heap.allocate(sizeof(UndoRecord)));
         if (record == nullptr) return false;
         record->removed_bytes = static_cast<std::uint8_t*>(heap.allocate(find_length + 1));
-        taken.records.push_back(record);
+        if (!try_allocate([&] { taken.records.push_back(record); })) {
+            heap.release(record->removed_bytes);
+            heap.release(record);
+            return false;
+        }
         if (record->removed_bytes == nullptr) return false;
     }
-    return true;
+    return taken.lines.make_room();
 }
 
 std::uint8_t* put(std::uint8_t* out, const std::uint8_t* bytes, std::int64_t count) {
@@ -168,7 +175,7 @@ void fill_record(const DocumentView& editor, UndoRecord& record, const std::uint
 // Fills the records from the lines as the loop would see them, so before any
 // line changes, and finds the columns each replacement reaches.
 Walk walk_in_order(const DocumentView& editor, const std::vector<Occurrence>& order, const Texts& texts,
-                   const std::vector<UndoRecord*>& records) {
+                   const HeapVector<UndoRecord*>& records) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     const auto replace_length = static_cast<std::int64_t>(texts.replacement.size());
     const std::int64_t growth = replace_length - find_length;
@@ -212,7 +219,7 @@ std::int64_t write_lines(const DocumentView& editor, const std::vector<Occurrenc
                          std::size_t first_run, const Texts& texts, const Reservation& taken) {
     const auto find_length = static_cast<std::int32_t>(texts.find.size());
     std::int64_t widest = 0;
-    const std::vector<RewrittenLine>& lines = taken.lines.taken();
+    const auto& lines = taken.lines.taken();
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& old = editor.document.whole_line(lines[n].index);
         const Run run = taken.runs[n];
@@ -274,22 +281,26 @@ OnePassResult replace_remaining_at_once(DocumentView& editor, SearchTexts& texts
     // the loop does for this occurrence.
     if (editor.search.search_direction != 1) return {0, true};
     ReplacePlan plan;
-    if (!plan_replacements(editor, texts, replacement, plan)) return {0, true};
+    bool planned = false;
+    if (!try_allocate([&] { planned = plan_replacements(editor, texts, replacement, plan); })) return {0, false};
+    if (!planned) return {0, true};
     const std::vector<Occurrence>& order = plan.order;
     if (order.size() > static_cast<std::size_t>(max_length)) return {0, false};
     const Texts pass_texts{find, replacement, editor.settings.tab_size};
     const std::int64_t growth = static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size());
 
-    std::vector<Occurrence> sorted = order;
+    std::vector<Occurrence> sorted;
+    if (!try_allocate([&] { sorted = order; })) return {0, false};
     std::sort(sorted.begin(), sorted.end(), [](const Occurrence& a, const Occurrence& b) {
         return a.line != b.line ? a.line < b.line : a.offset < b.offset;
     });
     Reservation taken(editor.document);
-    if (!reserve(editor, texts, sorted, growth, taken)) {
+    Walk walk;
+    if (!reserve(editor, texts, sorted, growth, taken) ||
+        !try_allocate([&] { walk = walk_in_order(editor, order, pass_texts, taken.records); })) {
         taken.release(editor);
         return {0, false};
     }
-    const Walk walk = walk_in_order(editor, order, pass_texts, taken.records);
     taken.lines.passed_width(write_lines(editor, sorted, walk, plan.first_run, pass_texts, taken));
     UndoGroup group(editor.document.history());
     commit(editor, order, walk, pass_texts, taken);

@@ -5,13 +5,13 @@
 
 namespace lumaret {
 
-// The status bar's parts, left to right; the one after the character offset
-// stays empty.
+// The status bar's parts, left to right.
 enum StatusPart : int {
     status_message = 0,  // macro recording, load progress
     status_line = 1,
     status_column = 2,
     status_character = 3,
+    status_zoom = 4,         // the zoom as a percentage, empty at 100 %
     status_insert_mode = 5,  // "INS" or "OVR"
 };
 inline constexpr int status_part_count = 6;

@@ -26,22 +26,29 @@ constexpr std::array<std::uint32_t, 256> crc_table = [] {
     return table;
 }();
 
-void put_u8(std::vector<std::uint8_t>& out, std::uint8_t value) { out.push_back(value); }
+template <typename Bytes>
+void put_u8(Bytes& out, std::uint8_t value) {
+    out.push_back(value);
+}
 
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+template <typename Bytes>
+void put_u32(Bytes& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void put_u64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+template <typename Bytes>
+void put_u64(Bytes& out, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void put_bytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+template <typename Bytes>
+void put_bytes(Bytes& out, std::span<const std::uint8_t> bytes) {
     put_u64(out, bytes.size());
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void put_wide(std::vector<std::uint8_t>& out, const WideString& text) {
+template <typename Bytes>
+void put_wide(Bytes& out, const WideString& text) {
     put_u64(out, text.size() * 2);
     for (const char16_t unit : text) {
         put_u8(out, static_cast<std::uint8_t>(unit));
@@ -51,14 +58,16 @@ void put_wide(std::vector<std::uint8_t>& out, const WideString& text) {
 
 // Opens a record; finish_record fills in its length and CRC once its
 // payload is appended.
-std::size_t start_record(std::vector<std::uint8_t>& out, RecordKind kind) {
+template <typename Bytes>
+std::size_t start_record(Bytes& out, RecordKind kind) {
     const std::size_t start = out.size();
     out.resize(start + record_prefix);
     put_u8(out, static_cast<std::uint8_t>(kind));
     return start;
 }
 
-void finish_record(std::vector<std::uint8_t>& out, std::size_t start) {
+template <typename Bytes>
+void finish_record(Bytes& out, std::size_t start) {
     const std::size_t payload = start + record_prefix;
     const std::uint64_t length = out.size() - payload;
     const std::uint32_t crc = crc32({out.data() + payload, out.size() - payload});
@@ -174,7 +183,8 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
     return ~crc;
 }
 
-void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& header) {
+template <typename Bytes>
+void append_journal_start(Bytes& out, const JournalHeader& header) {
     out.insert(out.end(), std::begin(journal_magic), std::end(journal_magic));
     const std::size_t start = start_record(out, RecordKind::header);
     put_u64(out, header.time);
@@ -197,7 +207,8 @@ void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& h
     finish_record(out, start);
 }
 
-void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const std::uint8_t> removed,
+template <typename Bytes>
+void append_change(Bytes& out, BytePos from, std::span<const std::uint8_t> removed,
                    std::span<const std::uint8_t> inserted) {
     const std::size_t start = start_record(out, RecordKind::change);
     put_u32(out, static_cast<std::uint32_t>(from.line));
@@ -207,7 +218,8 @@ void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const
     finish_record(out, start);
 }
 
-void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time, const JournalPlace& place) {
+template <typename Bytes>
+void append_flush_mark(Bytes& out, std::uint64_t time, const JournalPlace& place) {
     const std::size_t start = start_record(out, RecordKind::flush);
     put_u64(out, time);
     put_u32(out, static_cast<std::uint32_t>(place.caret.line));
@@ -216,6 +228,18 @@ void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time, const
     put_u32(out, static_cast<std::uint32_t>(place.left_column));
     finish_record(out, start);
 }
+
+std::size_t change_record_size(std::size_t removed, std::size_t inserted) {
+    return record_prefix + 1 + 8 + 8 + removed + 8 + inserted;
+}
+
+template void append_journal_start(std::vector<std::uint8_t>&, const JournalHeader&);
+template void append_journal_start(JournalBytes&, const JournalHeader&);
+template void append_change(std::vector<std::uint8_t>&, BytePos, std::span<const std::uint8_t>,
+                            std::span<const std::uint8_t>);
+template void append_change(JournalBytes&, BytePos, std::span<const std::uint8_t>, std::span<const std::uint8_t>);
+template void append_flush_mark(std::vector<std::uint8_t>&, std::uint64_t, const JournalPlace&);
+template void append_flush_mark(JournalBytes&, std::uint64_t, const JournalPlace&);
 
 std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes) {
     constexpr std::size_t name_size = sizeof journal_magic - 1;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "common/heap_allocator.h"
 #include "document/line.h"
 #include "platform/files.h"
 #include "platform/types.h"
@@ -73,13 +74,22 @@ struct JournalPlace {
 // The CRC-32 of zlib and PNG, reflected, polynomial 0xEDB88320.
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 
-// Appenders of whole records, the magic first.
-void append_journal_start(std::vector<std::uint8_t>& out, const JournalHeader& header);
-void append_change(std::vector<std::uint8_t>& out, BytePos from, std::span<const std::uint8_t> removed,
+// Journal bytes kept on the heap port.
+using JournalBytes = HeapVector<std::uint8_t>;
+
+// Appenders of whole records, the magic first, to a std::vector of bytes or
+// to JournalBytes.
+template <typename Bytes>
+void append_journal_start(Bytes& out, const JournalHeader& header);
+template <typename Bytes>
+void append_change(Bytes& out, BytePos from, std::span<const std::uint8_t> removed,
                    std::span<const std::uint8_t> inserted);
 // Marks that the records before it reached the disk together, at `time`,
 // the user then at `place`.
-void append_flush_mark(std::vector<std::uint8_t>& out, std::uint64_t time, const JournalPlace& place);
+template <typename Bytes>
+void append_flush_mark(Bytes& out, std::uint64_t time, const JournalPlace& place);
+// The bytes append_change adds for a change of these sizes.
+std::size_t change_record_size(std::size_t removed, std::size_t inserted);
 
 // What a journal holds up to its last whole flush mark; its spans point into
 // the bytes it was read from.

@@ -2,14 +2,25 @@
 
 #include <algorithm>
 
+#include "common/heap_allocator.h"
 #include "document/document.h"
 #include "document/positions.h"
 
 namespace lumaret {
 namespace {
 
+// What the records' room may keep between takes.
+constexpr std::size_t kept_room = std::size_t{1} << 20;
+
+// Room for `wanted` bytes, grown by doubling so that a key at a time does not
+// copy the records each time, and never past `ceiling`.
+void make_room_in(JournalBytes& bytes, std::size_t wanted, std::size_t ceiling) {
+    if (wanted <= bytes.capacity()) return;
+    bytes.reserve(std::max(wanted, std::min(2 * bytes.capacity(), ceiling)));
+}
+
 // Appends the bytes from one position to a later one.
-void append_range(const LineTable& lines, BytePos from, BytePos to, std::vector<std::uint8_t>& out) {
+void append_range(const LineTable& lines, BytePos from, BytePos to, JournalBytes& out) {
     for (std::int32_t index = from.line; index <= to.line; ++index) {
         const LineBytes line = lines.bytes(index);
         const std::int32_t begin = index == from.line ? from.offset : 0;
@@ -65,7 +76,9 @@ JournalRecorder::JournalRecorder(Document& document, std::function<std::uint64_t
       document_(document),
       now_(std::move(now)),
       full_path_(std::move(full_path)),
-      bytes_limit_(bytes_limit) {}
+      bytes_limit_(bytes_limit),
+      pending_(HeapAllocator<std::uint8_t>(document.heap())),
+      removed_(HeapAllocator<std::uint8_t>(document.heap())) {}
 
 void JournalRecorder::begin(const Document& document) {
     JournalHeader header;
@@ -96,15 +109,48 @@ void JournalRecorder::begin(const Document& document) {
     journal_size_ = 0;
 }
 
-void JournalRecorder::text_changing(const Document& document, const TextChange& change) {
+// A journal that cannot begin leaves the edit unmade, so that no change is
+// ever missing from one. Past the limit a change is left to a snapshot, so
+// the room kept for the records stops there.
+bool JournalRecorder::make_room(const Document& document, const ChangeRoom& room) noexcept {
+    if (paused_) return true;
+    if (!started_ && !try_allocate([&] { begin(document); })) {
+        started_ = false;
+        return false;
+    }
+    if (snapshot_due_ || (room.changes == 1 && static_cast<std::uint64_t>(room.largest) > bytes_limit_)) return true;
+    const auto limit = static_cast<std::size_t>(bytes_limit_);
+    const std::size_t largest = std::min(static_cast<std::size_t>(room.largest), limit);
+    const std::size_t records = change_record_size(0, 0) * static_cast<std::size_t>(room.changes) +
+                                std::min(static_cast<std::size_t>(room.bytes), 2 * limit);
+    // The records go past the limit by one change at most before they are
+    // dropped for a snapshot.
+    const std::size_t ceiling = limit + change_record_size(largest, 0);
+    return try_allocate([&] {
+        make_room_in(removed_, largest, limit);
+        make_room_in(pending_, std::min(pending_.size() + records, ceiling), ceiling);
+    });
+}
+
+// Writes into the room make_room kept; a change that finds none (no plan
+// asked for it) is left to a snapshot at the next take, which needs no room
+// now.
+void JournalRecorder::text_changing(const Document& document, const TextChange& change) noexcept {
     if (paused_) return;
-    if (!started_) begin(document);
+    if (!started_) {
+        drop_pending();
+        paused_ = true;
+        return;
+    }
     const std::uint64_t removed = static_cast<std::uint64_t>(byte_count(document.lines(), change.from, change.to));
     const auto inserted = static_cast<std::uint64_t>(change.inserted_length);
     size_ = size_ - removed + inserted;
     if (snapshot_due_) return;
-    if (removed + inserted > bytes_limit_) {
+    const std::size_t record = change_record_size(removed, inserted);
+    if (removed + inserted > bytes_limit_ || removed > removed_.capacity() ||
+        pending_.size() + record > pending_.capacity()) {
         snapshot_due_ = true;
+        pending_.clear();
         return;
     }
     removed_.clear();
@@ -134,9 +180,12 @@ JournalRecorder::Write JournalRecorder::take(JournalProgress* progress, const Jo
         write.rewrite = true;
         journal_size_ = write.snapshot.size();
     } else {
-        write.bytes.swap(pending_);
+        write.bytes.assign(pending_.begin(), pending_.end());
+        pending_.clear();
         write.rewrite = !header_taken_;
     }
+    // The room stays for the next records, unless a large edit left much.
+    if (pending_.capacity() > kept_room) drop_pending();
     append_flush_mark(write.bytes, now_(), place);
     place_ = place;
     header_taken_ = true;
@@ -144,9 +193,20 @@ JournalRecorder::Write JournalRecorder::take(JournalProgress* progress, const Jo
     return write;
 }
 
+void JournalRecorder::drop_pending() noexcept {
+    JournalBytes none(pending_.get_allocator());
+    pending_.swap(none);
+}
+
+// A journal that ends, or stops, gives its room back to the heap.
+void JournalRecorder::drop_room() noexcept {
+    drop_pending();
+    JournalBytes none(removed_.get_allocator());
+    removed_.swap(none);
+}
+
 void JournalRecorder::pause() {
-    pending_.clear();
-    pending_.shrink_to_fit();
+    drop_room();
     snapshot_due_ = false;
     paused_ = true;
 }
@@ -163,7 +223,7 @@ void JournalRecorder::resume(const JournalHeader& header, std::uint64_t journal_
 }
 
 void JournalRecorder::restart() {
-    pending_.clear();
+    drop_room();
     paused_ = false;
     started_ = false;
     header_taken_ = false;

@@ -72,22 +72,27 @@ public:
     // place its last flush mark holds.
     void resume(const JournalHeader& header, std::uint64_t journal_size, const JournalPlace& place = {});
 
-    void text_changing(const Document& document, const TextChange& change) override;
-    void line_changed(std::int32_t, std::int32_t) override {}
-    void lines_moved(std::int32_t) override {}
-    void all_lines_changed() override {}
-    void extent_changed() override {}
-    void modified_changed() override {}
+    // Begins the journal at the first change and makes room for the records
+    // of the edit planned, so that hearing of its changes allocates nothing.
+    bool make_room(const Document& document, const ChangeRoom& room) noexcept override;
+    void text_changing(const Document& document, const TextChange& change) noexcept override;
+    void line_changed(std::int32_t, std::int32_t) noexcept override {}
+    void lines_moved(std::int32_t) noexcept override {}
+    void all_lines_changed() noexcept override {}
+    void extent_changed() noexcept override {}
+    void modified_changed() noexcept override {}
 
 private:
     void begin(const Document& document);
+    void drop_pending() noexcept;
+    void drop_room() noexcept;
 
     const Document& document_;
     std::function<std::uint64_t()> now_;
     FullPath full_path_;
     std::uint64_t bytes_limit_;
-    std::vector<std::uint8_t> pending_;
-    std::vector<std::uint8_t> removed_;
+    JournalBytes pending_;
+    JournalBytes removed_;
     JournalHeader header_;  // without the base's bytes
     std::optional<JournalOwner> owner_;
     bool started_ = false;

@@ -23,18 +23,16 @@ constexpr CaretMove extend{.reset_anchor = false, .forget_search_origin = true, 
 // One notch of a wheel reports this distance.
 constexpr int wheel_delta = 120;
 
-// The whole lines or columns that `delta` and what was carried make, the
-// rest carried on. A turn the other way starts afresh, as the user's
-// reversal would otherwise first have to undo a part that never showed.
-int whole_steps(std::int64_t& carry, int delta, int step) {
+}  // namespace
+
+// The user's reversal would otherwise first have to undo a part that never showed.
+int whole_wheel_steps(std::int64_t& carry, int delta, int step) {
     if ((carry > 0 && delta < 0) || (carry < 0 && delta > 0)) carry = 0;
     carry += std::int64_t{delta} * step;
     const std::int64_t whole = carry / wheel_delta;
     carry -= whole * wheel_delta;
     return static_cast<int>(whole);
 }
-
-}  // namespace
 
 TextPos hit_test(const DocumentView& editor, int x, int y) {
     const int cell_width = editor.font.cell_width;
@@ -147,12 +145,12 @@ int wheel_step(int setting, int page) {
 
 void wheel_scroll(DocumentView& editor, WheelCarry& carry, int delta) {
     const int step = wheel_step(editor.platform.window.wheel_scroll_lines(), get_vscroll_page(editor));
-    set_vscroll_pos(editor, get_vscroll_pos(editor) - whole_steps(carry.vertical, delta, step));
+    set_vscroll_pos(editor, get_vscroll_pos(editor) - whole_wheel_steps(carry.vertical, delta, step));
 }
 
 void horizontal_wheel_scroll(DocumentView& editor, WheelCarry& carry, int delta) {
     const int step = wheel_step(editor.platform.window.wheel_scroll_chars(), get_hscroll_page(editor));
-    set_hscroll_pos(editor, get_hscroll_pos(editor) + whole_steps(carry.horizontal, delta, step));
+    set_hscroll_pos(editor, get_hscroll_pos(editor) + whole_wheel_steps(carry.horizontal, delta, step));
 }
 
 }  // namespace lumaret

@@ -76,7 +76,12 @@ int wheel_step(int setting, int page);
 struct WheelCarry {
     std::int64_t vertical = 0;
     std::int64_t horizontal = 0;
+    std::int64_t zoom = 0;  // the wheel turned with Ctrl held
 };
+
+// The whole steps of `step` each that `delta` and what `carry` held make,
+// the rest carried on. A turn the other way starts afresh.
+int whole_wheel_steps(std::int64_t& carry, int delta, int step);
 
 // Wheel turns by `delta` (120 a notch, less on touchpads and fine-grained
 // wheels). Small deltas add up through the carry, so that a notch of 120

@@ -19,14 +19,14 @@ std::uint8_t halfway(std::uint8_t from, std::uint8_t to) { return static_cast<st
 // Draws the cells of one row, each taking its colours from its own selected state.
 class CellPainter {
 public:
-    CellPainter(const DocumentView& editor, Canvas& canvas)
+    CellPainter(const DocumentView& editor, Canvas& canvas, const PaintFrame& frame)
         : editor_(editor),
           canvas_(canvas),
-          width_(editor.font.cell_width),
-          height_(editor.font.cell_height),
-          scale_(editor.font.scale),
-          selected_from_(column_position(editor, editor.selection.start)),
-          selected_to_(column_position(editor, editor.selection.end)) {}
+          width_(frame.font.cell_width),
+          height_(frame.font.cell_height),
+          scale_(frame.font.scale),
+          selected_from_(frame.show_selection ? column_position(editor, editor.selection.start) : TextPos{}),
+          selected_to_(frame.show_selection ? column_position(editor, editor.selection.end) : TextPos{}) {}
 
     void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
         const Pair pair = pair_of(column, line);
@@ -91,16 +91,16 @@ private:
 };
 
 struct Row {
+    const PaintFrame& frame;
     std::int32_t line;
     int y;
-    std::int64_t first_x;  // where column 0 lies
 };
 
 // A TAB's cells from `x` on, up to the next tab stop, with its mark in the
 // first when white space is shown; returns the x after them.
 std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rect& update, const Row& row,
                        std::int64_t x, std::int32_t& column) {
-    const int width = editor.font.cell_width;
+    const int width = row.frame.font.cell_width;
     const bool marks = editor.settings.view_white_space != 0;
     const auto stop = static_cast<std::int32_t>(next_tab_stop(column, editor.settings.tab_size));
     for (std::int32_t cell = 0, cells_of_tab = stop - column; cell < cells_of_tab; ++cell) {
@@ -122,20 +122,20 @@ std::int64_t paint_tab(const DocumentView& editor, CellPainter& cells, const Rec
 // break when it has one, and the background right of them.
 void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, const Rect& update, const Row& row) {
     const bool marks = editor.settings.view_white_space != 0;
-    const int width = editor.font.cell_width;
+    const int width = row.frame.font.cell_width;
     const LineBytes text = editor.document.lines().bytes(row.line);
     const std::int32_t length = text_length(text);
     // The walk starts at the character that covers the column just left of
     // the update area, so a view far right on a long line costs the cells it
     // shows, not the bytes before them.
-    const std::int64_t first_column = (update.left - row.first_x) / width - 1;
+    const std::int64_t first_column = (update.left - row.frame.first_x) / width - 1;
     ColumnHit start{0, 0};
     if (first_column > 0) {
         start =
             find_column(editor, static_cast<std::int32_t>(std::min<std::int64_t>(first_column, INT32_MAX)), row.line);
     }
     std::int32_t column = start.start_column;
-    std::int64_t x = row.first_x + std::int64_t{column} * width;
+    std::int64_t x = row.frame.first_x + std::int64_t{column} * width;
     for (std::int32_t i = start.offset; i < length; ++i) {
         const std::uint8_t byte = text[i];
         if (byte == byte_tab) {
@@ -162,7 +162,7 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
     }
     if (x < update.right) {
         const int rest = static_cast<int>(std::max<std::int64_t>(x, update.left));
-        canvas.fill_rect({rest, row.y, update.right, row.y + editor.font.cell_height}, editor.settings.background);
+        canvas.fill_rect({rest, row.y, update.right, row.y + row.frame.font.cell_height}, editor.settings.background);
     }
 }
 
@@ -172,22 +172,26 @@ Rgb mark_colour(Rgb background, Rgb ink) {
     return {halfway(background.r, ink.r), halfway(background.g, ink.g), halfway(background.b, ink.b)};
 }
 
-void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& update) {
-    const Rgb background = editor.settings.background;
-    CellPainter cells(editor, canvas);
+void paint_lines(const DocumentView& editor, Canvas& canvas, const Rect& update, const PaintFrame& frame) {
+    CellPainter cells(editor, canvas, frame);
+    const std::int32_t end_line = std::min(frame.end_line, editor.document.lines().count());
+    std::int32_t line = frame.first_line;
+    int y = 0;
+    for (; y < update.bottom && line < end_line; y += frame.font.cell_height, ++line) {
+        paint_row(editor, cells, canvas, update, {frame, line, y});
+    }
+    if (y < update.bottom) canvas.fill_rect({update.left, y, update.right, update.bottom}, editor.settings.background);
+}
 
-    canvas.fill_rect({0, update.top, editor.font.text_area_left, update.bottom}, background);
+void paint_edit_view(const DocumentView& editor, Canvas& canvas, const Rect& update) {
+    canvas.fill_rect({0, update.top, editor.font.text_area_left, update.bottom}, editor.settings.background);
     // On a line wider than 2^31 pixels the columns left of the view lie
     // further out than an int reaches, so x is 64 bits; the cells drawn lie
     // within a cell of the update area, where it fits an int again.
     const std::int64_t first_x =
         editor.font.text_area_left - std::int64_t{get_hscroll_pos(editor)} * editor.font.cell_width;
-    std::int32_t line = get_vscroll_pos(editor);
-    int y = 0;
-    for (; y < update.bottom && line < editor.document.lines().count(); y += editor.font.cell_height, ++line) {
-        paint_row(editor, cells, canvas, update, {line, y, first_x});
-    }
-    if (y < update.bottom) canvas.fill_rect({update.left, y, update.right, update.bottom}, background);
+    const PaintFrame frame{editor.font, get_vscroll_pos(editor), editor.document.lines().count(), first_x, true};
+    paint_lines(editor, canvas, update, frame);
     if (editor.flags.caret_visible && editor.flags.edit_has_focus) canvas.invert_rect(get_caret_rect(editor));
 }
 

@@ -46,11 +46,13 @@ void set_scroll_pos(DocumentView& editor, ScrollAxis axis, int pos) {
 void set_vscroll_pos(DocumentView& editor, int pos) { set_scroll_pos(editor, ScrollAxis::vertical, pos); }
 void set_hscroll_pos(DocumentView& editor, int pos) { set_scroll_pos(editor, ScrollAxis::horizontal, pos); }
 
-void reset_scroll_positions(DocumentView& editor) {
-    editor.view_state.vertical.set_pos(0);
-    editor.view_state.horizontal.set_pos(0);
+void place_view(DocumentView& editor, int top_line, int left_column) {
+    editor.view_state.vertical.set_pos(top_line);
+    editor.view_state.horizontal.set_pos(left_column);
     present_unless_held(editor);
 }
+
+void reset_scroll_positions(DocumentView& editor) { place_view(editor, 0, 0); }
 
 namespace {
 

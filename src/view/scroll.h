@@ -19,8 +19,10 @@ int get_hscroll_page(const DocumentView& editor);
 void set_vscroll_pos(DocumentView& editor, int pos);
 void set_hscroll_pos(DocumentView& editor, int pos);
 
-// A new document starts at its first line and column; its pixels are
-// repainted whole.
+// Puts the first visible line and column where asked (clamped as the bars
+// clamp) without moving any pixels, for a view that is repainted whole: a
+// new document, a new zoom.
+void place_view(DocumentView& editor, int top_line, int left_column);
 void reset_scroll_positions(DocumentView& editor);
 
 // Moves the edit window's pixels by whole cells, once for both directions.

@@ -226,6 +226,8 @@ void step(Editor& editor, testing::InMemoryClipboard& clipboard, KeptRanges& ran
     }
     if (op >= action_code_count) return run(editor, static_cast<std::int32_t>(ActionCode::type_text), input.bytes(1));
     if (op == static_cast<std::int32_t>(ActionCode::replace_all) && size > max_document_for_replace_all) return;
+    // A file command too, which would write into the working folder.
+    if (op == static_cast<std::int32_t>(ActionCode::export_png_path)) return;
     run(editor, op, takes_payload(op) ? input.bytes(input.byte() % 17) : std::string());
 }
 

@@ -23,7 +23,8 @@ bool operator==(const ShortcutEntry& a, const ShortcutEntry& b) {
     return a.command == b.command && a.key == b.key && a.edit_only == b.edit_only && a.modifiers == b.modifiers;
 }
 
-// Every shortcut row, in the order the table has always had.
+// Every shortcut row, in the order the table has always had; rows added
+// since follow the first version's.
 const ShortcutEntry fixed_shortcuts[] = {
     {1050, 0x09, 1, 0},           {1051, 0x09, 1, shift},
     {1052, 0x25, 1, 0},           {1053, 0x25, 1, shift},
@@ -59,7 +60,10 @@ const ShortcutEntry fixed_shortcuts[] = {
     {1001, 'O', 0, ctrl},         {1030, 'R', 0, ctrl | shift},
     {1031, 'P', 0, ctrl | shift}, {1033, 0x70, 0, ctrl},
     {1002, 'S', 0, ctrl},         {1018, 0x72, 0, 0},
-    {1017, 0x72, 0, shift},
+    {1017, 0x72, 0, shift},       {1100, 0xBB, 0, ctrl},
+    {1100, 0x6B, 0, ctrl},        {1101, 0xBD, 0, ctrl},
+    {1101, 0x6D, 0, ctrl},        {1102, '0', 0, ctrl},
+    {1102, 0x60, 0, ctrl},
 };
 
 TEST(CommandTable, ShortcutsAreTheFixedRowsInTheirFixedOrder) {
@@ -81,7 +85,7 @@ const std::pair<std::uint16_t, int> fixed_actions[] = {
     {1061, 39}, {1062, 40}, {1063, 41}, {1064, 42}, {1065, 43}, {1066, 44}, {1067, 45}, {1068, 46}, {1069, 47},
     {1070, 48}, {1071, 49}, {1072, 50}, {1073, 51}, {1074, 54}, {1075, 55}, {1076, 52}, {1077, 53}, {1078, 58},
     {1079, 59}, {1080, 56}, {1081, 57}, {1082, 61}, {1083, 60}, {1084, 62}, {1085, 63}, {1086, 64}, {1087, 65},
-    {1088, 73},
+    {1088, 73}, {1100, 74}, {1101, 75}, {1102, 76}, {1103, -1}, {1120, 78},
 };
 
 TEST(CommandTable, EveryCommandHasOneRowAndItsFixedAction) {
@@ -150,6 +154,7 @@ TEST(CommandTable, MenusHaveTheirFixedItemsTextsAndOrder) {
         "  1002 &Save\tCtrl+S",
         "  1003 Save Direct",
         "  1004 Save &As...",
+        "  1103 &Export as PNG...",
         "  -",
         "  1005 E&xit",
         "&Edit",
@@ -185,6 +190,8 @@ TEST(CommandTable, MenusHaveTheirFixedItemsTextsAndOrder) {
         "  1031 Play Macro\tCtrl+Shift+P (greyed)",
         "  1030 &Record Macro\tCtrl+Shift+R",
         "  -",
+        "  1120 &Follow End of File",
+        "  -",
         "  1032 &Options...",
         "&Help",
         "  1033 &About\tCtrl+F1",
@@ -195,16 +202,16 @@ TEST(CommandTable, MenusHaveTheirFixedItemsTextsAndOrder) {
     std::vector<std::string> all_on = expected;
     for (std::string& line : all_on) {
         if (const std::size_t greyed = line.find(" (greyed)"); greyed != std::string::npos) line.erase(greyed);
-        if (line == "    1024 View White Space") line += " (checked)";
+        if (line == "    1024 View White Space" || line == "  1120 &Follow End of File") line += " (checked)";
     }
-    EXPECT_EQ(menus({true, true, true, true, true, false}), all_on);
+    EXPECT_EQ(menus({true, true, true, true, true, false, true}), all_on);
 
     std::vector<std::string> recording = all_on;
     for (std::string& line : recording) {
         if (line == "  1031 Play Macro\tCtrl+Shift+P") line += " (greyed)";
         if (line == "  1030 &Record Macro\tCtrl+Shift+R") line = "  1030 &Stop Recording Macro\tCtrl+Shift+R";
     }
-    EXPECT_EQ(menus({true, true, true, true, true, true}), recording);
+    EXPECT_EQ(menus({true, true, true, true, true, true, true}), recording);
 }
 
 // The view's context menu cannot read the table, a layer above it: its items

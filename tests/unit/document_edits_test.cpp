@@ -38,7 +38,7 @@ class ReplayingJournal final : public DocumentObserver {
 public:
     ReplayingJournal(Document& document, std::string text) : DocumentObserver(document), text_(std::move(text)) {}
 
-    void text_changing(const Document& document, const TextChange& change) override {
+    void text_changing(const Document& document, const TextChange& change) noexcept override {
         const std::size_t from = flat(change.from);
         const std::size_t to = flat(change.to);
         ASSERT_LE(from, to);
@@ -47,11 +47,11 @@ public:
                       static_cast<std::size_t>(change.inserted_length));
         ++changes;
     }
-    void line_changed(std::int32_t, std::int32_t) override {}
-    void lines_moved(std::int32_t) override {}
-    void all_lines_changed() override {}
-    void extent_changed() override {}
-    void modified_changed() override { ++modified_changes; }
+    void line_changed(std::int32_t, std::int32_t) noexcept override {}
+    void lines_moved(std::int32_t) noexcept override {}
+    void all_lines_changed() noexcept override {}
+    void extent_changed() noexcept override {}
+    void modified_changed() noexcept override { ++modified_changes; }
 
     const std::string& text() const { return text_; }
     int changes = 0;
@@ -116,12 +116,12 @@ TEST(DocumentEdits, AnObserverLeavesTheDocumentWhenDestroyed) {
 class ExtentCounter final : public DocumentObserver {
 public:
     explicit ExtentCounter(Document& document) : DocumentObserver(document) {}
-    void text_changing(const Document&, const TextChange&) override {}
-    void line_changed(std::int32_t, std::int32_t) override {}
-    void lines_moved(std::int32_t) override {}
-    void all_lines_changed() override {}
-    void extent_changed() override { ++told; }
-    void modified_changed() override {}
+    void text_changing(const Document&, const TextChange&) noexcept override {}
+    void line_changed(std::int32_t, std::int32_t) noexcept override {}
+    void lines_moved(std::int32_t) noexcept override {}
+    void all_lines_changed() noexcept override {}
+    void extent_changed() noexcept override { ++told; }
+    void modified_changed() noexcept override {}
     int told = 0;
 };
 

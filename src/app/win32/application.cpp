@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/document_session.h"
 #include "app/file_changes.h"
+#include "app/file_follow.h"
 #include "app/file_loading.h"
 #include "app/recovery_offer.h"
 #include "app/win32/dialog_font.h"
@@ -32,12 +33,16 @@ Application::Application(HINSTANCE instance)
       atlas_(instance),
       main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
     editor_.save_as_dialog = &save_as_dialog_;
+    editor_.image_encoder = &png_encoder_;
+    editor_.recent_documents = &recent_documents_;
+    editor_.follow_timer = &follow_timer_;
     editor_.find_lists = &find_window_;
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;
     main_context_.monitor_from_rect = no_monitor;
     main_context_.find_window = &find_window_;
     edit_view_.automation = &edit_automation_;
+    edit_view_.zoom = &zoom_;
 }
 
 Application::~Application() { shutdown(); }
@@ -69,18 +74,20 @@ bool Application::start(const WideString& command_line, int show_command) {
     seed_find_text(editor_.search_texts, editor_.histories);
     if (!build_empty_document(editor_)) return false;
     if (!atlas_.create_memory_dc()) return false;
+    editor_.font.zoom = editor_.settings.zoom;
     atlas_.load_font_atlas(editor_.settings.font_bitmap_filename, editor_.font);
     clipboard_.register_private_format();
     if (!create_main_window(main_context_, show_command)) return false;
     messages_.main_window = windows_.main_window;
     clipboard_.set_owner(windows_.main_window);
     start_recovery_journal();
+    start_following(editor_);
     if (const auto journal = journal_to_recover(command_line)) {
         recover_named_journal(editor_, *journal);
         return true;
     }
     const std::optional<WideString> named = file_to_open(editor_, command_line);
-    if (!offer_recovery(editor_, named) && named) load_file(editor_, *named);
+    if (!offer_recovery(editor_, named) && named) open_named_file(editor_, *named, command_line);
     return true;
 }
 
@@ -115,6 +122,10 @@ void Application::dispatch(MSG& message) {
         check_open_file();
         return;
     }
+    if (message.hwnd == windows_.main_window && message.message == WM_TIMER && message.wParam == follow_timer) {
+        follow_open_file();
+        return;
+    }
     if (message.hwnd == windows_.main_window && message.message == stamp_read_message) {
         if (const auto answer = stamp_reader_.take_answer()) {
             answer_file_stamp(editor_, answer->path, answer->error, answer->stamp);
@@ -136,6 +147,13 @@ void Application::check_open_file() {
     } else {
         check_file_changed(editor_);
     }
+}
+
+// A file on another machine is not followed: a share gone offline would hold
+// the window for the network's whole timeout at every tick.
+void Application::follow_open_file() {
+    const std::optional<WideString> path = file_to_check(editor_);
+    if (path && !stamp_reader_.is_remote(*path)) follow_file_end(editor_);
 }
 
 void Application::shutdown() {

@@ -7,9 +7,12 @@
 
 #include "app/editor.h"
 #include "app/typing.h"
+#include "app/wheel_zoom.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
+#include "app/win32/follow_timer.h"
 #include "app/win32/main_window.h"
+#include "view/win32/png_encoder.h"
 #include "app/win32/shell_windows.h"
 #include "app/win32/stamp_reader.h"
 #include "app/win32/win32_window_port.h"
@@ -24,6 +27,7 @@
 #include "platform/win32/win32_heap.h"
 #include "platform/win32/win32_instance.h"
 #include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_recent_documents.h"
 #include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 #include "view/win32/font_atlas.h"
@@ -80,6 +84,7 @@ private:
     void dispatch(MSG& message);
     void start_recovery_journal();
     void check_open_file();
+    void follow_open_file();
 
     HINSTANCE instance_;
     ShellWindows windows_;
@@ -93,13 +98,17 @@ private:
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
     Win32Instance program_instance_;
+    Win32RecentDocuments recent_documents_;
+    Win32FollowTimer follow_timer_{windows_};
     // Before the editor, whose journal posts work to it until it ends.
     ThreadWork journal_writer_;
     Editor editor_;
     StampReader stamp_reader_;
     FontAtlas atlas_;
     EditorTyping typing_{editor_};
+    EditorZoom zoom_{editor_};
     Win32SaveAsDialog save_as_dialog_{editor_, windows_};
+    Win32PngEncoder png_encoder_{atlas_};
     EditView edit_view_{editor_, atlas_, &typing_};
     EditAutomation edit_automation_{editor_};
     ScaledFonts dialog_fonts_;  // the system's dialog font, for hand-built controls

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialogs/win32/modal_dialog.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -11,7 +12,13 @@ namespace {
 // handed a pointer; the one probe of a run reports here.
 std::optional<LOGFONTW> probed_font;
 
-INT_PTR CALLBACK probe_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR probe_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM);
+
+INT_PTR CALLBACK probe_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(INT_PTR{FALSE}, [&] { return probe_messages(window, message, wparam, lparam); });
+}
+
+INT_PTR probe_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_SETFONT) {
         LOGFONTW font{};
         if (GetObjectW(reinterpret_cast<HFONT>(wparam), sizeof font, &font) != 0) probed_font = font;

@@ -9,6 +9,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/executor.h"
+#include "app/png_export.h"
 #include "platform/win32/wide.h"
 
 namespace lumaret::win32 {
@@ -29,13 +30,13 @@ std::int32_t run_with_path(Editor& editor, ActionCode code, const wchar_t* path)
 // the dialog with FNERR_BUFFERTOOSMALL.
 constexpr std::size_t path_room = 32768;
 
-// Shows the dialog starting at the document's file, or with an empty name
+// Shows the dialog starting at `file`, or with an empty name
 // when the dialog refuses that one (FNERR_INVALIDFILENAME: a name the
 // dialog's own checks reject). The chosen path, or none when cancelled or
 // the dialog failed.
-std::optional<WideString> run_file_dialog(Editor& editor, OPENFILENAMEW dialog, BOOL(WINAPI* show)(OPENFILENAMEW*)) {
+std::optional<WideString> run_file_dialog(const std::optional<WideString>& file, OPENFILENAMEW dialog,
+                                          BOOL(WINAPI* show)(OPENFILENAMEW*)) {
     std::vector<wchar_t> path(path_room, L'\0');
-    const std::optional<WideString>& file = editor.document.file_path();
     if (file && file->size() < path_room) std::copy(file->begin(), file->end(), path.begin());
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
@@ -64,7 +65,7 @@ void open_dialog(Editor& editor, HWND owner) {
     // Lumaret opens every file the same way, so the read-only box would be a
     // choice that changes nothing.
     dialog.Flags = OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING;
-    if (const std::optional<WideString> path = run_file_dialog(editor, dialog, GetOpenFileNameW)) {
+    if (const std::optional<WideString> path = run_file_dialog(editor.document.file_path(), dialog, GetOpenFileNameW)) {
         run_with_path(editor, ActionCode::open_path, wide_ptr(*path));
     }
 }
@@ -75,10 +76,24 @@ bool save_as_dialog(Editor& editor, HWND owner, bool direct) {
     dialog.lpstrDefExt = L"txt";
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
                    OFN_ENABLESIZING;
-    const std::optional<WideString> path = run_file_dialog(editor, dialog, GetSaveFileNameW);
+    const std::optional<WideString> path = run_file_dialog(editor.document.file_path(), dialog, GetSaveFileNameW);
     if (!path) return false;
     return run_with_path(editor, direct ? ActionCode::save_direct_as_path : ActionCode::save_as_path,
                          wide_ptr(*path)) == 1;
+}
+
+bool export_png_dialog(Editor& editor, HWND owner) {
+    if (!png_export_fits(editor)) return false;
+    OPENFILENAMEW dialog = file_dialog(owner);
+    dialog.lpstrFilter = L"PNG Images (*.png)\0*.png\0All Files (*.*)\0*.*\0";
+    dialog.lpstrTitle = L"Export as PNG";
+    dialog.lpstrDefExt = L"png";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
+                   OFN_ENABLESIZING;
+    const std::optional<WideString> path =
+        run_file_dialog(png_name_for(editor.document.file_path()), dialog, GetSaveFileNameW);
+    if (!path) return false;
+    return run_with_path(editor, ActionCode::export_png_path, wide_ptr(*path)) == 1;
 }
 
 }  // namespace lumaret::win32

@@ -17,6 +17,9 @@ void open_dialog(Editor& editor, HWND owner);
 // Saves under the chosen name (in place when `direct`); true only when that
 // save succeeded.
 bool save_as_dialog(Editor& editor, HWND owner, bool direct);
+// Unless the picture is too large, asks where to export it, starting at the
+// document's name as a .png; true only when the file was written.
+bool export_png_dialog(Editor& editor, HWND owner);
 
 // The Save As dialog the core runs, owned by the main window as it is then.
 class Win32SaveAsDialog : public SaveAsDialogPort {

@@ -6,6 +6,7 @@
 #include "app/find_texts.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/work_area.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -59,7 +60,13 @@ bool is_combo(int id) { return id == find_control::find_combo || id == find_cont
 
 }  // namespace
 
+LRESULT find_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 LRESULT CALLBACK find_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(LRESULT{0}, [&] { return find_window_messages(window, message, wparam, lparam); });
+}
+
+LRESULT find_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

@@ -43,7 +43,7 @@ public:
     void refill_replace_list() override;
 
 private:
-    friend LRESULT CALLBACK find_window_proc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT find_window_messages(HWND, UINT, WPARAM, LPARAM);
 
     HWND create(Size size);
     void create_controls(HWND window);

@@ -6,6 +6,7 @@
 #include "app/executor.h"
 #include "dialogs/goto_line.h"
 #include "platform/win32/wide.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -55,7 +56,13 @@ void on_ok(HWND dialog, const GotoLineDialog& run) {
     EndDialog(dialog, IDOK);
 }
 
-INT_PTR CALLBACK goto_line_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR goto_line_dialog_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+INT_PTR CALLBACK goto_line_dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(INT_PTR{FALSE}, [&] { return goto_line_dialog_messages(window, message, wparam, lparam); });
+}
+
+INT_PTR goto_line_dialog_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         remember_state(dialog, lparam);
         on_init(dialog, *state_of<GotoLineDialog>(dialog));

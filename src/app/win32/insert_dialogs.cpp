@@ -5,6 +5,7 @@
 #include "dialogs/insert_text.h"
 #include "platform/win32/wide.h"
 #include "view/editor_positions.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -23,7 +24,13 @@ WNDPROC saved_edit_proc = nullptr;
 
 // A multiline edit box answers Control+A with a beep and a typed control
 // character; here it selects the whole text instead.
-LRESULT CALLBACK edit_select_all_proc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT edit_select_all_messages(HWND box, UINT message, WPARAM wparam, LPARAM lparam);
+
+LRESULT CALLBACK edit_select_all_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(LRESULT{0}, [&] { return edit_select_all_messages(window, message, wparam, lparam); });
+}
+
+LRESULT edit_select_all_messages(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_KEYDOWN && wparam == 'A' && GetKeyState(VK_CONTROL) < 0) {
         SendMessageW(box, EM_SETSEL, 0, -1);
         return 0;
@@ -99,13 +106,13 @@ INT_PTR insert_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
 }
 
 INT_PTR CALLBACK utf8_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return insert_dialog_proc(dialog, message, wparam, lparam);
+    return guard_message(INT_PTR{FALSE}, [&] { return insert_dialog_proc(dialog, message, wparam, lparam); });
 }
 INT_PTR CALLBACK hex_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return insert_dialog_proc(dialog, message, wparam, lparam);
+    return guard_message(INT_PTR{FALSE}, [&] { return insert_dialog_proc(dialog, message, wparam, lparam); });
 }
 INT_PTR CALLBACK utf16_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-    return insert_dialog_proc(dialog, message, wparam, lparam);
+    return guard_message(INT_PTR{FALSE}, [&] { return insert_dialog_proc(dialog, message, wparam, lparam); });
 }
 
 void show_insert_dialog(const DialogHost& host, Editor& editor, InsertForm form, DLGPROC procedure) {

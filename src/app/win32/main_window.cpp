@@ -10,6 +10,7 @@
 #include "app/document_session.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
+#include "app/recent_files.h"
 #include "app/session_end.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
@@ -28,7 +29,9 @@
 #include "view/caret.h"
 #include "view/layout.h"
 #include "view/view_updates.h"
+#include "view/zoom.h"
 #include "view/win32/busy_messages.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -82,6 +85,10 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
         execute_action(editor, *action);
         return;
     }
+    if (id >= command::recent_file_first && id < command::recent_file_first + command::recent_file_count) {
+        open_recent_file(editor, id - command::recent_file_first);
+        return;
+    }
     const bool titled = editor.document.file_path().has_value();
     switch (id) {
         case command::open: open_dialog(editor, window); break;
@@ -100,6 +107,7 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
             }
             break;
         case command::save_as: save_as_dialog(editor, window, false); break;
+        case command::export_png: export_png_dialog(editor, window); break;
         case command::exit:
             if (confirm_discard_changes(editor)) PostQuitMessage(0);
             break;
@@ -249,7 +257,13 @@ std::optional<LRESULT> on_message(HWND window, MainWindowContext& context, UINT 
     return std::nullopt;
 }
 
+LRESULT main_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(LRESULT{0}, [&] { return main_window_messages(window, message, wparam, lparam); });
+}
+
+LRESULT main_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     MainWindowContext* context = attach_context(window, message, lparam);
     if (context == nullptr) return DefWindowProcW(window, message, wparam, lparam);
     if (const auto answer = on_session_end(*context, message, wparam)) return *answer;
@@ -309,6 +323,7 @@ bool create_main_window(MainWindowContext& context, int show_command) {
     Editor& editor = context.editor;
     layout_main_window(editor);
     update_status_insert_mode(editor);
+    update_status_zoom(editor);
     update_title(editor);
     update_status_position(editor);
     editor.flags.caret_visible = true;

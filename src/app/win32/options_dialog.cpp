@@ -15,6 +15,7 @@
 #include "settings/shell_integration.h"
 #include "view/layout.h"
 #include "view/win32/font_atlas.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -202,7 +203,13 @@ bool on_command(HWND dialog, OptionsDialog& options, int id) {
     }
 }
 
-INT_PTR CALLBACK options_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR options_dialog_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+INT_PTR CALLBACK options_dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(INT_PTR{FALSE}, [&] { return options_dialog_messages(window, message, wparam, lparam); });
+}
+
+INT_PTR options_dialog_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_INITDIALOG) {
         remember_state(dialog, lparam);
         on_init(dialog, state_of<OptionsDialog>(dialog)->host);

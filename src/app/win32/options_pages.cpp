@@ -12,6 +12,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "settings/options_apply.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -237,7 +238,13 @@ void on_page_command(HWND page, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK options_page_proc(HWND page, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR options_page_messages(HWND page, UINT message, WPARAM wparam, LPARAM);
+
+INT_PTR CALLBACK options_page_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(INT_PTR{FALSE}, [&] { return options_page_messages(window, message, wparam, lparam); });
+}
+
+INT_PTR options_page_messages(HWND page, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_COMMAND) on_page_command(page, LOWORD(wparam), HIWORD(wparam));
     if (message == WM_DESTROY) free_swatches(page);
     return FALSE;

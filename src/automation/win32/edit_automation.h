@@ -46,12 +46,12 @@ public:
     const UiaFunctions& uia_functions() const { return context_->uia; }
 
 private:
-    void text_changing(const Document&, const TextChange&) override { text_changed_ = true; }
-    void line_changed(std::int32_t, std::int32_t) override {}
-    void lines_moved(std::int32_t) override {}
-    void all_lines_changed() override { text_changed_ = true; }
-    void extent_changed() override {}
-    void modified_changed() override {}
+    void text_changing(const Document&, const TextChange&) noexcept override { text_changed_ = true; }
+    void line_changed(std::int32_t, std::int32_t) noexcept override {}
+    void lines_moved(std::int32_t) noexcept override {}
+    void all_lines_changed() noexcept override { text_changed_ = true; }
+    void extent_changed() noexcept override {}
+    void modified_changed() noexcept override {}
     void raise(int event);
 
     DocumentView& view_;

@@ -1,6 +1,7 @@
 #include "automation/win32/range_provider.h"
 
 #include "automation/range_search.h"
+#include "common/heap_allocator.h"
 #include "automation/glyph_text.h"
 #include "automation/view_ranges.h"
 
@@ -59,8 +60,7 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE CompareEndpoints(uia::TextPatternRangeEndpoint endpoint,
-                                               uia::ITextRangeProvider* target,
+    HRESULT STDMETHODCALLTYPE CompareEndpoints(uia::TextPatternRangeEndpoint endpoint, uia::ITextRangeProvider* target,
                                                uia::TextPatternRangeEndpoint target_endpoint, int* result) override {
         if (result == nullptr) return E_INVALIDARG;
         RangeProvider* range = own(target);
@@ -89,9 +89,15 @@ public:
         *found = nullptr;
         if (!alive()) return uia::element_not_available;
         const std::u16string_view wanted(reinterpret_cast<const char16_t*>(text), SysStringLen(text));
-        const auto bytes = glyph_bytes(wanted);
-        if (!bytes || bytes->empty()) return S_OK;
-        if (const auto match = find_in_range(lines(), current(), *bytes, backward != FALSE, ignore_case != FALSE)) {
+        std::optional<TextRange> match;
+        const bool searched = try_allocate([&] {
+            const auto bytes = glyph_bytes(wanted);
+            if (bytes && !bytes->empty()) {
+                match = find_in_range(lines(), current(), *bytes, backward != FALSE, ignore_case != FALSE);
+            }
+        });
+        if (!searched) return E_OUTOFMEMORY;
+        if (match) {
             *found = make_range_provider(context_, element_, *match);
             if (*found == nullptr) return E_OUTOFMEMORY;
         }
@@ -125,17 +131,17 @@ public:
         if (rectangles == nullptr) return E_INVALIDARG;
         *rectangles = nullptr;
         if (!alive()) return uia::element_not_available;
-        const std::vector<Rect> cells = range_rectangles(*context_->view, current());
+        std::vector<Rect> cells;
+        if (!try_allocate([&] { cells = range_rectangles(*context_->view, current()); })) return E_OUTOFMEMORY;
         SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(cells.size() * 4));
         if (array == nullptr) return E_OUTOFMEMORY;
         POINT origin{0, 0};
         ClientToScreen(context_->window, &origin);
         LONG index = 0;
         for (const Rect& cell : cells) {
-            const double values[4] = {static_cast<double>(cell.left + origin.x),
-                                      static_cast<double>(cell.top + origin.y),
-                                      static_cast<double>(cell.right - cell.left),
-                                      static_cast<double>(cell.bottom - cell.top)};
+            const double values[4] = {
+                static_cast<double>(cell.left + origin.x), static_cast<double>(cell.top + origin.y),
+                static_cast<double>(cell.right - cell.left), static_cast<double>(cell.bottom - cell.top)};
             for (double value : values) {
                 SafeArrayPutElement(array, &index, &value);
                 ++index;
@@ -173,8 +179,8 @@ public:
         return S_OK;
     }
 
-    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(uia::TextPatternRangeEndpoint endpoint, uia::TextUnit unit,
-                                                 int count, int* moved) override {
+    HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(uia::TextPatternRangeEndpoint endpoint, uia::TextUnit unit, int count,
+                                                 int* moved) override {
         if (moved == nullptr) return E_INVALIDARG;
         *moved = 0;
         if (!alive()) return uia::element_not_available;

@@ -2,6 +2,7 @@
 
 #include "platform/win32/handles.h"
 #include "resource_ids.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -52,7 +53,13 @@ void on_paint(HWND dialog, const DialogHost& host) {
                memory.get(), 0, 0, logo_width, logo_height, SRCCOPY);
 }
 
-INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR about_dialog_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+INT_PTR CALLBACK about_dialog_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(INT_PTR{FALSE}, [&] { return about_dialog_messages(window, message, wparam, lparam); });
+}
+
+INT_PTR about_dialog_messages(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_INITDIALOG:
             remember_state(dialog, lparam);

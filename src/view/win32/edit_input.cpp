@@ -5,6 +5,7 @@
 #include "platform/win32/handles.h"
 #include "view/context_menu.h"
 #include "view/mouse.h"
+#include "view/zoom.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -130,6 +131,11 @@ void on_capture_changed(HWND window, EditView& view, LPARAM lparam) {
 }
 
 void on_mouse_wheel(EditView& view, WPARAM wparam) {
+    if ((GET_KEYSTATE_WPARAM(wparam) & MK_CONTROL) != 0) {
+        const int steps = wheel_zoom_steps(view.wheel_carry, GET_WHEEL_DELTA_WPARAM(wparam));
+        if (steps != 0 && view.zoom != nullptr) view.zoom->zoom_by(steps);
+        return;
+    }
     wheel_scroll(view.editor, view.wheel_carry, GET_WHEEL_DELTA_WPARAM(wparam));
 }
 

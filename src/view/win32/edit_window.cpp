@@ -7,6 +7,7 @@
 #include "view/win32/busy_messages.h"
 #include "view/win32/edit_input.h"
 #include "view/win32/gdi_canvas.h"
+#include "platform/win32/message_guard.h"
 
 namespace lumaret::win32 {
 namespace {
@@ -46,7 +47,13 @@ ScrollRequest scroll_request_of(WPARAM wparam) {
     }
 }
 
+LRESULT edit_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
 LRESULT CALLBACK edit_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return guard_message(LRESULT{0}, [&] { return edit_window_messages(window, message, wparam, lparam); });
+}
+
+LRESULT edit_window_messages(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/character_input.h"
+#include "platform/zoom_requests.h"
 #include "view/document_view.h"
 #include "view/mouse.h"
 #include "view/win32/font_atlas.h"
@@ -40,6 +41,7 @@ struct EditView {
     POINT pan_origin{};        // screen position of the pointer when the middle button went down
     WheelCarry wheel_carry{};  // partial wheel turns, to add to the next ones
     EditWindowAutomation* automation = nullptr;
+    ZoomRequests* zoom = nullptr;  // where Ctrl+wheel goes; none ignores it
 };
 
 bool register_edit_window_class(HINSTANCE instance);

@@ -41,12 +41,12 @@ void FontAtlas::load_font_atlas(const WideString& font_bitmap_filename, FontMetr
     }
     bitmap_.reset(bitmap);
     if (bitmap != nullptr) displaced_ = SelectObject(memory_dc_.get(), bitmap);
-    metrics = font_metrics(bitmap_cell_width_, bitmap_cell_height_, dpi_);
+    metrics = font_metrics(bitmap_cell_width_, bitmap_cell_height_, dpi_, metrics.zoom);
 }
 
 void FontAtlas::set_dpi(int dpi, FontMetrics& metrics) {
     dpi_ = dpi;
-    metrics = font_metrics(bitmap_cell_width_, bitmap_cell_height_, dpi_);
+    metrics = font_metrics(bitmap_cell_width_, bitmap_cell_height_, dpi_, metrics.zoom);
 }
 
 void FontAtlas::release() {

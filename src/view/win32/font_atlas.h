@@ -29,6 +29,9 @@ public:
     void release();
 
     HDC memory_dc() const { return memory_dc_.get(); }
+    // The loaded bitmap's glyph cell, before any scale.
+    int bitmap_cell_width() const { return bitmap_cell_width_; }
+    int bitmap_cell_height() const { return bitmap_cell_height_; }
 
 private:
     void unload();

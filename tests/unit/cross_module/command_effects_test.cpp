@@ -38,6 +38,11 @@ std::string key_name(std::uint8_t key, std::uint8_t modifiers) {
         case 0x28: return name + "Down";
         case 0x2D: return name + "Ins";
         case 0x2E: return name + "Del";
+        case 0x60: return name + "Num 0";
+        case 0x6B: return name + "Num +";
+        case 0x6D: return name + "Num -";
+        case 0xBB: return name + "Plus";
+        case 0xBD: return name + "Minus";
         default: break;
     }
     if (key >= 0x70 && key <= 0x7B) return name + "F" + std::to_string(key - 0x6F);
@@ -104,7 +109,8 @@ struct Effect {
     std::string clipboard = "clip";
     int top_before = 0;  // the first line the view shows
     int top_after = 0;
-    // Settings the command turned on: "white space", "overwrite", "recording".
+    // Settings the command turned on: "white space", "overwrite", "recording", "zoom 2",
+    // "follow".
     std::string turned_on = "";
     // Commands given first, to make something to undo, redo or find.
     std::vector<const char*> first = {};
@@ -158,6 +164,13 @@ const Effect effects[] = {
     {"F5", "|x", "14:05:09 15/12/2026|x"},
     {"Ins", "a|b", "a|b", "clip", 0, 0, "overwrite"},
     {"Edit > Advanced > View White Space", "a|b", "a|b", "clip", 0, 0, "white space"},
+    {"Ctrl+Plus", "a|b", "a|b", "clip", 0, 0, "zoom 2"},
+    {"Ctrl+Num +", "a|b", "a|b", "clip", 0, 0, "zoom 3", {"Ctrl+Plus"}},
+    {"Ctrl+Minus", "a|b", "a|b", "clip", 0, 0, "zoom 2", {"Ctrl+Plus", "Ctrl+Plus"}},
+    {"Ctrl+Num -", "a|b", "a|b", "clip", 0, 0, "", {"Ctrl+Plus"}},
+    {"Ctrl+0", "a|b", "a|b", "clip", 0, 0, "", {"Ctrl+Plus", "Ctrl+Plus"}},
+    {"Ctrl+Num 0", "a|b", "a|b", "clip", 0, 0, "", {"Ctrl+Plus"}},
+    {"Tools > Follow End of File", "a|b", "a|b", "clip", 0, 0, "follow"},
     {"Ctrl+N", "a|b", "|"},
     {"File > New", "a|b", "|"},
     // Search, for "ab"
@@ -215,6 +228,7 @@ const char* const shell_commands[] = {
     "File > Save",
     "File > Save Direct",
     "File > Save As...",
+    "File > Export as PNG...",
     "File > Exit",
     "Edit > Find",
     "Edit > Replace",
@@ -233,6 +247,8 @@ std::string turned_on(const Editor& editor) {
     if (editor.settings.view_white_space) on += "white space";
     if (!editor.settings.insert_mode) on += "overwrite";
     if (editor.flags.macro_recording) on += "recording";
+    if (editor.settings.zoom != 1) on += "zoom " + std::to_string(editor.settings.zoom);
+    if (editor.settings.follow) on += "follow";
     return on;
 }
 

@@ -53,14 +53,14 @@ protected:
 class WholeLineReader final : public DocumentObserver {
 public:
     explicit WholeLineReader(Document& document) : DocumentObserver(document), document_(document) {}
-    void text_changing(const Document&, const TextChange& change) override {
+    void text_changing(const Document&, const TextChange& change) noexcept override {
         read += document_.whole_line(change.from.line).length;
     }
-    void line_changed(std::int32_t, std::int32_t) override {}
-    void lines_moved(std::int32_t) override {}
-    void all_lines_changed() override {}
-    void extent_changed() override {}
-    void modified_changed() override {}
+    void line_changed(std::int32_t, std::int32_t) noexcept override {}
+    void lines_moved(std::int32_t) noexcept override {}
+    void all_lines_changed() noexcept override {}
+    void extent_changed() noexcept override {}
+    void modified_changed() noexcept override {}
     std::int64_t read = 0;
 
 private:

@@ -5,6 +5,8 @@
 // appears, or the command did all its work all the same; the document keeps
 // its model's rules, undoing everything still gives back the loaded bytes,
 // the document saves byte for byte, and closing the editor leaves no block.
+// With a recovery journal listening, its records come from the same heap,
+// and the journal still gives back exactly the document the session left.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,9 +19,13 @@
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "editing/undo.h"
+#include "recovery/journal_format.h"
+#include "recovery/journal_recorder.h"
+#include "recovery/journal_replay.h"
 #include "support/document_builder.h"
 #include "support/document_rules.h"
 #include "support/fake_platform.h"
+#include "view/view_updates.h"
 #include "view/caret_motion.h"
 
 namespace lumaret {
@@ -51,17 +57,37 @@ struct Outcome {
     bool loaded = false;
     bool saved_exactly = false;
     int blocks_left = 0;
+    std::optional<std::string> recovered;  // from the journal, when one listened
 };
 
-Outcome run_session(const Session& session, const TempDir& dir, int failing) {
+// The document a journal gives back, replayed on a document of its own.
+std::optional<std::string> recover(const JournalRecorder::Write& write, Heap& heap) {
+    const std::optional<JournalContents> contents = read_journal(write.bytes);
+    if (!contents || contents->header.base != JournalBase::bytes) return std::nullopt;
+    Document document(heap);
+    if (!install_bytes(document, heap, contents->header.bytes, 4)) return std::nullopt;
+    if (replay_steps(document, contents->steps) != ReplayOutcome::done) return std::nullopt;
+    const std::vector<std::uint8_t> bytes = document_bytes(document);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// `journal_limit` 0 runs the session with no journal; else a recorder with
+// that limit listens from the start. With `and_after` every allocation from
+// the failing one on fails, until the session ends.
+Outcome run_session(const Session& session, const TempDir& dir, int failing, std::uint64_t journal_limit = 0,
+                    bool and_after = false) {
     testing::FakePlatform fake;
     Outcome result;
     {
         std::optional<Editor> editor;
         editor.emplace(fake.platform);
         build_empty_document(*editor);
+        std::optional<JournalRecorder> recorder;
+        if (journal_limit != 0)
+            recorder.emplace(
+                editor->document, [] { return 1u; }, journal_limit);
         const int before = fake.heap.allocations();
-        fake.heap.fail_allocation(failing);
+        fake.heap.fail_allocation(failing, and_after);
         session(*editor);
         fake.heap.fail_allocation(0);
         result.allocations = fake.heap.allocations() - before;
@@ -74,6 +100,12 @@ Outcome run_session(const Session& session, const TempDir& dir, int failing) {
         }
         result.broken_rule = testing::broken_document_rule(*editor);
         result.document = testing::document_bytes(*editor);
+        if (recorder) {
+            JournalRecorder::Write write = recorder->take();
+            write.finish();
+            result.recovered = write.bytes.empty() ? std::nullopt : recover(write, fake.platform.heap);
+            recorder.reset();
+        }
         result.loaded = editor->document.file_path().has_value();
 
         editor->document.set_file_path(dir.wide_path("saved.txt"));
@@ -227,6 +259,75 @@ TEST(MemoryFaults, EveryAllocationOfASessionMayFail) {
         }
     }
     ::testing::Test::RecordProperty("allocation_failures_injected", injected);
+}
+
+// Whatever allocation fails, an edit either reaches the journal whole or is
+// not made: replaying the journal gives exactly the document. A small limit
+// sends large edits and many records to snapshots; memory that stays gone
+// fails the fallbacks that follow a first failure too.
+TEST(MemoryFaults, TheRecoveryJournalHoldsEveryEditThatWasMade) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "line " + std::to_string(i) + "\r\n";
+    testing::write_file(dir.path("text.txt"), text);
+    std::string long_line;
+    for (int i = 0; long_line.size() < 200000; ++i) long_line += "word" + std::to_string(i) + (i % 7 ? " " : "\t");
+    testing::write_file(dir.path("long.txt"), long_line + "\r\nend");
+    testing::write_file(dir.path("many.txt"), "");
+
+    const WideString path = dir.wide_path("text.txt");
+    const std::vector<Named> sessions = sessions_on(dir, path);
+    struct Mode {
+        std::uint64_t limit;
+        bool and_after;
+    };
+    for (const Mode mode : {Mode{journal_bytes_limit, false}, Mode{300, false}, Mode{journal_bytes_limit, true}}) {
+        for (const Named& named : sessions) {
+            if (std::string(named.name) == "load") continue;
+            const Outcome clean = run_session(named.session, dir, 0, mode.limit);
+            ASSERT_EQ(clean.recovered, clean.document) << named.name;
+            for (int failing = 1; failing <= clean.allocations; ++failing) {
+                SCOPED_TRACE(std::string(named.name) + ", limit " + std::to_string(mode.limit) +
+                             (mode.and_after ? ", from allocation " : ", allocation ") + std::to_string(failing));
+                const Outcome result = run_session(named.session, dir, failing, mode.limit, mode.and_after);
+                if (result.out_of_memory_boxes == 0) EXPECT_EQ(result.document, clean.document);
+                EXPECT_EQ(result.broken_rule, nullptr) << result.broken_rule;
+                // With no journal begun no edit was made: the file is as loaded.
+                if (result.loaded) {
+                    EXPECT_EQ(result.recovered.value_or(testing::read_file(dir.path(named.file))), result.document);
+                }
+                EXPECT_EQ(result.blocks_left, 0);
+            }
+        }
+    }
+}
+
+// The window's side of an edit can run out of memory too, while the
+// document tells of the edit, where nothing may fail any more and no box may
+// open: the edit is made whole, and the window is painted whole in place of
+// the lines that changed. (Within a command the window holds its changes
+// until the command ends, outside the edit.)
+TEST(MemoryFaults, AWindowThatRunsOutOfMemoryWhileHearingOfAnEditIsPaintedWhole) {
+    testing::EditorFixture fixture;
+    testing::make_document(fixture, "one\r\ntwo\r\n");
+    run(fixture.editor, ActionCode::right);
+    ASSERT_FALSE(fixture.fake.window.status.empty());
+    Document& document = fixture.editor.document;
+    const int whole_paints = fixture.fake.window.full_invalidations;
+    // Hearing of a new extent measures the status texts only where the
+    // window was not laid out yet (else it sets the bars' ranges alone).
+    forget_what_the_window_shows(fixture.editor);
+    fixture.fake.window.status_widths_run_out = true;
+    const std::string inserted = "\r\n\t";
+    Document::Replacement replacement;
+    ASSERT_TRUE(document.prepare_replace({1, 0}, {1, 0}, reinterpret_cast<const std::uint8_t*>(inserted.data()),
+                                         static_cast<std::int32_t>(inserted.size()), replacement));
+    document.replace(replacement);
+    fixture.fake.window.status_widths_run_out = false;
+    EXPECT_EQ(testing::document_bytes(fixture.editor), "o\r\n\tne\r\ntwo\r\n");
+    EXPECT_GT(fixture.fake.window.full_invalidations, whole_paints);
+    EXPECT_TRUE(fixture.fake.messages.shown.empty());
+    EXPECT_EQ(testing::broken_document_rule(fixture.editor), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +202,12 @@ ErrorCode PosixFiles::stamp(FileHandle file, FileStamp& stamp) {
 ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
     const int error = posix::path_stamp(disk_path(path), stamp);
     return error == ENOENT ? missing_code(disk_path(path)) : from_errno(error);
+}
+
+ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
+    log.push_back("seek " + std::to_string(offset));
+    if (lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0) return from_errno(errno);
+    return 0;
 }
 
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
@@ -447,6 +454,7 @@ void RecordingWindow::set_status_parts(const int (&right_edges)[6]) {
 
 int RecordingWindow::status_text_width(int part) {
     ++calls.status_measures;
+    if (status_widths_run_out) throw std::bad_alloc();
     const auto text = status.find(part);
     if (text == status.end() || text->second.empty()) return 0;
     return status_char_width * static_cast<int>(text->second.size()) + 2 * status_text_margin;
@@ -507,6 +515,7 @@ Size RecordingWindow::edit_client_size() {
 
 EditorFixture::EditorFixture() {
     editor.find_lists = &fake.window;
+    editor.follow_timer = &fake.window;
     build_empty_document(editor);
 }
 

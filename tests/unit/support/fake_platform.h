@@ -18,6 +18,7 @@
 #include "app/editor.h"
 #include "platform/find_lists.h"
 #include "platform/background_work.h"
+#include "platform/follow_timer_port.h"
 #include "platform/instance_port.h"
 #include "platform/platform.h"
 #include "support/document_rules.h"
@@ -98,6 +99,7 @@ public:
     std::vector<WideString> list(const WideString& pattern) override;
     ErrorCode create_folder(const WideString& path) override;
     WideString local_app_data_directory() override { return local_folder; }
+    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     // Every call but the stamps and attributes, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
@@ -170,7 +172,7 @@ public:
 // lists. The edit window's client area is where layout placed it less the
 // bars it shows; the bars keep range, page and position and clamp them as
 // Win32's do.
-class RecordingWindow : public WindowPort, public FindLists {
+class RecordingWindow : public WindowPort, public FindLists, public FollowTimerPort {
 public:
     RecordingWindow();
     void set_title(const WideString& title) override;
@@ -196,6 +198,11 @@ public:
         caret_timer_running = true;
     }
     void stop_caret_timer() override { caret_timer_running = false; }
+    bool start_follow_timer(unsigned interval_ms) override {
+        follow_interval = fail_follow_timer ? 0 : interval_ms;
+        return !fail_follow_timer;
+    }
+    void stop_follow_timer() override { follow_interval = 0; }
     void create_system_caret(const Rect& caret) override { system_caret = caret; }
     void move_system_caret(int x, int y) override;
     void destroy_system_caret() override { system_caret.reset(); }
@@ -239,8 +246,13 @@ public:
     int status_text_margin = 3;
     std::vector<Rect> invalidated;
     int full_invalidations = 0;
+    // Measuring a status text throws std::bad_alloc, as the Win32 window's
+    // copy of the text does when memory runs out.
+    bool status_widths_run_out = false;
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
+    unsigned follow_interval = 0;    // the follow timer's, while it runs
+    bool fail_follow_timer = false;  // the system has no timer to give
     int find_list_refills = 0;
     int replace_list_refills = 0;
     std::vector<std::pair<int, int>> scrolled;

@@ -43,6 +43,11 @@ ErrorCode MemoryFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, 
     return error_code::success;
 }
 
+ErrorCode MemoryFiles::seek(FileHandle file, std::uint64_t offset) {
+    open_.at(file).position = static_cast<std::size_t>(offset);
+    return error_code::success;
+}
+
 ErrorCode MemoryFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     Open& open = open_.at(file);
     std::string& bytes_of_file = contents[open.path];
