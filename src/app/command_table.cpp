@@ -35,6 +35,7 @@ constexpr std::uint8_t vk_back = 0x08, vk_tab = 0x09, vk_return = 0x0D, vk_prior
 constexpr Key key(std::uint8_t row, std::uint8_t code, std::uint8_t modifiers = 0) { return {code, modifiers, row}; }
 
 void move_key(Call& c) { move_caret_key(c.editor, c.action); }
+void block_key(Call& c) { move_block_key(c.editor, c.action); }
 void find_command(Call& c, std::int32_t direction) {
     find_command(c.editor, c.editor.search_texts, c.editor.histories, c.editor.find_lists, direction);
 }
@@ -138,6 +139,22 @@ constexpr CommandRow rows[] = {
      u"C&ycle Clipboard Ring\tCtrl+Shift+Ins", nullptr, [](Call& c) { cycle_clipboard_ring(c.editor, c.editor.clip_ring); }},
     {command::insert_time_and_date, A::insert_time_and_date, action, edit, {key(58, vk_f5)}, nullptr,
      "Insert the time and date", [](Call& c) { insert_time_and_date(c.editor); }},
+    {command::block_left, A::block_left, action, edit, {key(75, vk_left, alt | shift)}, nullptr,
+     "Select a column block to the left", block_key},
+    {command::block_right, A::block_right, action, edit, {key(76, vk_right, alt | shift)}, nullptr,
+     "Select a column block to the right", block_key},
+    {command::block_up, A::block_up, action, edit, {key(77, vk_up, alt | shift)}, nullptr,
+     "Select a column block one line up", block_key},
+    {command::block_down, A::block_down, action, edit, {key(78, vk_down, alt | shift)}, nullptr,
+     "Select a column block one line down", block_key},
+    {command::block_line_start, A::block_line_start, action, edit, {key(79, vk_home, alt | shift)}, nullptr,
+     "Select a column block to the start of the line", block_key},
+    {command::block_line_end, A::block_line_end, action, edit, {key(80, vk_end, alt | shift)}, nullptr,
+     "Select a column block to the end of the line", block_key},
+    {command::block_page_up, A::block_page_up, action, edit, {key(81, vk_prior, alt | shift)}, nullptr,
+     "Select a column block one page up", block_key},
+    {command::block_page_down, A::block_page_down, action, edit, {key(82, vk_next, alt | shift)}, nullptr,
+     "Select a column block one page down", block_key},
 
     // The main window's keys
     {command::find, std::nullopt, shell, global, {key(59, 'F', ctrl)}, u"&Find\tCtrl+F", nullptr, nullptr},

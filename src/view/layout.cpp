@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "settings/options_apply.h"
+#include "view/block_selection.h"
 #include "view/document_view.h"
 #include "view/editor_positions.h"
 #include "view/geometry.h"
@@ -106,7 +107,8 @@ void update_status_position(DocumentView& editor) {
     StatusBarPort& status = editor.platform.window;
     status.set_status_text(status_line, u"Ln " + decimal_text(editor.selection.caret.line + 1));
     status.set_status_text(status_column, u"Col " + decimal_text(caret_char_column(editor) + 1));
-    status.set_status_text(status_character, u"Ch " + decimal_text(caret_offset(editor) + 1));
+    status.set_status_text(status_character, has_block(editor) ? block_size_text(editor)
+                                                               : u"Ch " + decimal_text(caret_offset(editor) + 1));
     fit_status_parts(editor);
 }
 

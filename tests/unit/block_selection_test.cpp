@@ -1,0 +1,160 @@
+#include "view/block_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/executor.h"
+#include "support/fake_platform.h"
+#include "support/picture.h"
+#include "view/editor_positions.h"
+#include "view/mouse.h"
+#include "view/selection.h"
+
+namespace lumaret {
+namespace {
+
+using A = ActionCode;
+using testing::EditorFixture;
+
+// The document's lines with the rectangle's row on each marked "[" ... "]",
+// a TAB shown as ">" and the cells the rectangle reaches past a line's end
+// as ".".
+std::string block_picture(const Editor& editor) {
+    const LineTable& lines = editor.document.lines();
+    const BlockBounds bounds = block_bounds(editor);
+    std::string out;
+    for (std::int32_t line = 0; line < lines.count(); ++line) {
+        const LineBytes bytes = lines.bytes(line);
+        const std::int32_t length = line_text_length(editor, line);
+        std::string text;
+        for (std::int32_t i = 0; i < length; ++i) text += bytes[i] == '\t' ? '>' : static_cast<char>(bytes[i]);
+        if (has_block(editor) && line >= bounds.top && line <= bounds.bottom) {
+            const BlockRow row = block_row(editor, bounds, line);
+            const std::int32_t width = line_width(editor, line);
+            std::string inside = text.substr(row.from, row.to - row.from);
+            std::string before = text.substr(0, row.from);
+            if (row.from_column > width) before += std::string(row.from_column - width, '.');
+            if (row.to_column > std::max(width, row.from_column))
+                inside += std::string(row.to_column - std::max(width, row.from_column), '.');
+            text = before + "[" + inside + "]" + text.substr(row.to);
+        }
+        out += text + (line + 1 < lines.count() ? "\n" : "");
+    }
+    return out;
+}
+
+struct MakeCase {
+    const char* name;
+    const char* before;  // "|" is the caret
+    std::vector<A> keys;
+    const char* after;
+    const char* size;  // the status bar's character part
+};
+
+// Tab size 4.
+const MakeCase make_cases[] = {
+    {"down and right",
+     "ab|cdef\r\nghijkl\r\nmn",
+     {A::block_down, A::block_right, A::block_right},
+     "ab[cd]ef\ngh[ij]kl\nmn",
+     "2\u00d72"},
+    {"a width of 0 is a caret across lines",
+     "ab|cd\nefgh\nijkl",
+     {A::block_down, A::block_down},
+     "ab[]cd\nef[]gh\nij[]kl",
+     "0\u00d73"},
+    {"up and left from the anchor",
+     "abcd\nefgh\nij|kl",
+     {A::block_up, A::block_left},
+     "abcd\ne[f]gh\ni[j]kl",
+     "1\u00d72"},
+    {"past the end of a short line",
+     "abcdef|\nab\nabcdef",
+     {A::block_down, A::block_down},
+     "abcdef[]\nab....[]\nabcdef[]",
+     "0\u00d73"},
+    {"a short line inside the rectangle",
+     "a|bcdef\nab\nabcdef",
+     {A::block_right, A::block_right, A::block_right, A::block_down, A::block_down},
+     "a[bcd]ef\na[b..]\na[bcd]ef",
+     "3\u00d73"},
+    {"a short line left of the rectangle",
+     "abc|def\na\nabcdef",
+     {A::block_right, A::block_down, A::block_down},
+     "abc[d]ef\na..[.]\nabc[d]ef",
+     "1\u00d73"},
+    // "a>b": the TAB covers columns 1 to 3.
+    {"an edge inside a TAB takes the TAB",
+     "abcdef\na\tb\nabcdef",
+     {A::block_right, A::block_right, A::block_down, A::block_down},
+     "[ab]cdef\n[a>]b\n[ab]cdef",
+     "2\u00d73"},
+    {"a left edge inside a TAB takes the TAB",
+     "ab|cdef\na\tb\n",
+     {A::block_right, A::block_down},
+     "ab[c]def\na[>]b\n",
+     "1\u00d72"},
+    {"home and end", "ab|cd\nabcdef", {A::block_down, A::block_line_end}, "ab[cd..]\nab[cdef]", "4\u00d72"},
+    {"home", "ab|cd\nabcdef", {A::block_down, A::block_line_start}, "[ab]cd\n[ab]cdef", "2\u00d72"},
+    {"CR-only and LF-only lines",
+     "a|bc\rd\nabc\nabc\r\n",
+     {A::block_down, A::block_down, A::block_right},
+     "a[b]c\rd\na[b]c\na[b]c\n",
+     "1\u00d73"},
+    {"across the last line without a terminator",
+     "ab\r\na|bc",
+     {A::block_up, A::block_right},
+     "a[b]\na[b]c",
+     "1\u00d72"},
+    {"from a selection's anchor", "a[bc|d\nabcd", {A::block_down}, "a[bc]d\na[bc]d", "2\u00d72"},
+};
+
+TEST(BlockSelection, AltShiftKeysMakeAndExtendARectangle) {
+    for (const MakeCase& c : make_cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture fixture;
+        fixture.editor.settings.tab_size = 4;
+        testing::make_picture(fixture, c.before);
+        for (A key : c.keys) execute_action(fixture.editor, key);
+        EXPECT_EQ(block_picture(fixture.editor), c.after);
+        EXPECT_EQ(fixture.fake.window.status[3], c.size);
+        EXPECT_FALSE(has_selection(fixture.editor));
+    }
+}
+
+TEST(BlockSelection, APlainMoveOrAClickEndsTheRectangle) {
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "click" : "move");
+        EditorFixture fixture;
+        testing::make_picture(fixture, "ab|cd\nabcd\nabcd");
+        execute_action(fixture.editor, A::block_down);
+        execute_action(fixture.editor, A::block_right);
+        fixture.fake.window.invalidated.clear();
+        if (click) {
+            left_click(fixture.editor, {2 + 8 * 3, 16 * 2 + 1}, false);
+        } else {
+            execute_action(fixture.editor, A::right);
+        }
+        EXPECT_FALSE(has_block(fixture.editor));
+        EXPECT_EQ(block_picture(fixture.editor), "abcd\nabcd\nabcd");
+        EXPECT_EQ(fixture.fake.window.status[3], click ? "Ch 4" : "Ch 5");
+        // The rows it covered are repainted.
+        bool repainted = false;
+        for (const Rect& rect : fixture.fake.window.invalidated) repainted |= rect.top <= 0 && rect.bottom >= 32;
+        EXPECT_TRUE(repainted);
+    }
+}
+
+TEST(BlockSelection, ShiftMovesFromARectangleSelectAsUsual) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "ab|cd\nabcd");
+    execute_action(fixture.editor, A::block_down);
+    execute_action(fixture.editor, A::shift_right);
+    EXPECT_FALSE(has_block(fixture.editor));
+    EXPECT_EQ(testing::picture_of(fixture.editor), "ab[cd\nabc|d");
+}
+
+}  // namespace
+}  // namespace lumaret
