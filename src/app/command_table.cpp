@@ -6,6 +6,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/file_saving.h"
+#include "editing/block_edits.h"
 #include "editing/clipboard.h"
 #include "editing/editing_actions.h"
 #include "editing/mutation.h"
@@ -13,6 +14,7 @@
 #include "editing/undo.h"
 #include "editing/word_actions.h"
 #include "find/search.h"
+#include "view/block_selection.h"
 #include "view/selection.h"
 #include "view/zoom.h"
 
@@ -117,21 +119,30 @@ constexpr CommandRow rows[] = {
     {command::delete_line, A::delete_line, action, edit, {key(41, 'Y', ctrl)}, u"&Delete Line\tCtrl+Y", nullptr,
      [](Call& c) { delete_line(c.editor); }},
     {command::undo, A::undo, action, edit, {key(42, 'Z', ctrl), key(46, vk_back, alt)}, u"&Undo\tCtrl+Z", nullptr,
-     [](Call& c) { undo(c.editor); }},
+     [](Call& c) {
+         end_block(c.editor);
+         undo(c.editor);
+     }},
     {command::redo, A::redo, action, edit, {key(43, 'Z', ctrl | shift)}, u"&Redo\tCtrl+Shift+Z", nullptr,
-     [](Call& c) { redo(c.editor); }},
+     [](Call& c) {
+         end_block(c.editor);
+         redo(c.editor);
+     }},
     {command::backspace, A::backspace, action, edit, {key(44, vk_back), key(45, vk_back, shift)}, nullptr,
-     "Delete left of the caret, or the selection", [](Call& c) { backspace(c.editor); }},
+     "Delete left of the caret, or the selection", [](Call& c) { has_block(c.editor) ? delete_in_block(c.editor, true) : backspace(c.editor); }},
     {command::delete_word_left, A::delete_word_left, action, edit, {key(47, vk_back, ctrl)}, nullptr,
      "Delete the word left of the caret", [](Call& c) { delete_word_left(c.editor); }},
     {command::new_line, A::new_line, action, edit, {key(48, vk_return), key(49, vk_return, shift)}, nullptr,
-     "Start a new line (CR LF)", [](Call& c) { insert_new_line(c.editor, NewLine::at_caret); }},
+     "Start a new line (CR LF)", [](Call& c) {
+         end_block(c.editor);
+         insert_new_line(c.editor, NewLine::at_caret);
+     }},
     {command::open_line_above, A::open_line_above, action, edit, {key(50, vk_return, ctrl)}, nullptr, "Open a new line above",
      [](Call& c) { insert_new_line(c.editor, NewLine::above); }},
     {command::open_line_below, A::open_line_below, action, edit, {key(51, vk_return, ctrl | shift)}, nullptr,
      "Open a new line below", [](Call& c) { insert_new_line(c.editor, NewLine::below); }},
     {command::delete_forward, A::delete_forward, action, edit, {key(52, vk_delete)}, u"&Delete\tDel", nullptr,
-     [](Call& c) { delete_forward(c.editor); }},
+     [](Call& c) { has_block(c.editor) ? delete_in_block(c.editor, false) : delete_forward(c.editor); }},
     {command::toggle_insert_mode, A::toggle_insert_mode, action, edit, {key(54, vk_insert)}, nullptr,
      "Switch between insert and overwrite",
      [](Call& c) { set_insert_mode(c.editor, c.editor.settings.insert_mode ? 0 : 1); }},
@@ -207,7 +218,9 @@ constexpr CommandRow rows[] = {
      [](Call& c) { c.result = saved(export_png_payload_path(c.editor, c.data, c.length)); }},
     {0, A::replace, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, false); }},
     {0, A::replace_all, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, true); }},
-    {0, A::type_text, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { type_text(c.editor, c.data, c.length); }},
+    {0, A::type_text, not_a_command, global, {}, nullptr, nullptr, [](Call& c) {
+         has_block(c.editor) ? type_into_block(c.editor, c.data, c.length) : type_text(c.editor, c.data, c.length);
+     }},
     {0, A::set_find_text, not_a_command, global, {}, nullptr, nullptr,
      [](Call& c) { set_find_text(c.editor, c.editor.search_texts, c.data, c.length); }},
     {0, A::set_replace_text, not_a_command, global, {}, nullptr, nullptr,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,113 @@ TEST(BlockSelection, ShiftMovesFromARectangleSelectAsUsual) {
     execute_action(fixture.editor, A::shift_right);
     EXPECT_FALSE(has_block(fixture.editor));
     EXPECT_EQ(testing::picture_of(fixture.editor), "ab[cd\nabc|d");
+}
+
+}  // namespace
+}  // namespace lumaret
+
+namespace lumaret {
+namespace {
+
+struct EditCase {
+    const char* name;
+    const char* before;   // "|" is the caret the rectangle starts from
+    std::vector<A> keys;  // making the rectangle
+    const char* typed;    // typed bytes, or null for the action
+    A action;
+    const char* after;  // the document and the rectangle afterwards
+};
+
+const EditCase edit_cases[] = {
+    {"typing at a width of 0 goes on every line",
+     "ab|cd\nabcd\nabcd",
+     {A::block_down, A::block_down},
+     "X",
+     A::type_text,
+     "abX[]cd\nabX[]cd\nabX[]cd"},
+    {"typing replaces a wider block",
+     "a|bcd\nabcd",
+     {A::block_down, A::block_right, A::block_right},
+     "XY",
+     A::type_text,
+     "aXY[]d\naXY[]d"},
+    {"a short line is padded before typed text",
+     "abc|d\na\nabcd",
+     {A::block_down, A::block_down},
+     "X",
+     A::type_text,
+     "abcX[]d\na  X[]\nabcX[]d"},
+    {"Backspace at a width of 0 on every line",
+     "ab|cd\nabcd\na",
+     {A::block_down, A::block_down},
+     nullptr,
+     A::backspace,
+     "a[]cd\na[]cd\na[]"},
+    {"Delete at a width of 0 on every line",
+     "ab|cd\nabcd\nab",
+     {A::block_down, A::block_down},
+     nullptr,
+     A::delete_forward,
+     "ab[]d\nab[]d\nab[]"},
+    {"Delete of a wider block",
+     "a|bcd\r\nab\r\nabcd",
+     {A::block_down, A::block_down, A::block_right, A::block_right},
+     nullptr,
+     A::delete_forward,
+     "a[]d\na[]\na[]d"},
+    {"Backspace never pads a short line",
+     "abc|d\na\nabcd",
+     {A::block_down, A::block_down, A::block_right},
+     nullptr,
+     A::backspace,
+     "abc[]\na..[]\nabc[]"},
+    {"a block over a TAB takes it whole", "ab|cd\na\tb", {A::block_down}, "X", A::type_text, "abX[]cd\naX[]>b"},
+    {"CR-only and LF-only lines",
+     "a|bc\rd\nabc\nabc\r\n",
+     {A::block_down, A::block_down, A::block_right},
+     "X",
+     A::type_text,
+     "aX[]c\rd\naX[]c\naX[]c\n"},
+    {"across the last line without a terminator", "ab\r\na|bc", {A::block_up}, "X", A::type_text, "aX[]b\naX[]bc"},
+};
+
+TEST(BlockSelection, EditsActOnEveryLineAsOneUndoStep) {
+    for (const EditCase& c : edit_cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture fixture;
+        Editor& editor = fixture.editor;
+        testing::make_picture(fixture, c.before);
+        const std::string original = block_picture(editor);
+        for (A key : c.keys) execute_action(editor, key);
+        const auto* typed = reinterpret_cast<const std::uint8_t*>(c.typed);
+        execute_action(editor, c.action, typed, c.typed ? static_cast<std::int32_t>(std::strlen(c.typed)) : 0);
+        EXPECT_EQ(block_picture(editor), c.after);
+        execute_action(editor, A::undo);
+        EXPECT_EQ(block_picture(editor), original);
+        execute_action(editor, A::redo);
+        std::string redone = c.after;
+        std::erase_if(redone, [](char ch) { return ch == '[' || ch == ']'; });
+        EXPECT_EQ(block_picture(editor), std::regex_replace(redone, std::regex("\\.+"), ""));
+    }
+}
+
+TEST(BlockSelection, OverwriteModeOverwritesOnEveryLine) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "a|bcd\nabcd\na");
+    fixture.editor.settings.insert_mode = 0;
+    execute_action(fixture.editor, A::block_down);
+    execute_action(fixture.editor, A::block_down);
+    execute_action(fixture.editor, A::type_text, reinterpret_cast<const std::uint8_t*>("XY"), 2);
+    EXPECT_EQ(block_picture(fixture.editor), "aXY[]d\naXY[]d\naXY[]");
+}
+
+TEST(BlockSelection, EnterEndsTheRectangleFirst) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "ab|cd\nabcd");
+    execute_action(fixture.editor, A::block_down);
+    execute_action(fixture.editor, A::new_line);
+    EXPECT_FALSE(has_block(fixture.editor));
+    EXPECT_EQ(testing::picture_of(fixture.editor), "abcd\nab\r\n|cd");
 }
 
 }  // namespace
