@@ -11,6 +11,7 @@
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/executor.h"
+#include "app/file_follow.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "app/recovery_offer.h"
@@ -354,10 +355,38 @@ bool recover_journal(Editor& editor, BenchPlatform& bench, const char* folder) {
     return editor.document.modified() && document_crc(editor.document) == expected;
 }
 
+// A log of the file's size growing by a MiB a second: `appends` times a MiB
+// of lines goes on the file's end, and each look of the follow timer that
+// takes it in is timed, the caret at the end so that the view follows.
+bool follow_appends(Editor& editor, BenchPlatform& bench, const char* file, int appends) {
+    if (!load(editor, bench, file)) return false;
+    editor.settings.follow = 1;
+    run(editor, ActionCode::document_end);
+    const std::string line(99, 'g');
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += line + "\n";
+    std::vector<double> times;
+    for (int i = 0; i < appends; ++i) {
+        std::FILE* out = std::fopen(file, "ab");
+        if (out == nullptr || std::fwrite(piece.data(), 1, piece.size(), out) != piece.size()) return false;
+        std::fclose(out);
+        const std::int32_t lines_before = editor.document.lines().count();
+        const auto start = std::chrono::steady_clock::now();
+        follow_file_end(editor);
+        times.push_back(seconds_since(start));
+        if (editor.document.lines().count() <= lines_before || bench.messages.shown != 0) return false;
+    }
+    const double slowest = *std::max_element(times.begin(), times.end());
+    print_median("follow_append", times);
+    std::printf("follow_append_max %.7f\n", slowest);
+    return editor.selection.caret.line == editor.document.lines().count() - 1;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: lumaret-bench load FILE\n"
                  "       lumaret-bench save FILE OUT\n"
+                 "       lumaret-bench edit-save FILE\n"
                  "       lumaret-bench find FILE TEXT\n"
                  "       lumaret-bench replace-all FILE FIND REPL [JOURNAL_FOLDER]\n"
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
@@ -367,6 +396,7 @@ int usage() {
                  "       lumaret-bench indent|outdent|uppercase FILE\n"
                  "       lumaret-bench journal-record FILE JOURNAL_FOLDER [scattered]\n"
                  "       lumaret-bench journal-recover JOURNAL_FOLDER\n"
+                 "       lumaret-bench follow FILE APPENDS\n"
                  "       lumaret-bench generate lines-1g|lines-100m|long-line-100m|short-lines-50m|tab-line-100m|\n"
                  "                         numbered-lines-1m OUT\n");
     return 2;
@@ -389,6 +419,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
         if (!load(editor, bench, argv[2])) return 1;
         editor.document.set_file_path(path_from(argv[3]));
+        return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "edit-save") == 0 && argc == 3) {
+        // One key at the top, then Save over the file itself, which the
+        // document of a large file reads its other lines from.
+        if (!load(editor, bench, argv[2])) return 1;
+        run(editor, ActionCode::type_text, "x");
         return timed("save", [&] { return save_file(editor); }) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "find") == 0 && argc == 4) {
@@ -436,6 +473,9 @@ int main(int argc, char** argv) {
         start_journal(editor, bench, argv[3]);
         if (!load(editor, bench, argv[2])) return 1;
         record_journal(editor, argv[3], argc == 5);
+    }
+    if (std::strcmp(argv[1], "follow") == 0 && argc == 4) {
+        return follow_appends(editor, bench, argv[2], std::atoi(argv[3])) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "journal-recover") == 0 && argc == 3) {
         start_journal(editor, bench, argv[2]);

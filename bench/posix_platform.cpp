@@ -71,6 +71,12 @@ OpenResult PosixFiles::open_for_reading(const WideString& path) {
     return {fd, 0};
 }
 
+OpenResult PosixFiles::open_guarded(const WideString& path) {
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
+    if (fd < 0) return {0, from_errno(errno)};
+    return {fd, 0};
+}
+
 OpenResult PosixFiles::create_for_writing(const WideString& path) {
     const int fd = ::open(disk_path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return {0, from_errno(errno)};
@@ -91,6 +97,15 @@ ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
 
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     return from_errno(posix::read_fully(static_cast<int>(file), buffer, bytes, bytes_read));
+}
+
+ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
+    return lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? from_errno(errno) : 0;
+}
+
+ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                              std::uint32_t& bytes_read) {
+    return from_errno(posix::read_fully_at(static_cast<int>(file), offset, buffer, bytes, bytes_read));
 }
 
 ErrorCode PosixFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {

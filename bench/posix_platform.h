@@ -18,12 +18,16 @@ public:
 class PosixFiles : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
+    OpenResult open_guarded(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
     // Recovery compares the stamp taken at the load with the file's stamp now.
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
+    ErrorCode read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                      std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;

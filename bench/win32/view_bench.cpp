@@ -9,8 +9,11 @@
 // then recording a macro of LINES / 4 Delete Lines and playing it once. With
 // "long-line MIB" it times real keys on one line of MIB MiB with no line
 // break: End, Left, typing a character and Ctrl+Home, each until the window
-// has painted it.
+// has painted it. With "follow FILE APPENDS" it times each tick of the follow
+// timer that takes in a MiB appended to FILE, with its repaint.
 #include <windows.h>
+// After windows.h: the process memory counters from kernel32.
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +148,66 @@ int open_file(const char* file, const std::string& needle) {
         UpdateWindow(edit);
     });
     app.shutdown();
+    return 0;
+}
+
+// The process's private memory in bytes, as the task manager shows it.
+std::uint64_t private_bytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                 sizeof(counters))) {
+        return 0;
+    }
+    // Wine leaves PrivateUsage 0; the commit charge is the same memory there.
+    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+// A large file in the real window: the first screen, the private memory
+// after it, then Ctrl+End and 1000 keys there, and the memory again.
+int open_large(const char* file) {
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    std::u16string path;
+    for (const char* c = file; *c != 0; ++c) path += static_cast<unsigned char>(*c);
+    bool started = false;
+    once("open", [&] {
+        started = app.start(u"lumaret.exe \"" + path + u"\"", SW_SHOWNORMAL);
+        UpdateWindow(app.windows().edit_window);
+    });
+    if (!started) return 1;
+    pump();
+    std::printf("private_mib %.1f\n", static_cast<double>(private_bytes()) / (1 << 20));
+    HWND edit = app.windows().edit_window;
+    once("ctrl_end_keys", [&] {
+        run(app, lumaret::ActionCode::document_end);
+        for (int i = 0; i < 1000; ++i) run(app, lumaret::ActionCode::type_text, i % 50 == 49 ? "\r\n" : "k");
+        UpdateWindow(edit);
+    });
+    std::printf("private_after_keys_mib %.1f\n", static_cast<double>(private_bytes()) / (1 << 20));
+    // Nothing is saved: the document is dropped as it is.
+    app.editor().document.set_modified(false);
+    app.shutdown();
+    return 0;
+}
+
+// A bare reader of the same file: ReadFile into one reused buffer.
+int read_file(const char* file) {
+    once("read", [&] {
+        HANDLE handle = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return;
+        std::vector<char> buffer(4 << 20);
+        DWORD got = 0;
+        std::uint64_t lines = 0;
+        while (ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0) {
+            lines += static_cast<std::uint64_t>(std::count(buffer.data(), buffer.data() + got, '\n'));
+        }
+        CloseHandle(handle);
+        std::fprintf(stderr, "%llu lines\n", static_cast<unsigned long long>(lines));
+    });
     return 0;
 }
 
@@ -308,10 +371,58 @@ int press_long_line_keys(std::size_t mib) {
     return 0;
 }
 
+// A log growing by a MiB at a time while a writer holds it open, followed
+// with the caret at its end: each tick of the follow timer, taken by the
+// program's own loop, and the repaint after it.
+int follow_appends(const char* file, int appends) {
+    Application app(GetModuleHandleW(nullptr));
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    app.set_settings_folder(lumaret::win32::from_wide(folder));
+    std::u16string path;
+    for (const char* c = file; *c != 0; ++c) path += static_cast<unsigned char>(*c);
+    if (!app.start(u"lumaret.exe \"" + path + u"\"", SW_SHOWNORMAL)) return 1;
+    HWND main = app.windows().main_window;
+    HWND edit = app.windows().edit_window;
+    SetWindowPos(main, nullptr, 0, 0, 1280, 800, SWP_NOZORDER);
+    // The settings file this bench shares may have it on already.
+    if (app.editor().settings.follow == 0) run(app, lumaret::ActionCode::toggle_follow);
+    run(app, lumaret::ActionCode::document_end);
+    UpdateWindow(edit);
+    pump();
+    HANDLE log = CreateFileW(lumaret::win32::wide_ptr(path), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+    if (log == INVALID_HANDLE_VALUE || app.editor().settings.follow != 1) return 1;
+    std::string piece;
+    while (piece.size() < (1u << 20)) piece += std::string(99, 'g') + "\r\n";
+    std::vector<double> seconds;
+    for (int i = 0; i < appends; ++i) {
+        DWORD written = 0;
+        if (!WriteFile(log, piece.data(), static_cast<DWORD>(piece.size()), &written, nullptr)) return 1;
+        const std::int32_t lines_before = app.editor().document.lines().count();
+        MSG tick{main, WM_TIMER, lumaret::win32::follow_timer, 0, 0, {}};
+        const auto start = std::chrono::steady_clock::now();
+        app.handle_loop_message(tick);
+        UpdateWindow(edit);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (app.editor().document.lines().count() <= lines_before) return 1;
+        pump();
+    }
+    CloseHandle(log);
+    const double slowest = *std::max_element(seconds.begin(), seconds.end());
+    print_median("follow_append", seconds);
+    std::printf("follow_append_max %.6f\n", slowest);
+    app.shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "follow") return follow_appends(argv[2], std::stoi(argv[3]));
     if (argc == 4 && std::string(argv[1]) == "open") return open_file(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "large") return open_large(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "read") return read_file(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "keys") return press_keys(std::stoul(argv[2]));
     if (argc == 3 && std::string(argv[1]) == "long-line") return press_long_line_keys(std::stoul(argv[2]));
     const std::size_t lines = argc > 1 ? std::stoul(argv[1]) : 10'000'000;

@@ -85,16 +85,17 @@ enum class ActionCode : std::int32_t {
     zoom_out = 75,
     reset_zoom = 76,
     export_png_path = 77,
-    block_left = 78,
-    block_right = 79,
-    block_up = 80,
-    block_down = 81,
-    block_line_start = 82,
-    block_line_end = 83,
-    block_page_up = 84,
-    block_page_down = 85,
+    toggle_follow = 78,
+    block_left = 79,
+    block_right = 80,
+    block_up = 81,
+    block_down = 82,
+    block_line_start = 83,
+    block_line_end = 84,
+    block_page_up = 85,
+    block_page_down = 86,
 };
 
-inline constexpr std::int32_t action_code_count = 86;
+inline constexpr std::int32_t action_code_count = 87;
 
 }  // namespace lumaret

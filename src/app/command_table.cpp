@@ -5,6 +5,7 @@
 #include "app/action_helpers.h"
 #include "app/document_session.h"
 #include "app/editor.h"
+#include "app/file_follow.h"
 #include "app/file_saving.h"
 #include "editing/block_edits.h"
 #include "editing/clipboard.h"
@@ -207,6 +208,8 @@ constexpr CommandRow rows[] = {
     {command::edit_utf8, std::nullopt, shell, global, {}, u"Edit &UTF-8...", nullptr, nullptr},
     {command::edit_utf16, std::nullopt, shell, global, {}, u"&Edit UTF-16...", nullptr, nullptr},
     {command::options, std::nullopt, shell, global, {}, u"&Options...", nullptr, nullptr},
+    {command::follow_end_of_file, A::toggle_follow, action, global, {}, u"&Follow End of File", nullptr,
+     [](Call& c) { toggle_follow(c.editor); }},
 
     // Actions that the dialogs, the find window, typing and dropped files send
     {0, A::open_path, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { open_payload_path(c.editor, c.data, c.length); }},
@@ -240,11 +243,12 @@ using enum MenuShows;
 using Slot = MenuSlot;
 constexpr Slot separator{Slot::Kind::separator};
 constexpr Slot advanced{Slot::Kind::submenu};
+constexpr Slot recent_files{Slot::Kind::recent_files};
 
 constexpr Slot file_menu[] = {
     {.command = command::new_file}, {.command = command::open}, {.command = command::save},
-    {.command = command::save_direct}, {.command = command::save_as}, {.command = command::export_png}, separator,
-    {.command = command::exit},
+    {.command = command::save_direct}, {.command = command::save_as}, {.command = command::export_png},
+    recent_files, separator, {.command = command::exit},
 };
 constexpr Slot edit_menu[] = {
     {.command = command::undo, .shows = can_undo}, {.command = command::redo, .shows = can_redo}, separator,
@@ -268,6 +272,8 @@ constexpr Slot advanced_submenu[] = {
 constexpr Slot tools_menu[] = {
     {.command = command::play_macro, .shows = macro_playable},
     {.command = command::record_macro, .shows = macro_recording},
+    separator,
+    {.command = command::follow_end_of_file, .shows = following},
     separator,
     {.command = command::options},
 };

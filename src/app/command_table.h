@@ -42,6 +42,10 @@ inline constexpr std::uint16_t zoom_in = 1100, zoom_out = 1101, reset_zoom = 110
                                block_left = 1104, block_right = 1105, block_up = 1106, block_down = 1107,
                                block_line_start = 1108, block_line_end = 1109, block_page_up = 1110,
                                block_page_down = 1111;
+// Commands beyond the menus of old: following a growing file, and the nine
+// items of the recent files, the newest first.
+inline constexpr std::uint16_t follow_end_of_file = 1120, recent_file_first = 1121;
+inline constexpr std::uint16_t recent_file_count = 9;
 }  // namespace command
 namespace modifier {
 inline constexpr std::uint8_t shift = 1;
@@ -104,13 +108,16 @@ enum class MenuShows : std::uint8_t {
     can_redo,         // enabled with something to redo
     clipboard_text,   // enabled while the clipboard offers text
     white_space,      // checked while white space is shown
+    following,        // checked while the file's end is followed
     macro_playable,   // enabled with a recorded macro, while not recording
     macro_recording,  // its second text while recording
 };
 
-// One place of a menu: a command's item, a separator or the Advanced submenu.
+// One place of a menu: a command's item, a separator, the Advanced submenu
+// or the recent files (a separator and their items, or nothing when there
+// are none).
 struct MenuSlot {
-    enum class Kind : std::uint8_t { item, separator, submenu };
+    enum class Kind : std::uint8_t { item, separator, submenu, recent_files };
     Kind kind = Kind::item;
     std::uint16_t command = 0;
     MenuShows shows = MenuShows::always;

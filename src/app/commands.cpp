@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/editor.h"
+#include "app/recent_files.h"
 
 namespace lumaret {
 namespace {
@@ -14,12 +15,22 @@ MenuEntry item(const MenuSlot& slot, const MenuState& state) {
         case MenuShows::can_redo: entry.enabled = state.can_redo; break;
         case MenuShows::clipboard_text: entry.enabled = state.clipboard_offers_text; break;
         case MenuShows::white_space: entry.checked = state.view_white_space; break;
+        case MenuShows::following: entry.checked = state.following; break;
         case MenuShows::macro_playable: entry.enabled = state.macro_recorded && !state.macro_recording; break;
         case MenuShows::macro_recording:
             if (state.macro_recording) entry.text = stop_recording_text();
             break;
     }
     return entry;
+}
+
+void add_recent_entries(std::vector<MenuEntry>& entries, const std::vector<WideString>& recent) {
+    if (recent.empty()) return;
+    entries.push_back({MenuEntry::Kind::separator, 0, u"", true, false, {}});
+    for (std::size_t i = 0; i < recent.size() && i < command::recent_file_count; ++i) {
+        const auto id = static_cast<std::uint16_t>(command::recent_file_first + i);
+        entries.push_back({MenuEntry::Kind::item, id, recent_menu_text(i, recent[i]), true, false, {}});
+    }
 }
 
 std::vector<MenuEntry> entries_of(std::span<const MenuSlot> slots, const MenuState& state) {
@@ -34,6 +45,7 @@ std::vector<MenuEntry> entries_of(std::span<const MenuSlot> slots, const MenuSta
                 entries.push_back({MenuEntry::Kind::submenu, 0, advanced_menu_title(), true, false,
                                    entries_of(menu_slots(advanced_menu), state)});
                 break;
+            case MenuSlot::Kind::recent_files: add_recent_entries(entries, state.recent_files); break;
         }
     }
     return entries;
@@ -58,7 +70,9 @@ std::vector<MenuEntry> menu_entries(const Editor& editor, int index, bool clipbo
                           clipboard_offers_text,
                           editor.settings.view_white_space != 0,
                           !editor.macro.steps.empty(),
-                          editor.flags.macro_recording};
+                          editor.flags.macro_recording,
+                          editor.settings.follow != 0,
+                          editor.settings.recent_files};
     return menu_entries(state, index);
 }
 

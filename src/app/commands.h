@@ -36,6 +36,8 @@ struct MenuState {
     bool view_white_space = false;
     bool macro_recorded = false;
     bool macro_recording = false;
+    bool following = false;                  // Follow End of File is on
+    std::vector<WideString> recent_files{};  // newest first
 };
 
 // The items of menu-bar popup `index` (0 File, 1 Edit, 2 Tools, 3 Help) in

@@ -4,9 +4,12 @@
 
 #include "app/document_display.h"
 #include "app/recovery_journal.h"
+#include "document/loader.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "platform/find_lists.h"
+#include "platform/follow_timer_port.h"
+#include "platform/recent_documents_port.h"
 #include "platform/image_encoder.h"
 #include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
@@ -55,8 +58,16 @@ public:
     bool session_end_held = false;
     // The shell's Save As dialog; without one nothing is saved.
     SaveAsDialogPort* save_as_dialog = nullptr;
+    // Which files a load holds in memory and how it reads the others; the
+    // cache size 0 takes the one for this machine.
+    LoadPolicy load_policy{.cache_bytes = 0};
     // The shell's PNG encoder; without one no picture is exported.
     ImageEncoderPort* image_encoder = nullptr;
+    // The system's list of recent documents; none tells no one.
+    RecentDocumentsPort* recent_documents = nullptr;
+    // The shell's timer that ticks while the file's end is followed; without
+    // one, following cannot be turned on.
+    FollowTimerPort* follow_timer = nullptr;
 };
 
 }  // namespace lumaret

@@ -1,6 +1,7 @@
 #include "app/executor.h"
 
 #include "app/command_table.h"
+#include "app/document_file.h"
 #include "app/editor.h"
 #include "app/editor_invariants.h"
 #include "editing/macro.h"
@@ -19,6 +20,7 @@ std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_
     // leaves it where the final move finds it already, an upward page moves
     // quietly), so the position parts are brought up to date once here.
     update_status_position(editor);
+    report_read_failure(editor);
     check_after_action(editor, code);
     return call.result;
 }

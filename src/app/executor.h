@@ -12,7 +12,7 @@ namespace lumaret {
 class Editor;
 
 // Records the call when a macro is being recorded, then performs it. Codes
-// outside 0..73 do nothing. Paths (codes 1, 4, 5) are UTF-16 with their NUL,
+// outside 0..78 do nothing. Paths (codes 1, 4, 5) are UTF-16 with their NUL,
 // the length in bytes. Returns 1 only when a save code wrote the file.
 std::int32_t execute_action(Editor& editor, std::int32_t code, const std::uint8_t* data, std::int32_t length);
 

@@ -1,6 +1,7 @@
 #include "app/file_changes.h"
 
 #include "app/editor.h"
+#include "app/file_follow.h"
 #include "app/file_loading.h"
 #include "common/text.h"
 
@@ -24,6 +25,11 @@ std::optional<WideString> file_to_check(const Editor& editor) {
 void check_file_changed(Editor& editor) {
     const std::optional<WideString> path = file_to_check(editor);
     if (!path) return;
+    // A followed file that grew takes its new bytes in with no question.
+    if (editor.settings.follow != 0 && !editor.document.modified()) {
+        follow_file_end(editor);
+        return;
+    }
     FileStamp now;
     const ErrorCode error = editor.platform.files.stamp_of(*path, now);
     answer_file_stamp(editor, *path, error, now);

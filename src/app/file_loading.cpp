@@ -1,10 +1,12 @@
 #include "app/file_loading.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/document_session.h"
 #include "app/editor.h"
 #include "app/load_progress.h"
+#include "app/recent_files.h"
 #include "common/text.h"
 #include "document/loader.h"
 #include "view/caret_motion.h"
@@ -15,18 +17,26 @@
 namespace lumaret {
 namespace {
 
-void show_open_error(Editor& editor, const WideString& path, ErrorCode error) {
-    const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
-                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
-    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
-                                          MessageOwner::main_window);
+// A file the document will read from later is opened again so that no other
+// program can write it meanwhile; one that another program is writing (a
+// log) is copied into memory instead, as then nothing could keep it still.
+void guard_large_file(Files& files, const WideString& path, OpenResult& opened, LoadPolicy& policy) {
+    std::uint64_t size = 0;
+    if (files.size(opened.handle, size) != error_code::success || size <= policy.in_memory_limit) return;
+    const OpenResult guarded = files.open_guarded(path);
+    if (guarded.error == error_code::success) {
+        files.close(opened.handle);
+        opened = guarded;
+    } else if (guarded.error == error_code::sharing_violation) {
+        policy.in_memory_limit = UINT64_MAX;
+    }
 }
 
 // Reads the file into a document of its own and, only when all of it came
 // in, installs that in place of the current one.
 ReadOutcome read_and_install(Editor& editor, const WideString& path) {
     Files& files = editor.platform.files;
-    const OpenResult opened = files.open_for_reading(path);
+    OpenResult opened = files.open_for_reading(path);
     if (opened.error != error_code::success) return {LoadFailure::file_error, opened.error};
     // Taken before the first read, so that a change made while the file is
     // read shows at the next check.
@@ -34,9 +44,13 @@ ReadOutcome read_and_install(Editor& editor, const WideString& path) {
     const bool stamped = files.stamp(opened.handle, stamp) == error_code::success;
     LoadProgress progress(editor);
     DocumentParts parts(editor.platform.heap);
+    LoadPolicy policy = editor.load_policy;
+    if (policy.cache_bytes == 0) policy.cache_bytes = cache_bytes_for(editor.platform.heap.physical_memory());
+    guard_large_file(files, path, opened, policy);
     const ReadOutcome outcome =
-        read_lines(files, editor.platform.heap, opened.handle, editor.settings.tab_size, parts, progress);
-    files.close(opened.handle);
+        read_lines(files, editor.platform.heap, opened.handle, editor.settings.tab_size, parts, progress, policy);
+    // A file read on demand keeps its handle for as long as its document.
+    if (parts.file_bytes == nullptr) files.close(opened.handle);
     if (outcome.failure == LoadFailure::none) {
         install_document(editor, parts);
         editor.document.set_file_path(path);
@@ -75,10 +89,20 @@ void restore_reader_place(Editor& editor, const ReaderPlace& place) {
 
 }  // namespace
 
+void show_open_error(Editor& editor, const WideString& path, ErrorCode error) {
+    const WideString text = limit_text(u"Failed to open file: " + last_path_component(path) + u" (" +
+                                       decimal_text(static_cast<std::int32_t>(error)) + u")");
+    editor.platform.messages.show_message(text, u"Failed to open", MessageButtons::ok, MessageIcon::none,
+                                          MessageOwner::main_window);
+}
+
 void load_file(Editor& editor, const WideString& path) {
     const ReadOutcome outcome = read_and_install(editor, path);
     switch (outcome.failure) {
-        case LoadFailure::none: show_new_document(editor); break;
+        case LoadFailure::none:
+            show_new_document(editor);
+            remember_recent_file(editor, path);
+            break;
         case LoadFailure::file_error:
             new_document(editor, false);
             show_open_error(editor, path, outcome.error);

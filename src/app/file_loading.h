@@ -20,4 +20,7 @@ void load_file(Editor& editor, const WideString& path);
 // stamp and its undo history as they were.
 void reload_file(Editor& editor);
 
+// The box "Failed to open file: NAME (CODE)" over the main window.
+void show_open_error(Editor& editor, const WideString& path, ErrorCode error);
+
 }  // namespace lumaret

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "app/document_session.h"
+#include "app/document_file.h"
 #include "app/editor.h"
 #include "app/file_changes.h"
+#include "app/recent_files.h"
 #include "app/session_end.h"
 #include "app/transient_errors.h"
 #include "common/text.h"
@@ -52,6 +54,7 @@ void note_saved(Editor& editor) {
     }
     note_saved_state(editor);
     refresh_unsaved_state(editor);
+    remember_recent_file(editor, *editor.document.file_path());
 }
 
 // Only "no such file" and "no such folder" say a file is not there; a file
@@ -109,8 +112,15 @@ std::optional<WideString> unused_name(Files& files, const WideString& path, int 
     return std::nullopt;
 }
 
-ErrorCode write_and_close(Editor& editor, FileHandle file, bool flush) {
+// A line the document could not read from its file would go out as blanks:
+// such a save fails with the read's error.
+ErrorCode write_lines_of(Editor& editor, FileHandle file, bool flush) {
     const ErrorCode error = write_document(editor.platform.files, editor.document.lines(), file, flush);
+    return error != error_code::success ? error : unreadable(editor);
+}
+
+ErrorCode write_and_close(Editor& editor, FileHandle file, bool flush) {
+    const ErrorCode error = write_lines_of(editor, file, flush);
     editor.platform.files.close(file);
     return error;
 }
@@ -170,7 +180,7 @@ ErrorCode write_in_place(Editor& editor, const WideString& path, bool& touched) 
         return error;
     }
     touched = true;
-    error = write_document(files, editor.document.lines(), opened.handle, false);
+    error = write_lines_of(editor, opened.handle, false);
     if (error == error_code::success && new_size < old_size) error = files.truncate(opened.handle, new_size);
     if (error == error_code::success) error = files.flush(opened.handle);
     files.close(opened.handle);
@@ -249,12 +259,22 @@ bool move_into_place(Editor& editor, const WideString& temporary, const WideStri
 // A file of several names is written into, so that all of them see the new
 // bytes; a complete copy beside it first keeps them safe should the writing
 // fail part way.
+//
+// A document that reads its lines from that very file reads them from the
+// copy while the file is written, so that it never reads a byte it already
+// overwrote, and from the file again once it is written.
 bool save_through_all_names(Editor& editor, const WideString& path) {
     WideString temporary;
     if (const ErrorCode error = write_temporary(editor, path, temporary)) return report_save_error(editor, error);
+    const bool own_file = reads_from(editor, path);
+    if (own_file && !reopen_document_file(editor, temporary, true)) {
+        remove_retrying(editor, temporary);
+        return report_save_error(editor, unreadable(editor));
+    }
     bool touched = false;
     const ErrorCode error = write_in_place(editor, path, touched);
     if (error != error_code::success && touched) return report_save_error(editor, error, temporary);
+    if (own_file) reopen_document_file(editor, path, true);
     remove_retrying(editor, temporary);
     if (error != error_code::success) return report_save_error(editor, error);
     note_saved(editor);
@@ -266,6 +286,7 @@ bool save_through_all_names(Editor& editor, const WideString& path) {
 bool save_file(Editor& editor) {
     // A save that ends the process part way leaves the journal up to date.
     flush_recovery_journal(editor);
+    if (const ErrorCode error = unreadable(editor)) return report_save_error(editor, error);
     const WideString& path = *editor.document.file_path();
     if (!fits_as_path(numbered_name(path, 0))) return report_save_error(editor, error_code::filename_exceeds_range);
     // Replacing a link would make it a file of its own, and leave the file's
@@ -280,13 +301,22 @@ bool save_file(Editor& editor) {
     }
     WideString temporary;
     if (const ErrorCode error = write_temporary(editor, target, temporary)) return report_save_error(editor, error);
-    if (!move_into_place(editor, temporary, target)) return false;
+    // Windows replaces no file that is open: the document lets go of its
+    // own, and reads from the saved file afterwards (or the old one again).
+    const bool own_file = reads_from(editor, target);
+    if (own_file) close_document_file(editor);
+    const bool moved = move_into_place(editor, temporary, target);
+    if (own_file) reopen_document_file(editor, target, moved);
+    if (!moved) return false;
     note_saved(editor);
     return true;
 }
 
 bool save_file_direct(Editor& editor) {
     flush_recovery_journal(editor);
+    if (const ErrorCode error = unreadable(editor)) return report_save_error(editor, error);
+    if (reads_from(editor, *editor.document.file_path()))
+        return save_through_all_names(editor, *editor.document.file_path());
     bool touched = false;
     if (const ErrorCode error = write_in_place(editor, *editor.document.file_path(), touched)) {
         return report_save_error(editor, error);

@@ -11,13 +11,23 @@ DocumentObserver::~DocumentObserver() {
     if (document_ != nullptr) document_->remove_observer(*this);
 }
 
-// 16 KiB a block: few enough for 17 M lines, small enough that a short
-// file takes little.
+// The first blocks take 16 KiB, so a short file takes little; later ones
+// 8 MiB, so a big index comes in few blocks, each of which the heap gives
+// back to the system when it is freed (small blocks it would keep, and the
+// index would be held twice at its peak).
 struct DocumentParts::EntryBlock {
-    static constexpr std::int32_t capacity = 2046;
+    static constexpr int small_blocks = 8;
+    static constexpr std::size_t small_bytes = 16384;
+    static constexpr std::size_t large_bytes = std::size_t{8} << 20;
     EntryBlock* next;
     std::int32_t used;
-    Line* entries[capacity];
+    std::int32_t capacity;
+
+    // The entries follow the header.
+    Line** entries() { return reinterpret_cast<Line**>(this + 1); }
+    static std::int32_t capacity_of(std::size_t bytes) {
+        return static_cast<std::int32_t>((bytes - sizeof(EntryBlock)) / sizeof(Line*));
+    }
 };
 
 DocumentParts::~DocumentParts() {
@@ -30,22 +40,35 @@ DocumentParts::~DocumentParts() {
 void DocumentParts::release_entry_blocks() {
     for (EntryBlock* block = first_block_; block != nullptr;) {
         EntryBlock* next = block->next;
+        for (std::int32_t i = 0; i < block->used; ++i) {
+            if (!is_packed_entry(block->entries()[i])) heap_.release(block->entries()[i]->own_buffer);
+        }
         heap_.release(block);
         block = next;
     }
     first_block_ = last_block_ = nullptr;
+    block_count_ = 0;
 }
 
-bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
-    static_assert(sizeof(EntryBlock) == 16384);
-    if (last_block_ == nullptr || last_block_->used == EntryBlock::capacity) {
-        auto* block = static_cast<EntryBlock*>(heap_.allocate(sizeof(EntryBlock)));
+bool DocumentParts::append_packed(Line* entry) {
+    if (last_block_ == nullptr || last_block_->used == last_block_->capacity) {
+        const std::size_t bytes =
+            block_count_ < EntryBlock::small_blocks ? EntryBlock::small_bytes : EntryBlock::large_bytes;
+        auto* block = static_cast<EntryBlock*>(heap_.allocate(bytes));
         if (block == nullptr) return false;
+        ++block_count_;
         block->next = nullptr;
         block->used = 0;
+        block->capacity = EntryBlock::capacity_of(bytes);
         (last_block_ != nullptr ? last_block_->next : first_block_) = block;
         last_block_ = block;
     }
+    last_block_->entries()[last_block_->used++] = entry;
+    ++count;
+    return true;
+}
+
+bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
     const std::uint64_t offset = data != nullptr ? static_cast<std::uint64_t>(data - buffer) : 0;
     Line* entry = nullptr;
     // Packed entries point into the loaded file; without one (an empty file,
@@ -57,8 +80,31 @@ bool DocumentParts::append_line(std::uint8_t* data, std::int32_t length) {
         if (entry == nullptr) return false;
         *entry = Line{data, nullptr, nullptr, 0, length};
     }
-    last_block_->entries[last_block_->used++] = entry;
-    ++count;
+    if (append_packed(entry)) return true;
+    if (!is_packed_entry(entry)) pool.release_line_slot(entry);
+    return false;
+}
+
+bool DocumentParts::append_file_line(std::uint64_t offset, std::int32_t length, ErrorCode& error) {
+    error = error_code::success;
+    const bool packs = LineTable::fits_packed(offset, length);
+    if (!file_bytes->line_starts(offset, length, packs)) return false;
+    if (packs) return append_packed(LineTable::packed_entry(offset, length));
+    Line* line = pool.alloc_line_slot();
+    if (line == nullptr) return false;
+    *line = Line{nullptr, nullptr, nullptr, 0, 0};
+    line->own_buffer = static_cast<std::uint8_t*>(heap_.allocate(static_cast<std::size_t>(length)));
+    if (line->own_buffer == nullptr) {
+        pool.release_line_slot(line);
+        return false;
+    }
+    line->data = line->own_buffer;
+    line->capacity = line->length = length;
+    error = file_bytes->read_into(offset, line->own_buffer, static_cast<std::uint32_t>(length));
+    if (error != error_code::success || !append_packed(line)) {
+        pool.release_line_slot(line);
+        return false;
+    }
     return true;
 }
 
@@ -69,7 +115,7 @@ bool DocumentParts::build_table() {
     Line** out = lines;
     while (first_block_ != nullptr) {
         EntryBlock* block = first_block_;
-        std::memcpy(out, block->entries, sizeof(Line*) * static_cast<std::size_t>(block->used));
+        std::memcpy(out, block->entries(), sizeof(Line*) * static_cast<std::size_t>(block->used));
         out += block->used;
         first_block_ = block->next;
         heap_.release(block);
@@ -77,6 +123,7 @@ bool DocumentParts::build_table() {
     last_block_ = nullptr;
     table = LineTable{lines, count, capacity};
     table.set_file(buffer, &pool);
+    table.set_file_bytes(file_bytes.get());
     return true;
 }
 
@@ -95,6 +142,7 @@ void Document::clear() {
     pool_.release_all();
     free_history(*heap_, history_);
     lines_ = LineTable{};
+    file_bytes_.reset();
     loaded_file_buffer_ = nullptr;
     loaded_file_size_ = 0;
     column_extent_ = 0;
@@ -107,6 +155,8 @@ void Document::install(DocumentParts& parts) {
     pool_.swap(parts.pool);
     lines_ = parts.table;
     lines_.set_file(parts.buffer, &pool_);
+    lines_.set_file_bytes(parts.file_bytes.get());
+    file_bytes_ = std::move(parts.file_bytes);
     loaded_file_buffer_ = parts.buffer;
     loaded_file_size_ = parts.buffer_size;
     column_extent_ = parts.column_extent;
@@ -114,6 +164,29 @@ void Document::install(DocumentParts& parts) {
     parts.buffer = nullptr;
     parts.buffer_size = 0;
     parts.count = 0;
+}
+
+bool Document::read_from(std::unique_ptr<FileBytes> file) {
+    std::uint64_t offset = 0;
+    for (std::int32_t i = 0; i < lines_.count(); ++i) {
+        const std::int32_t length = lines_.length(i);
+        if (!file->line_starts(offset, length, LineTable::fits_packed(offset, length))) return false;
+        offset += static_cast<std::uint64_t>(length);
+    }
+    lines_.close_line_gap();
+    offset = 0;
+    for (std::int32_t i = 0; i < lines_.count(); ++i) {
+        const std::int32_t length = lines_.length(i);
+        if (LineTable::fits_packed(offset, length)) {
+            lines_.release(i, pool_);
+            lines_.set(i, LineTable::packed_entry(offset, length));
+        }
+        offset += static_cast<std::uint64_t>(length);
+    }
+    file_bytes_ = std::move(file);
+    lines_.set_file(nullptr, &pool_);
+    lines_.set_file_bytes(file_bytes_.get());
+    return true;
 }
 
 void Document::add_observer(DocumentObserver& observer) {

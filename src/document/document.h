@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "common/heap_allocator.h"
 #include "document/column_index.h"
 #include "document/document_observer.h"
+#include "document/file_bytes.h"
 #include "document/line_pool.h"
 #include "document/line_table.h"
 #include "document/undo_records.h"
@@ -32,6 +34,10 @@ public:
     // none): packed into its entry, or with a record from the pool when it
     // is too long for that. False when memory runs out.
     bool append_line(std::uint8_t* data, std::int32_t length);
+    // The same for a line of `file_bytes` at `offset`: packed, or with a
+    // record holding its bytes, read from the file, when it is too long.
+    // False with `error` 0 when memory runs out, else the read's error.
+    bool append_file_line(std::uint64_t offset, std::int32_t length, ErrorCode& error);
     // Builds the lines array from the lines added; false when it cannot be
     // allocated.
     bool build_table();
@@ -42,16 +48,21 @@ private:
     // without copying; build_table moves them into the table one block at a
     // time, each freed once moved, so a big index is held once, not twice.
     struct EntryBlock;
+    bool append_packed(Line* entry);
+    static bool is_packed_entry(const Line* entry) { return (reinterpret_cast<std::uintptr_t>(entry) & 1u) != 0; }
     void release_entry_blocks();
 
     Heap& heap_;
     EntryBlock* first_block_ = nullptr;
     EntryBlock* last_block_ = nullptr;
+    int block_count_ = 0;
 
 public:
     LinePool pool;
     std::uint8_t* buffer = nullptr;  // the loaded file, when there is one
     std::uint64_t buffer_size = 0;
+    // The file itself, for a file read on demand in place of `buffer`.
+    std::unique_ptr<FileBytes> file_bytes;
     std::int32_t count = 0;
     std::int32_t column_extent = 0;
     LineTable table;
@@ -169,6 +180,16 @@ public:
 
     // The file as last loaded; its bytes are never written.
     const std::uint8_t* loaded_file_buffer() const { return loaded_file_buffer_; }
+    // The file the unedited lines are read from on demand, when the document
+    // is too big to hold in memory; null otherwise.
+    const FileBytes* file_bytes() const { return file_bytes_.get(); }
+    // Lets the document read its lines from `file`, which holds exactly its
+    // bytes (it was just saved there): every line short enough to pack goes
+    // back to its entry, its record and buffer freed, and the old file is
+    // let go. False, nothing changed, when memory runs out.
+    bool read_from(std::unique_ptr<FileBytes> file);
+    // The file read on demand, for a save to close and reopen it.
+    FileBytes* file_bytes() { return file_bytes_.get(); }
     std::uint64_t loaded_file_size() const { return loaded_file_size_; }
     // Widest line + 2 after a load; only grows on edits.
     std::int32_t column_extent() const { return column_extent_; }
@@ -239,6 +260,7 @@ private:
     const std::int32_t* tab_size_ = &default_tab_size;
     std::uint8_t* loaded_file_buffer_ = nullptr;
     std::uint64_t loaded_file_size_ = 0;
+    std::unique_ptr<FileBytes> file_bytes_;
     std::int32_t column_extent_ = 0;
     bool modified_ = false;
     std::optional<WideString> file_path_;

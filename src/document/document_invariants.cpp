@@ -8,7 +8,7 @@ namespace {
 // Reads the line where it lies: a check that closed the line gap would change
 // where the next edits in a long line put their bytes.
 const char* broken_line_rule(const LineTable& lines, std::int32_t index, const std::uint8_t* file,
-                             std::uint64_t file_size) {
+                             std::uint64_t file_size, bool read_on_demand) {
     if (!lines.has_entry(index)) return "every entry of the table is a line";
     const Line peeked = lines.peek(index);
     const Line* line = &peeked;
@@ -19,7 +19,7 @@ const char* broken_line_rule(const LineTable& lines, std::int32_t index, const s
         if (line->data < line->own_buffer || line->data + line->length + gap > line->own_buffer + line->capacity) {
             return "a line's own buffer holds its bytes";
         }
-    } else if (line->length > 0) {
+    } else if (line->length > 0 && !(read_on_demand && lines.packed(index))) {
         if (file == nullptr || line->data < file || line->data + line->length > file + file_size) {
             return "a line without its own buffer lies inside the loaded file";
         }
@@ -66,7 +66,9 @@ const char* Document::check_invariants() const {
         }
     }
     for (std::int32_t i = 0; i < lines_.count(); ++i) {
-        if (const char* broken = broken_line_rule(lines_, i, loaded_file_buffer_, loaded_file_size_)) return broken;
+        if (const char* broken =
+                broken_line_rule(lines_, i, loaded_file_buffer_, loaded_file_size_, file_bytes_ != nullptr))
+            return broken;
     }
     return nullptr;
 }

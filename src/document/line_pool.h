@@ -34,6 +34,7 @@ public:
 
     void swap(LinePool& other);
     int block_count() const { return block_count_; }
+    Heap& heap() const { return *heap_; }
 
 private:
     struct Block;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "document/file_bytes.h"
 #include "document/line_pool.h"
 
 namespace lumaret {
@@ -14,11 +15,18 @@ std::int32_t spare_line_entries(std::int32_t count) {
     return std::clamp(count / 16, std::min(fewest, room), room);
 }
 
+const std::uint8_t* LineTable::packed_data(const Line* line) const {
+    const std::int32_t length = packed_length(line);
+    if (length == 0) return nullptr;
+    if (source_ != nullptr) return source_->bytes_at(packed_offset(line), length);
+    return file_ + packed_offset(line);
+}
+
 LineBytes LineTable::bytes(std::int32_t index) const {
     const Line* entry_line = entries_[entry(index)];
     if (is_packed(entry_line)) {
         const std::int32_t length = packed_length(entry_line);
-        const std::uint8_t* data = length > 0 ? file_ + packed_offset(entry_line) : nullptr;
+        const std::uint8_t* data = packed_data(entry_line);
         return {data, data, length, length};
     }
     const Line& line = *entry_line;
@@ -29,18 +37,28 @@ LineBytes LineTable::bytes(std::int32_t index) const {
 Line LineTable::peek(std::int32_t index) const {
     const Line* line = entries_[entry(index)];
     if (!is_packed(line)) return *line;
-    const std::int32_t length = packed_length(line);
-    return Line{length > 0 ? const_cast<std::uint8_t*>(file_) + packed_offset(line) : nullptr, nullptr, nullptr, 0,
-                length};
+    return Line{const_cast<std::uint8_t*>(packed_data(line)), nullptr, nullptr, 0, packed_length(line)};
 }
 
+// A record of a line read from the file on demand owns a copy of its bytes,
+// as the cache may let the piece they lie in go.
 Line* LineTable::record(std::int32_t at) const {
     Line* line = entries_[at];
     if (!is_packed(line)) return line;
     const std::int32_t length = packed_length(line);
-    Line filled{length > 0 ? const_cast<std::uint8_t*>(file_) + packed_offset(line) : nullptr, nullptr, nullptr, 0,
-                length};
+    Line filled{const_cast<std::uint8_t*>(packed_data(line)), nullptr, nullptr, 0, length};
     Line* slot = pool_ != nullptr ? pool_->alloc_line_slot() : nullptr;
+    if (slot != nullptr && source_ != nullptr && length > 0) {
+        auto* copy = static_cast<std::uint8_t*>(pool_->heap().allocate(static_cast<std::size_t>(length)));
+        if (copy == nullptr) {
+            slot->own_buffer = nullptr;
+            pool_->release_line_slot(slot);
+            slot = nullptr;
+        } else {
+            std::memcpy(copy, filled.data, static_cast<std::size_t>(length));
+            filled = Line{copy, copy, nullptr, length, length};
+        }
+    }
     if (slot == nullptr) {
         scratch_ = filled;
         return &scratch_;

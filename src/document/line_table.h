@@ -7,6 +7,7 @@
 
 namespace lumaret {
 
+class FileBytes;
 class LinePool;
 
 // Entries of a line table beyond its lines that a table of `count` lines
@@ -55,6 +56,9 @@ public:
         file_ = file;
         pool_ = pool;
     }
+    // The same for a file read on demand: packed entries read through it,
+    // and a record made for one holds a copy of its bytes.
+    void set_file_bytes(const FileBytes* source) { source_ = source; }
     // An entry for the `length` bytes at `offset` of the loaded file, which
     // must fit (fits_packed).
     static Line* packed_entry(std::uint64_t offset, std::int64_t length) {
@@ -83,6 +87,13 @@ public:
         return record(entry(index));
     }
     bool has_entry(std::int32_t index) const { return entries_[entry(index)] != nullptr; }
+    // Whether the line is still packed in its entry: as loaded, unedited.
+    bool packed(std::int32_t index) const { return is_packed(entries_[entry(index)]); }
+    // Where a packed line starts in its file.
+    std::uint64_t packed_offset(std::int32_t index) const { return packed_offset(entries_[entry(index)]); }
+    // The file packed entries are read from on demand; null when they lie in
+    // memory.
+    const FileBytes* file_bytes() const { return source_; }
     // What the line's record holds or would hold, without making one.
     Line peek(std::int32_t index) const;
     // Gives a packed line its record; false when the pool has none.
@@ -147,7 +158,9 @@ private:
     void move_gap(std::int32_t index);
 
     Line** entries_ = nullptr;
+    const std::uint8_t* packed_data(const Line* line) const;
     const std::uint8_t* file_ = nullptr;
+    const FileBytes* source_ = nullptr;
     LinePool* pool_ = nullptr;
     // What a packed line's record reads as when the pool has none to give.
     mutable Line scratch_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,17 +23,26 @@ class LineCutter {
 public:
     LineCutter(DocumentParts& parts, std::int32_t tab_size) : parts_(parts), tab_size_(tab_size) {}
 
-    // Scans bytes [from, to) of the buffer.
+    // The bytes from file offset `start` on lie at `window` (the loaded
+    // buffer itself for a file held in memory).
+    void set_window(const std::uint8_t* window, std::uint64_t start) {
+        window_ = window;
+        window_start_ = start;
+    }
+    // The error of the read a failed file_error stands for (the line too
+    // long for the model when 0).
+    ErrorCode read_error() const { return read_error_; }
+
+    // Scans bytes [from, to) of the file, which lie in the window.
     LoadFailure scan(std::uint64_t from, std::uint64_t to) {
-        std::uint8_t* const base = parts_.buffer;
         // Most pieces hold no TAB; their widths are their byte counts.
-        has_tab_ = std::memchr(base + from, byte_tab, to - from) != nullptr;
+        has_tab_ = std::memchr(window_at(from), byte_tab, to - from) != nullptr;
         std::uint64_t at = from;
 #if defined(__SSE2__)
         // Lines average a few dozen bytes: finding the LFs of 64 bytes at a
         // time costs far less than a memchr call per line.
         for (std::uint64_t block = from; block + 64 <= to; block += 64) {
-            for (std::uint64_t lfs = lf_mask(base + block); lfs != 0; lfs &= lfs - 1) {
+            for (std::uint64_t lfs = lf_mask(window_at(block)); lfs != 0; lfs &= lfs - 1) {
                 const std::uint64_t stop = block + static_cast<std::uint64_t>(__builtin_ctzll(lfs));
                 if (const LoadFailure failure = cut_at(at, stop); failure != LoadFailure::none) {
                     return failure;
@@ -42,12 +52,12 @@ public:
         }
 #endif
         while (at < to) {
-            const void* lf = std::memchr(base + at, byte_lf, to - at);
+            const void* lf = std::memchr(window_at(at), byte_lf, to - at);
             if (lf == nullptr) {
-                add_text(base + at, to - at);
+                add_text(window_at(at), to - at);
                 break;
             }
-            const std::uint64_t stop = static_cast<const std::uint8_t*>(lf) - base;
+            const std::uint64_t stop = window_start_ + (static_cast<const std::uint8_t*>(lf) - window_);
             if (const LoadFailure failure = cut_at(at, stop); failure != LoadFailure::none) {
                 return failure;
             }
@@ -59,6 +69,8 @@ public:
     LoadFailure finish(std::uint64_t size) { return end_line(size); }
 
 private:
+    const std::uint8_t* window_at(std::uint64_t offset) const { return window_ + (offset - window_start_); }
+
 #if defined(__SSE2__)
     // Bit i set when bytes[i] is LF, for 64 bytes.
     static std::uint64_t lf_mask(const std::uint8_t* bytes) {
@@ -75,7 +87,7 @@ private:
 
     // Ends the line at the LF at `stop`, adding the text from `at` to it.
     LoadFailure cut_at(std::uint64_t at, std::uint64_t stop) {
-        add_text(parts_.buffer + at, stop - at);
+        add_text(window_at(at), stop - at);
         return end_line(stop + 1);
     }
 
@@ -110,9 +122,14 @@ private:
         const std::int64_t width = column_ - (previous_cr_ ? 1 : 0);
         if (!line_fits(end) || parts_.count == max_count) return LoadFailure::file_error;
         if (width + 2 > parts_.column_extent) parts_.column_extent = static_cast<std::int32_t>(width + 2);
-        std::uint8_t* data = end > line_start_ ? parts_.buffer + line_start_ : nullptr;
-        if (!parts_.append_line(data, static_cast<std::int32_t>(end - line_start_))) {
-            return LoadFailure::out_of_memory;
+        const auto length = static_cast<std::int32_t>(end - line_start_);
+        if (parts_.file_bytes != nullptr) {
+            if (!parts_.append_file_line(line_start_, length, read_error_)) {
+                return read_error_ != error_code::success ? LoadFailure::file_error : LoadFailure::out_of_memory;
+            }
+        } else {
+            std::uint8_t* data = end > line_start_ ? parts_.buffer + line_start_ : nullptr;
+            if (!parts_.append_line(data, length)) return LoadFailure::out_of_memory;
         }
         line_start_ = end;
         column_ = 0;
@@ -122,6 +139,9 @@ private:
 
     DocumentParts& parts_;
     std::int32_t tab_size_;
+    const std::uint8_t* window_ = nullptr;
+    std::uint64_t window_start_ = 0;
+    ErrorCode read_error_ = error_code::success;
     std::uint64_t line_start_ = 0;
     std::int64_t column_ = 0;
     bool previous_cr_ = false;
@@ -130,10 +150,72 @@ private:
 
 }  // namespace
 
+std::uint64_t cache_bytes_for(std::uint64_t physical_memory) {
+    const std::uint64_t most = std::uint64_t{256} << 20;
+    return physical_memory == 0 ? most : std::clamp<std::uint64_t>(physical_memory / 8, 16u << 20, most);
+}
+
+namespace {
+
+// Whether the system reads this file at an offset: a pipe, or a system
+// without the call, answers with an error.
+bool reads_at_offsets(Files& files, FileHandle file) {
+    std::uint8_t byte = 0;
+    std::uint32_t got = 0;
+    return files.read_at(file, 0, &byte, 0, got) == error_code::success;
+}
+
+// Reads the file a window at a time into one reused buffer, whose pages are
+// touched once, not a fresh page per 4 KiB of the file.
+ReadOutcome read_from_file(Files& files, Heap& heap, FileHandle file, std::uint64_t size, std::int32_t tab_size,
+                           DocumentParts& parts, ReadProgress& progress, const LoadPolicy& policy) {
+    parts.file_bytes.reset(new (std::nothrow)
+                               FileBytes(files, heap, file, size, policy.piece_bytes, policy.cache_bytes));
+    if (parts.file_bytes == nullptr) return {LoadFailure::out_of_memory};
+    auto* window = static_cast<std::uint8_t*>(heap.allocate(policy.piece_bytes));
+    if (window == nullptr) return {LoadFailure::out_of_memory};
+    LineCutter cutter(parts, tab_size);
+    ReadOutcome outcome;
+    for (std::uint64_t done = 0; done < size && outcome.failure == LoadFailure::none;) {
+        const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>(policy.piece_bytes, size - done));
+        std::uint32_t got = 0;
+        ErrorCode error = files.read(file, window, asked, got);
+        if (error == error_code::success && got < asked) error = handle_eof;
+        if (error != error_code::success) {
+            outcome = {LoadFailure::file_error, error};
+            break;
+        }
+        cutter.set_window(window, done);
+        const LoadFailure failure = cutter.scan(done, done + got);
+        done += got;
+        if (failure == LoadFailure::file_error) {
+            outcome = {failure, cutter.read_error() != 0 ? cutter.read_error() : error_code::file_too_large};
+        } else if (failure != LoadFailure::none) {
+            outcome = {failure};
+        } else if (!progress.keep_loading(done, size)) {
+            outcome = {LoadFailure::cancelled};
+        }
+    }
+    heap.release(window);
+    if (outcome.failure != LoadFailure::none) return outcome;
+    const LoadFailure failure = cutter.finish(size);
+    if (failure == LoadFailure::file_error) {
+        return {failure, cutter.read_error() != 0 ? cutter.read_error() : error_code::file_too_large};
+    }
+    if (failure != LoadFailure::none) return {failure};
+    if (!parts.build_table()) return {LoadFailure::out_of_memory};
+    return {};
+}
+
+}  // namespace
+
 ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t tab_size, DocumentParts& parts,
-                       ReadProgress& progress) {
+                       ReadProgress& progress, const LoadPolicy& policy) {
     std::uint64_t size = 0;
     if (const ErrorCode error = files.size(file, size)) return {LoadFailure::file_error, error};
+    if (size > policy.in_memory_limit && reads_at_offsets(files, file)) {
+        return read_from_file(files, heap, file, size, tab_size, parts, progress, policy);
+    }
     if (size != 0) {
         ErrorCode error = error_code::success;
         parts.buffer = heap.commit_block(size, error);
@@ -141,6 +223,7 @@ ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t t
         parts.buffer_size = size;
     }
     LineCutter cutter(parts, tab_size);
+    cutter.set_window(parts.buffer, 0);
     for (std::uint64_t done = 0; done < size;) {
         const auto asked = static_cast<std::uint32_t>(std::min<std::uint64_t>(load_piece_bytes, size - done));
         std::uint32_t got = 0;
@@ -162,6 +245,7 @@ ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t t
 
 bool cut_into_lines(DocumentParts& parts, std::int32_t tab_size) {
     LineCutter cutter(parts, tab_size);
+    cutter.set_window(parts.buffer, 0);
     for (std::uint64_t done = 0; done < parts.buffer_size;) {
         const std::uint64_t piece = std::min<std::uint64_t>(load_piece_bytes, parts.buffer_size - done);
         if (cutter.scan(done, done + piece) != LoadFailure::none) return false;

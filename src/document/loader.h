@@ -35,10 +35,28 @@ protected:
     ~ReadProgress() = default;
 };
 
-// Reads an open file into `parts.buffer` and cuts it into lines as it comes,
-// then builds the table.
+// Which files a load holds in memory and how it reads the others.
+struct LoadPolicy {
+    // A file up to this size is read into one block in memory; a larger one
+    // stays in the file and its lines are read from it on demand, where the
+    // system can read a file at an offset.
+    std::uint64_t in_memory_limit = std::uint64_t{64} << 20;
+    // The pieces a file read on demand is cut into and the cache that holds
+    // the pieces last read.
+    std::uint32_t piece_bytes = load_piece_bytes;
+    std::uint64_t cache_bytes = std::uint64_t{256} << 20;
+};
+
+// The cache for this machine: 256 MiB, or an eighth of the memory when that
+// is smaller (`physical_memory` 0: not known).
+std::uint64_t cache_bytes_for(std::uint64_t physical_memory);
+
+// Reads an open file and cuts it into lines as it comes, then builds the
+// table: into `parts.buffer`, or, for a large file, from a window read after
+// window, leaving the bytes in the file, whose handle `parts.file_bytes`
+// then owns (the caller closes it only when that is null).
 ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t tab_size, DocumentParts& parts,
-                       ReadProgress& progress);
+                       ReadProgress& progress, const LoadPolicy& policy = {});
 
 // Cuts the bytes already in `parts.buffer` into lines and builds the table,
 // by the same rules and in the same pieces as a load; false when a line is

@@ -19,7 +19,7 @@ void prepare_caret_for_removal(DocumentView& editor, BytePos from, bool keep_sea
     hide_caret_for_edit(editor);
     const BytePos at = within_text(editor, from);
     place_caret_at(editor, at, column_of_offset(editor, at.offset, at.line));
-    if (!keep_search_origin) forget_search_origin(editor);
+    if (!keep_search_origin) forget_search_origin(editor.search);
     editor.selection.anchor = editor.selection.caret;
     clear_selection(editor);
 }

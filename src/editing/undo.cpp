@@ -104,7 +104,7 @@ bool reverse_newest(DocumentView& editor, RecordList& from, RecordList& to, bool
     to.push(mirror);
     if (undoing) {
         place_caret_at(editor, record->before.caret, record->before.caret_column);
-        forget_search_origin(editor);
+        forget_search_origin(editor.search);
         editor.selection.anchor = record->before.anchor;
         set_selection_bytes(editor, record->before.start, record->before.end);
     }

@@ -242,7 +242,7 @@ void commit(Pass& pass, const HeapVector<UndoRecord*>& group, RecordList& from, 
     editor.document.rewrite(pass.taken.lines, [&] {
         const RecordedSelection& state = pass.state;
         place_caret_at(editor, state.caret, state.caret_column);
-        forget_search_origin(editor);
+        forget_search_origin(editor.search);
         editor.selection.anchor = state.anchor;
         set_selection_bytes(editor, state.start, state.end);
     });

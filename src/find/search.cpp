@@ -303,7 +303,7 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
     BytePos start;
     bool skip = false;
     if (search.search_direction != 0 && search.search_direction != direction) {
-        forget_search_origin(editor);
+        forget_search_origin(editor.search);
         start = selection_start_point(editor, direction);
     } else if (search.has_last_match()) {
         start = *search.last_match;
@@ -385,17 +385,17 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
 
 void set_find_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length) {
     texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
-    forget_search_origin(editor);
+    forget_search_origin(editor.search);
 }
 
 void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length) {
     texts.replace_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
-    forget_search_origin(editor);
+    forget_search_origin(editor.search);
 }
 
 void set_match_case(DocumentView& editor, SearchTexts& texts, bool on) {
     texts.match_case = on;
-    forget_search_origin(editor);
+    forget_search_origin(editor.search);
 }
 
 void seed_find_text(SearchTexts& texts, Histories& histories) {
@@ -407,7 +407,7 @@ void seed_find_text(SearchTexts& texts, Histories& histories) {
 
 void set_match_whole_word(DocumentView& editor, SearchTexts& texts, bool on) {
     texts.match_whole_word = on;
-    forget_search_origin(editor);
+    forget_search_origin(editor.search);
 }
 
 }  // namespace lumaret

@@ -104,6 +104,19 @@ public:
     // Opens an existing file to read and write it; others may only read it
     // meanwhile, so a file another process holds so answers 32.
     virtual OpenResult open_exclusive(const WideString&) { return {0, error_code::call_not_implemented}; }
+    // Opens an existing file for reading at any offset while others may read
+    // or delete it but not write it, for a document that reads its bytes
+    // from it later; 32 when another program has it open for writing. A
+    // system without share modes answers 120.
+    virtual OpenResult open_guarded(const WideString&) { return {0, error_code::call_not_implemented}; }
+    // Reads `bytes` bytes at `offset` of a file open for reading, leaving
+    // where the next sequential read goes to the system; fewer only at the
+    // end of the file. A system without it answers 120, and documents then
+    // hold their files in memory.
+    virtual ErrorCode read_at(FileHandle, std::uint64_t, void*, std::uint32_t, std::uint32_t& bytes_read) {
+        bytes_read = 0;
+        return error_code::call_not_implemented;
+    }
     // Cuts a file open for writing at `bytes`, where the next write goes.
     virtual ErrorCode truncate(FileHandle, std::uint64_t) { return error_code::call_not_implemented; }
     // The names (no folder) of the files matching a name or a pattern.
@@ -116,6 +129,9 @@ public:
     // The path with the current folder and drive it leaves out filled in, so
     // that it names the same file from any other folder.
     virtual WideString full_path(const WideString& path) { return path; }
+    // Puts the next read of a file open for reading at `offset` bytes from
+    // its start, so that only the bytes another program appended are read.
+    virtual ErrorCode seek(FileHandle, std::uint64_t) { return error_code::call_not_implemented; }
 };
 
 // Writes all the bytes or fails: a write that reports success with fewer

@@ -24,6 +24,9 @@ public:
     virtual std::uint8_t* commit_block(std::uint64_t bytes, ErrorCode& error) = 0;
     // Accepts null; bytes is the size given to commit_block.
     virtual void release_block(std::uint8_t* block, std::uint64_t bytes) = 0;
+
+    // The machine's physical memory in bytes, 0 when the system cannot tell.
+    virtual std::uint64_t physical_memory() { return 0; }
 };
 
 }  // namespace lumaret

@@ -1,7 +1,9 @@
 // The user's preferences, with the values a first run starts from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -45,6 +47,11 @@ struct Settings {
     // carried on; else in the user's local program data.
     std::int32_t portable = 0;
     std::int32_t zoom = 1;  // the glyph scale on top of the display's, 1 .. 8
+    // 1: appends another program makes to the open file come in as they
+    // happen.
+    std::int32_t follow = 0;
+    // The files last opened or saved, newest first, at most max_recent_files.
+    std::vector<WideString> recent_files;
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -53,5 +60,6 @@ inline constexpr std::int32_t min_tab_size = 1;
 inline constexpr std::int32_t max_tab_size = 256;
 inline constexpr std::int32_t min_zoom = 1;
 inline constexpr std::int32_t max_zoom = 8;
+inline constexpr std::size_t max_recent_files = 9;
 
 }  // namespace lumaret

@@ -1,6 +1,7 @@
 #include "settings/settings_file.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,18 @@ constexpr IntKey int_keys[] = {
     {"clipboard_ring_size", [](Settings& s) -> std::int32_t& { return s.clipboard_ring_size; }},
     {"view_white_space", [](Settings& s) -> std::int32_t& { return s.view_white_space; }},
     {"select_all_bring_into_view", [](Settings& s) -> std::int32_t& { return s.select_all_bring_into_view; }},
+    {"follow", [](Settings& s) -> std::int32_t& { return s.follow; }},
 };
+
+constexpr std::string_view recent_key = "recent_";
+
+// The slot of a "recent_1" .. "recent_9" key, or none.
+std::optional<std::size_t> recent_slot(std::string_view key) {
+    if (!key.starts_with(recent_key) || key.size() != recent_key.size() + 1) return std::nullopt;
+    const char digit = key.back();
+    if (digit < '1' || digit > '0' + static_cast<int>(max_recent_files)) return std::nullopt;
+    return static_cast<std::size_t>(digit - '1');
+}
 
 WideString settings_path(SettingsStore& store, std::u16string_view name) {
     const WideString folder = store.platform.files.executable_directory();
@@ -93,7 +105,15 @@ void apply_setting(SettingsStore& store, std::string_view key, std::string_view 
         load_history(store, value, add_find_history);
     } else if (key == "replace_history") {
         load_history(store, value, add_replace_history);
+    } else if (const auto slot = recent_slot(key)) {
+        if (settings.recent_files.size() <= *slot) settings.recent_files.resize(*slot + 1);
+        settings.recent_files[*slot] = utf8_to_wide(value);
     }
+}
+
+// A file that skipped a number or left one empty keeps the rest in order.
+void close_recent_gaps(std::vector<WideString>& recent) {
+    std::erase_if(recent, [](const WideString& path) { return path.empty(); });
 }
 
 // Lines end at LF or CR LF; a lone CR belongs to its line.
@@ -147,6 +167,7 @@ void read_and_apply(SettingsStore& store, FileHandle file) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     text = text.substr(0, text.find('\0'));
     apply_settings_text(store, text);
+    close_recent_gaps(store.settings.recent_files);
 }
 
 // --- writing
@@ -173,6 +194,10 @@ std::string settings_text(SettingsStore& store) {
     append_line(out, "font_cp", std::to_string(settings.font_cp));
     append_line(out, "find_history", wide_to_utf8(history_value(store, store.histories.find_history)));
     append_line(out, "replace_history", wide_to_utf8(history_value(store, store.histories.replace_history)));
+    const std::vector<WideString>& recent = settings.recent_files;
+    for (std::size_t i = 0; i < recent.size() && i < max_recent_files; ++i) {
+        append_line(out, std::string(recent_key) + std::to_string(i + 1), wide_to_utf8(recent[i]));
+    }
     // Set by hand, so it stays in the file it was read from.
     append_line(out, "portable", std::to_string(store.settings.portable));
     append_line(out, "zoom", std::to_string(store.settings.zoom));

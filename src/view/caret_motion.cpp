@@ -72,7 +72,7 @@ void move_caret_at(DocumentView& editor, BytePos at, std::int32_t column, CaretM
         editor.selection.caret_column = column;
     }
     if (how.notify) ensure_caret_visible(editor);
-    if (how.forget_search_origin) forget_search_origin(editor);
+    if (how.forget_search_origin) forget_search_origin(editor.search);
     if (how.reset_anchor) {
         editor.selection.anchor = editor.selection.caret;
         clear_selection(editor);

@@ -8,8 +8,6 @@
 
 namespace lumaret {
 
-struct DocumentView;
-
 // The search in progress: forgotten by caret moves and edits that ask for it,
 // so the next search starts afresh from the caret. The origin moves with the
 // text while the document changes.
@@ -25,6 +23,6 @@ struct SearchState {
 };
 
 // Clears the origin, direction, last match and count.
-void forget_search_origin(DocumentView& editor);
+inline void forget_search_origin(SearchState& search) { search = SearchState{}; }
 
 }  // namespace lumaret

@@ -73,7 +73,7 @@ void set_selection_bytes(DocumentView& editor, BytePos a, BytePos b) {
 
 void select_all(DocumentView& editor) {
     if (!(editor.selection.caret == BytePos{}) || caret_column(editor) != 0) place_caret_at(editor, {}, 0);
-    forget_search_origin(editor);
+    forget_search_origin(editor.search);
     editor.selection.anchor = {};
     clear_selection(editor);
     const std::int32_t last = editor.document.lines().count() - 1;

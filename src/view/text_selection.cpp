@@ -49,21 +49,43 @@ bool joins_cr_to_lf(const TextChange& change, const LineTable& lines) {
     return change.from.offset > 0 && lines.bytes(change.from.line)[change.from.offset - 1] == byte_cr;
 }
 
-BytePos map_position(BytePos position, const TextChange& change, BytePos from, BytePos to, BytePos end,
-                     const LineTable& lines) {
-    if (position <= from) return position;
+// A change as the positions see it, found once for all of them.
+struct Shift {
+    BytePos from;
+    BytePos to;
+    BytePos end;  // right after the inserted bytes
     // A line rewritten whole as one line (an indent, a Replace All, an undo
     // in one pass) keeps the offsets on it, as far as its new text reaches.
-    const bool broken = to == BytePos{0, from.line + 1} && end == to;
-    const bool last = to == BytePos{lines.length(from.line), from.line} && end.line == from.line;
-    if (from.offset == 0 && (broken || last) && position.line == from.line) {
-        const std::int32_t text = text_of(change.inserted, change.inserted_length);
-        return {position.offset < text ? position.offset : text, position.line};
+    bool whole_line;
+    std::int32_t new_text;
+    bool joins;
+
+    Shift(const TextChange& change, const LineTable& lines)
+        : from(past_break(lines, change.from)),
+          to(past_break(lines, change.to)),
+          end(end_of_inserted(from, change.inserted, change.inserted_length)),
+          whole_line(from.offset == 0 &&
+                     ((to == BytePos{0, from.line + 1} && end == to) ||
+                      (to == BytePos{lines.length(from.line), from.line} && end.line == from.line))),
+          new_text(whole_line ? text_of(change.inserted, change.inserted_length) : 0),
+          joins(joins_cr_to_lf(change, lines)) {}
+
+    BytePos map(BytePos position) const {
+        const BytePos mapped = follow(position);
+        // What stood right after a CR that joins its LF stands at the end of the text.
+        if (joins && mapped == end && end.offset > 0) return {end.offset - 1, end.line};
+        return mapped;
     }
-    if (position <= to) return end;
-    if (position.line == to.line) return {end.offset + (position.offset - to.offset), end.line};
-    return {position.offset, position.line + (end.line - to.line)};
-}
+
+    BytePos follow(BytePos position) const {
+        if (position <= from) return position;
+        if (whole_line && position.line == from.line)
+            return {position.offset < new_text ? position.offset : new_text, position.line};
+        if (position <= to) return end;
+        if (position.line == to.line) return {end.offset + (position.offset - to.offset), end.line};
+        return {position.offset, position.line + (end.line - to.line)};
+    }
+};
 
 }  // namespace
 
@@ -77,30 +99,24 @@ const char* check_invariants(const Selection& selection, const LineTable& lines)
 }
 
 BytePos map_through(BytePos position, const TextChange& change, const LineTable& lines) noexcept {
-    const BytePos from = past_break(lines, change.from);
-    const BytePos to = past_break(lines, change.to);
-    const BytePos end = end_of_inserted(from, change.inserted, change.inserted_length);
-    const BytePos mapped = map_position(position, change, from, to, end, lines);
-    // What stood right after a CR that joins its LF stands at the end of the text.
-    if (mapped == end && end.offset > 0 && joins_cr_to_lf(change, lines)) return {end.offset - 1, end.line};
-    return mapped;
+    return Shift(change, lines).map(position);
 }
 
 void PositionKeeper::text_changing(const Document& document, const TextChange& change) noexcept {
-    const LineTable& lines = document.lines();
+    const Shift shift(change, document.lines());
     Selection& s = selection_;
-    const BytePos caret = map_through(s.caret, change, lines);
+    const BytePos caret = shift.map(s.caret);
     if (!(caret == s.caret)) {
         s.caret = caret;
         s.caret_column = no_caret_column;
     }
-    s.anchor = map_through(s.anchor, change, lines);
+    s.anchor = shift.map(s.anchor);
     if (!(s.start == s.end)) {
-        s.start = map_through(s.start, change, lines);
-        s.end = map_through(s.end, change, lines);
+        s.start = shift.map(s.start);
+        s.end = shift.map(s.end);
         if (s.start == s.end) s.start = s.end = BytePos{};
     }
-    if (search_.origin) search_.origin = map_through(*search_.origin, change, lines);
+    if (search_.origin) search_.origin = shift.map(*search_.origin);
 }
 
 }  // namespace lumaret

@@ -19,6 +19,7 @@
 #include "app/editor_invariants.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
+#include "app/file_saving.h"
 #include "automation/glyph_text.h"
 #include "automation/range_search.h"
 #include "automation/text_ranges.h"
@@ -264,6 +265,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     editor.settings.font_cp = setup & 0x80 ? 65001 : 437;
     std::string original = input.bytes(input.byte() % 48);
     if (setup & 0x40) original = long_line_from(original, (setup & 0x20) != 0);
+    // The document reads its unedited lines from the file, in pieces of a
+    // few bytes through a cache of two.
+    const bool from_file = (setup & 0x10) != 0;
+    if (from_file) {
+        editor.load_policy.in_memory_limit = 0;
+        editor.load_policy.piece_bytes = 1 + (setup >> 3) % 2 * 6;
+        editor.load_policy.cache_bytes =
+            2 * (std::uint64_t{editor.load_policy.piece_bytes} + LineTable::packed_length_limit);
+    }
     const WideString path = u"C:\\Files\\a.txt";
     files.contents[path] = original;
     require(build_empty_document(editor), "the first document builds");
@@ -281,6 +291,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     exhaust(editor, false);
     const std::string edited = document_bytes(editor);
+    if (from_file) {
+        // The document then reads from the saved file; undo still gives back
+        // the loaded bytes.
+        require(save_file(editor), "the edited document saves");
+        require(files.contents.at(path) == edited, "the saved file holds the edited bytes");
+        require(document_bytes(editor) == edited, "the saved document reads the same bytes");
+    }
     exhaust(editor, true);
     require(document_bytes(editor) == original, "undoing everything gives back the loaded bytes");
     exhaust(editor, false);

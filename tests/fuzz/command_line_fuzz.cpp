@@ -1,8 +1,9 @@
 // Any UTF-16 text as a command line: reading its file name neither crashes
-// nor reads past the text, a name without quotes is the second blank-separated
-// field, a name quoted with its quotes doubled comes back unchanged, and
-// opening what it names either loads that file or shows the "Failed to open"
-// box over an untitled document.
+// nor reads past the text, the second token without quotes is the second
+// blank-separated field, a name quoted with its quotes doubled comes back
+// unchanged, a line switch is never the name, and opening what it names
+// either loads that file, with the caret on the line asked for, or shows the
+// "Failed to open" box over an untitled document.
 #include <cstdint>
 #include <string>
 
@@ -57,20 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a quoted name comes back as it was");
     }
 
+    const WideString name = journal_to_recover(text) ? WideString() : file_argument(text);
+    require(name.empty() || !line_switch(name), "a line switch is never the name");
+
     testing::FakePorts ports;
     testing::MemoryFiles files;
     Editor editor(ports.with(files));
     const std::vector<testing::ShownMessage>& shown = ports.messages.shown;
     require(build_empty_document(editor), "the first document builds");
     // The name itself exists when it is short enough for the system's paths.
-    if (!argument.empty() && argument.size() < 260) files.contents[argument] = "named file\n";
+    if (!name.empty() && name.size() < 260) files.contents[name] = "named file\n";
     open_from_command_line(editor, text);
     check_document(editor);
-    if (argument.empty()) {
+    if (name.empty()) {
         require(shown.empty() && !editor.document.file_path(), "no name opens nothing");
-    } else if (argument.size() < 260) {
-        require(shown.empty() && editor.document.file_path() == argument, "an existing name opens");
+    } else if (name.size() < 260) {
+        require(shown.empty() && editor.document.file_path() == name, "an existing name opens");
         require(document_bytes(editor) == "named file\n", "the named file's bytes are the document");
+        const std::optional<std::int32_t> line = line_to_open(text);
+        require(editor.selection.caret.line == (line && *line > 1 ? 1 : 0), "the caret is on the line asked for");
     } else {
         require(shown.size() == 1 && shown[0].caption == "Failed to open",
                 "a name the system cannot hold fails to open");

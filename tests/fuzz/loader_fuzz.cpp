@@ -106,7 +106,8 @@ ErrorCode expected_error(const std::vector<ScriptedRead>& script, std::size_t si
 }  // namespace
 }  // namespace lumaret::fuzzing
 
-// Input: tab size, how often the rest repeats to make the file and whether a
+// Input: tab size (and whether the file stays in the file, read on demand),
+// how often the rest repeats to make the file and whether a
 // lead-in of almost one read piece puts the bytes across the pieces' border,
 // four scripted reads of two bytes each, the bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -118,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Editor editor(ports.with(files));
     const std::vector<testing::ShownMessage>& shown = ports.messages.shown;
     editor.settings.tab_size = 1 + data[0] % 16;
+    // Read in the same pieces either way, so the scripted reads meet the same
+    // bytes; the lines then come from the file through its cache.
+    if ((data[0] & 0x10) != 0) editor.load_policy.in_memory_limit = 0;
     const int repeats = 1 + data[1] % 40;
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t kind = data[2 + 2 * i];

@@ -54,6 +54,18 @@ int read_fully(int fd, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_r
     return 0;
 }
 
+int read_fully_at(int fd, std::uint64_t offset, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
+    bytes_read = 0;
+    while (bytes_read < bytes) {
+        const ssize_t got = ::pread(fd, static_cast<char*>(buffer) + bytes_read, bytes - bytes_read,
+                                    static_cast<off_t>(offset + bytes_read));
+        if (got < 0) return errno;
+        if (got == 0) break;
+        bytes_read += static_cast<std::uint32_t>(got);
+    }
+    return 0;
+}
+
 int write_fully(int fd, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     bytes_written = 0;
     while (bytes_written < bytes) {

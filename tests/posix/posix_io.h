@@ -18,6 +18,7 @@ int path_stamp(const std::string& path, FileStamp& stamp);
 
 // Read until `bytes` came or the file ended; write until all went.
 int read_fully(int fd, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read);
+int read_fully_at(int fd, std::uint64_t offset, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read);
 int write_fully(int fd, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written);
 
 int flush(int fd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_platform.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {
@@ -24,6 +25,36 @@ TEST(CommandLine, TheSecondTokenNamesTheFile) {
     };
     for (const auto& [line, argument] : cases) {
         EXPECT_EQ(command_line_argument(line), argument) << testing::narrow(line);
+    }
+}
+
+// "-n120" and "/n120" ask for a line wherever they stand and are never the
+// file's name; anything else of a dash or slash is a name.
+TEST(CommandLine, ALineSwitchAsksForALineAndIsNoFileName) {
+    struct Case {
+        const char16_t* line;
+        const char16_t* file;
+        std::optional<std::int32_t> asked;
+    };
+    const Case cases[] = {
+        {u"lumaret.exe log.txt -n120", u"log.txt", 120},
+        {u"lumaret.exe -n120 log.txt", u"log.txt", 120},
+        {u"lumaret.exe /n7 \"C:\\My Logs\\a b.log\"", u"C:\\My Logs\\a b.log", 7},
+        {u"lumaret.exe -N3 a.txt b.txt", u"a.txt", 3},
+        {u"lumaret.exe -n5 a.txt -n9", u"a.txt", 9},
+        {u"lumaret.exe -n0 a.txt", u"a.txt", 0},
+        {u"lumaret.exe a.txt -n99999999999999999999", u"a.txt", INT32_MAX},
+        {u"lumaret.exe -n120", u"", 120},
+        {u"lumaret.exe -n a.txt", u"-n", std::nullopt},
+        {u"lumaret.exe -n12x a.txt", u"-n12x", std::nullopt},
+        {u"lumaret.exe -n+5 a.txt", u"-n+5", std::nullopt},
+        {u"lumaret.exe \\n5 a.txt", u"\\n5", std::nullopt},
+        {u"lumaret.exe a.txt", u"a.txt", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::narrow(c.line));
+        EXPECT_EQ(file_argument(c.line), c.file);
+        EXPECT_EQ(line_to_open(c.line), c.asked);
     }
 }
 
@@ -80,6 +111,41 @@ TEST_F(OpenFromCommandLine, AMissingFileIsReportedUnderTheGivenName) {
     open(dir.wide_path("nothing.txt"));
     ASSERT_EQ(fixture.fake.messages.shown.size(), 1u);
     EXPECT_EQ(fixture.fake.messages.shown[0].text, "Failed to open file: nothing.txt (2)");
+    EXPECT_FALSE(fixture.editor.document.file_path().has_value());
+}
+
+TEST_F(OpenFromCommandLine, ALineSwitchPutsTheCaretAtTheStartOfThatLineInView) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+    text += "last";
+    testing::write_file(dir.path("log.txt"), text);
+    struct Case {
+        const char16_t* before;
+        const char16_t* after;
+        std::int32_t caret_line;
+    };
+    const Case cases[] = {
+        {u"-n150 ", u"", 149},
+        {u"", u" /n3", 2},
+        {u"", u" -n500", 200},
+        {u"-n0 ", u"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::narrow(c.before) + testing::narrow(c.after));
+        open_from_command_line(fixture.editor, u"lumaret.exe " + WideString(c.before) + u"\"" +
+                                                   dir.wide_path("log.txt") + u"\"" + c.after);
+        EXPECT_EQ(fixture.editor.selection.caret, (BytePos{0, c.caret_line}));
+        const int top = get_vscroll_pos(fixture.editor);
+        EXPECT_LE(top, c.caret_line);
+        EXPECT_GT(top + get_vscroll_page(fixture.editor), c.caret_line);
+    }
+    EXPECT_TRUE(fixture.fake.messages.shown.empty());
+}
+
+TEST_F(OpenFromCommandLine, ALineSwitchWithoutAFileOpensNothing) {
+    open_from_command_line(fixture.editor, u"lumaret.exe -n12");
+    EXPECT_TRUE(fixture.fake.files.log.empty());
+    EXPECT_TRUE(fixture.fake.messages.shown.empty());
     EXPECT_FALSE(fixture.editor.document.file_path().has_value());
 }
 

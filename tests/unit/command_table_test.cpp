@@ -89,8 +89,8 @@ const std::pair<std::uint16_t, int> fixed_actions[] = {
     {1061, 39}, {1062, 40}, {1063, 41}, {1064, 42}, {1065, 43}, {1066, 44}, {1067, 45}, {1068, 46}, {1069, 47},
     {1070, 48}, {1071, 49}, {1072, 50}, {1073, 51}, {1074, 54}, {1075, 55}, {1076, 52}, {1077, 53}, {1078, 58},
     {1079, 59}, {1080, 56}, {1081, 57}, {1082, 61}, {1083, 60}, {1084, 62}, {1085, 63}, {1086, 64}, {1087, 65},
-    {1088, 73}, {1100, 74}, {1101, 75}, {1102, 76}, {1103, -1}, {1104, 78}, {1105, 79}, {1106, 80}, {1107, 81},
-    {1108, 82}, {1109, 83}, {1110, 84}, {1111, 85},
+    {1088, 73}, {1100, 74}, {1101, 75}, {1102, 76}, {1103, -1}, {1120, 78}, {1104, 79}, {1105, 80}, {1106, 81},
+    {1107, 82}, {1108, 83}, {1109, 84}, {1110, 85}, {1111, 86},
 };
 
 TEST(CommandTable, EveryCommandHasOneRowAndItsFixedAction) {
@@ -195,6 +195,8 @@ TEST(CommandTable, MenusHaveTheirFixedItemsTextsAndOrder) {
         "  1031 Play Macro\tCtrl+Shift+P (greyed)",
         "  1030 &Record Macro\tCtrl+Shift+R",
         "  -",
+        "  1120 &Follow End of File",
+        "  -",
         "  1032 &Options...",
         "&Help",
         "  1033 &About\tCtrl+F1",
@@ -205,16 +207,16 @@ TEST(CommandTable, MenusHaveTheirFixedItemsTextsAndOrder) {
     std::vector<std::string> all_on = expected;
     for (std::string& line : all_on) {
         if (const std::size_t greyed = line.find(" (greyed)"); greyed != std::string::npos) line.erase(greyed);
-        if (line == "    1024 View White Space") line += " (checked)";
+        if (line == "    1024 View White Space" || line == "  1120 &Follow End of File") line += " (checked)";
     }
-    EXPECT_EQ(menus({true, true, true, true, true, false}), all_on);
+    EXPECT_EQ(menus({true, true, true, true, true, false, true}), all_on);
 
     std::vector<std::string> recording = all_on;
     for (std::string& line : recording) {
         if (line == "  1031 Play Macro\tCtrl+Shift+P") line += " (greyed)";
         if (line == "  1030 &Record Macro\tCtrl+Shift+R") line = "  1030 &Stop Recording Macro\tCtrl+Shift+R";
     }
-    EXPECT_EQ(menus({true, true, true, true, true, true}), recording);
+    EXPECT_EQ(menus({true, true, true, true, true, true, true}), recording);
 }
 
 // The view's context menu cannot read the table, a layer above it: its items

@@ -76,6 +76,8 @@ TEST(SettingsFile, WritesEveryKeyInOrderAsUtf8WithCrLf) {
     add_find_history(f.editor.histories, "a\"b");
     add_find_history(f.editor.histories, "\x82\t");  // é in code page 437
     add_replace_history(f.editor.histories, "");
+    f.editor.settings.follow = 1;
+    f.editor.settings.recent_files = {u"C:\\f\u00E9\\a.txt", u"D:\\b.log"};
     save_settings(f.editor.platform, f.editor.settings, f.editor.histories);
     EXPECT_EQ(read_file(f.ini()),
               "[lumaret]\r\n"
@@ -85,13 +87,24 @@ TEST(SettingsFile, WritesEveryKeyInOrderAsUtf8WithCrLf) {
               "selected_background_r=255\r\nselected_background_g=255\r\nselected_background_b=255\r\n"
               "selected_foreground_r=0\r\nselected_foreground_g=0\r\nselected_foreground_b=0\r\n"
               "tab_size=4\r\ninsert_mode=1\r\nclipboard_ring_size=20\r\nview_white_space=0\r\n"
-              "select_all_bring_into_view=0\r\n"
+              "select_all_bring_into_view=0\r\nfollow=1\r\n"
               "font_bitmap_filename=C:\\f\xC3\xA9.bmp\r\n"
               "font_cp=437\r\n"
               "find_history=\"a\\\"b\",\"\xC3\xA9\\t\"\r\n"
               "replace_history=\"\"\r\n"
+              "recent_1=C:\\f\xC3\xA9\\a.txt\r\nrecent_2=D:\\b.log\r\n"
               "portable=0\r\n"
               "zoom=1\r\n");
+}
+
+// The numbers give the order; a number skipped or a name left empty closes
+// up, and keys past the ninth are not recent files.
+TEST(SettingsFile, ReadsTheRecentFilesInTheirNumbersOrder) {
+    SettingsFixture f;
+    f.load(
+        "[lumaret]\r\nrecent_3=C:\\three\r\nrecent_1=C:\\f\xC3\xA9\r\nrecent_2=\r\n"
+        "recent_0=C:\\zero\r\nrecent_10=C:\\ten\r\nrecent_9=C:\\nine\r\nrecent_x=C:\\x\r\n");
+    EXPECT_EQ(f.editor.settings.recent_files, (std::vector<WideString>{u"C:\\f\u00E9", u"C:\\three", u"C:\\nine"}));
 }
 
 TEST(SettingsFile, ReadsTheLinesOfItsOwnSectionOnly) {

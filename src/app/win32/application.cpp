@@ -6,8 +6,10 @@
 #include <cwchar>
 
 #include "app/command_line.h"
+#include "app/document_file.h"
 #include "app/document_session.h"
 #include "app/file_changes.h"
+#include "app/file_follow.h"
 #include "app/file_loading.h"
 #include "app/recovery_offer.h"
 #include "app/win32/dialog_font.h"
@@ -33,6 +35,8 @@ Application::Application(HINSTANCE instance)
       main_context_{instance, editor_, edit_view_, windows_, dialog_fonts_, status_fonts_} {
     editor_.save_as_dialog = &save_as_dialog_;
     editor_.image_encoder = &png_encoder_;
+    editor_.recent_documents = &recent_documents_;
+    editor_.follow_timer = &follow_timer_;
     editor_.find_lists = &find_window_;
     main_context_.is_app_themed = not_themed;
     main_context_.is_theme_active = not_themed;
@@ -78,12 +82,13 @@ bool Application::start(const WideString& command_line, int show_command) {
     messages_.main_window = windows_.main_window;
     clipboard_.set_owner(windows_.main_window);
     start_recovery_journal();
+    start_following(editor_);
     if (const auto journal = journal_to_recover(command_line)) {
         recover_named_journal(editor_, *journal);
         return true;
     }
     const std::optional<WideString> named = file_to_open(editor_, command_line);
-    if (!offer_recovery(editor_, named) && named) load_file(editor_, *named);
+    if (!offer_recovery(editor_, named) && named) open_named_file(editor_, *named, command_line);
     return true;
 }
 
@@ -118,6 +123,10 @@ void Application::dispatch(MSG& message) {
         check_open_file();
         return;
     }
+    if (message.hwnd == windows_.main_window && message.message == WM_TIMER && message.wParam == follow_timer) {
+        follow_open_file();
+        return;
+    }
     if (message.hwnd == windows_.main_window && message.message == stamp_read_message) {
         if (const auto answer = stamp_reader_.take_answer()) {
             answer_file_stamp(editor_, answer->path, answer->error, answer->stamp);
@@ -127,6 +136,8 @@ void Application::dispatch(MSG& message) {
     if (pretranslate_message(windows_, message)) return;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    // A read of the document's file may fail while painting or scrolling.
+    report_read_failure(editor_);
 }
 
 // A file on another machine has its stamp read on a thread, which answers
@@ -139,6 +150,13 @@ void Application::check_open_file() {
     } else {
         check_file_changed(editor_);
     }
+}
+
+// A file on another machine is not followed: a share gone offline would hold
+// the window for the network's whole timeout at every tick.
+void Application::follow_open_file() {
+    const std::optional<WideString> path = file_to_check(editor_);
+    if (path && !stamp_reader_.is_remote(*path)) follow_file_end(editor_);
 }
 
 void Application::shutdown() {

@@ -10,6 +10,7 @@
 #include "app/wheel_zoom.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
+#include "app/win32/follow_timer.h"
 #include "app/win32/main_window.h"
 #include "view/win32/png_encoder.h"
 #include "app/win32/shell_windows.h"
@@ -26,6 +27,7 @@
 #include "platform/win32/win32_heap.h"
 #include "platform/win32/win32_instance.h"
 #include "platform/win32/win32_message_box.h"
+#include "platform/win32/win32_recent_documents.h"
 #include "platform/win32/window_dpi.h"
 #include "view/win32/edit_window.h"
 #include "view/win32/font_atlas.h"
@@ -82,6 +84,7 @@ private:
     void dispatch(MSG& message);
     void start_recovery_journal();
     void check_open_file();
+    void follow_open_file();
 
     HINSTANCE instance_;
     ShellWindows windows_;
@@ -95,6 +98,8 @@ private:
     Win32Clipboard clipboard_;
     Win32CodePages code_pages_;
     Win32Instance program_instance_;
+    Win32RecentDocuments recent_documents_;
+    Win32FollowTimer follow_timer_{windows_};
     // Before the editor, whose journal posts work to it until it ends.
     ThreadWork journal_writer_;
     Editor editor_;

@@ -10,6 +10,7 @@
 #include "app/document_session.h"
 #include "app/executor.h"
 #include "app/file_loading.h"
+#include "app/recent_files.h"
 #include "app/session_end.h"
 #include "app/win32/file_dialogs.h"
 #include "app/win32/find_window.h"
@@ -81,6 +82,10 @@ void on_command(HWND window, MainWindowContext& context, std::uint16_t id) {
     Editor& editor = context.editor;
     if (const auto action = action_of_command(id)) {
         execute_action(editor, *action);
+        return;
+    }
+    if (id >= command::recent_file_first && id < command::recent_file_first + command::recent_file_count) {
+        open_recent_file(editor, id - command::recent_file_first);
         return;
     }
     const bool titled = editor.document.file_path().has_value();

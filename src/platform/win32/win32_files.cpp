@@ -86,6 +86,21 @@ OpenResult Win32Files::open_for_reading(const WideString& given) {
     return opened(handle);
 }
 
+// No FILE_SHARE_WRITE: a program that has the file open for writing makes
+// this fail with ERROR_SHARING_VIOLATION, and none can open it for writing
+// while the handle lives. Deleting or renaming it stays allowed, as the
+// handle goes on reading the same bytes.
+OpenResult Win32Files::open_guarded(const WideString& given) {
+    const WideString path = system_path(given);
+    HANDLE handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_RANDOM_ACCESS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
+        handle = CreateFileW(wide_ptr(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_RANDOM_ACCESS, nullptr);
+    }
+    return opened(handle);
+}
+
 void* Win32Files::create_file(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t disposition,
                               std::uint32_t flags_and_attributes) {
     return CreateFileW(path, access, share, nullptr, disposition, flags_and_attributes, nullptr);
@@ -139,6 +154,28 @@ ErrorCode Win32Files::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     const BOOL ok = ReadFile(as_handle(file), buffer, bytes, &got, nullptr);
     bytes_read = got;
     return ok ? ERROR_SUCCESS : GetLastError();
+}
+
+// A synchronous handle reads at the offset given in the OVERLAPPED block; at
+// the end of the file ReadFile fails with 38, which is a short read here.
+ErrorCode Win32Files::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                              std::uint32_t& bytes_read) {
+    bytes_read = 0;
+    while (bytes_read < bytes) {
+        OVERLAPPED at{};
+        const std::uint64_t where = offset + bytes_read;
+        at.Offset = static_cast<DWORD>(where);
+        at.OffsetHigh = static_cast<DWORD>(where >> 32);
+        DWORD got = 0;
+        if (!ReadFile(as_handle(file), static_cast<std::uint8_t*>(buffer) + bytes_read, bytes - bytes_read, &got,
+                      &at)) {
+            const DWORD error = GetLastError();
+            return error == ERROR_HANDLE_EOF ? ERROR_SUCCESS : error;
+        }
+        if (got == 0) break;
+        bytes_read += got;
+    }
+    return ERROR_SUCCESS;
 }
 
 ErrorCode Win32Files::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
@@ -324,6 +361,15 @@ WideString Win32Files::full_path(const WideString& path) {
         full.resize(length);
     }
     return path;
+}
+
+// A position past the end is no failure for SetFilePointerEx; the read
+// there then answers no bytes.
+ErrorCode Win32Files::seek(FileHandle file, std::uint64_t offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(as_handle(file), distance, nullptr, FILE_BEGIN)) return GetLastError();
+    return ERROR_SUCCESS;
 }
 
 WideString Win32Files::local_app_data_directory() {

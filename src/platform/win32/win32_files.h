@@ -10,11 +10,14 @@ namespace lumaret::win32 {
 class Win32Files : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
+    OpenResult open_guarded(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    ErrorCode read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                      std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
@@ -36,6 +39,7 @@ public:
     ErrorCode create_folder(const WideString& path) override;
     WideString local_app_data_directory() override;
     WideString full_path(const WideString& path) override;
+    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     // Tests run the program inside their own executable: they keep its
     // settings in a folder of their own.

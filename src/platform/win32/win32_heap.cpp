@@ -23,6 +23,13 @@ std::uint8_t* Win32Heap::commit_block(std::uint64_t bytes, ErrorCode& error) {
     return static_cast<std::uint8_t*>(block);
 }
 
+// GlobalMemoryStatusEx fails only for a wrong dwLength; 0 then says unknown.
+std::uint64_t Win32Heap::physical_memory() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}
+
 void Win32Heap::release_block(std::uint8_t* block, std::uint64_t) {
     if (block == nullptr) return;
     VirtualFree(block, 0, MEM_RELEASE);

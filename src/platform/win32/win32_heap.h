@@ -11,6 +11,7 @@ public:
     void release(void* block) override;
     std::uint8_t* commit_block(std::uint64_t bytes, ErrorCode& error) override;
     void release_block(std::uint8_t* block, std::uint64_t bytes) override;
+    std::uint64_t physical_memory() override;
 
     // Blocks given out and not yet released, so a test can tell that
     // shutdown gave everything back.

@@ -109,7 +109,8 @@ struct Effect {
     std::string clipboard = "clip";
     int top_before = 0;  // the first line the view shows
     int top_after = 0;
-    // Settings the command turned on: "white space", "overwrite", "recording", "zoom 2".
+    // Settings the command turned on: "white space", "overwrite", "recording", "zoom 2",
+    // "follow".
     std::string turned_on = "";
     // Commands given first, to make something to undo, redo or find.
     std::vector<const char*> first = {};
@@ -169,6 +170,7 @@ const Effect effects[] = {
     {"Ctrl+Num -", "a|b", "a|b", "clip", 0, 0, "", {"Ctrl+Plus"}},
     {"Ctrl+0", "a|b", "a|b", "clip", 0, 0, "", {"Ctrl+Plus", "Ctrl+Plus"}},
     {"Ctrl+Num 0", "a|b", "a|b", "clip", 0, 0, "", {"Ctrl+Plus"}},
+    {"Tools > Follow End of File", "a|b", "a|b", "clip", 0, 0, "follow"},
     {"Ctrl+N", "a|b", "|"},
     {"File > New", "a|b", "|"},
     // Search, for "ab"
@@ -254,6 +256,7 @@ std::string turned_on(const Editor& editor) {
     if (!editor.settings.insert_mode) on += "overwrite";
     if (editor.flags.macro_recording) on += "recording";
     if (editor.settings.zoom != 1) on += "zoom " + std::to_string(editor.settings.zoom);
+    if (editor.settings.follow) on += "follow";
     return on;
 }
 

@@ -204,6 +204,12 @@ ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
     return error == ENOENT ? missing_code(disk_path(path)) : from_errno(error);
 }
 
+ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
+    log.push_back("seek " + std::to_string(offset));
+    if (lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0) return from_errno(errno);
+    return 0;
+}
+
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     bytes_read = 0;
     if (read_budget >= 0 && read_budget < bytes) {
@@ -215,6 +221,28 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
         return from_errno(error);
     }
     if (read_budget >= 0) read_budget -= bytes_read;
+    return 0;
+}
+
+OpenResult PosixFiles::open_guarded(const WideString& path) {
+    for (const std::string& held : held_for_writing) {
+        if (held == disk_path(path)) return {0, 32};
+    }
+    const int fd = ::open(disk_path(path).c_str(), O_RDONLY);
+    if (fd < 0) return {0, errno == ENOENT ? missing_code(disk_path(path)) : from_errno(errno)};
+    return {fd, 0};
+}
+
+ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                              std::uint32_t& bytes_read) {
+    bytes_read = 0;
+    if (file <= 2) return 6;
+    if (bytes > 0) ++read_at_calls;
+    if (read_at_calls_left == 0 && bytes > 0) return fail_read_at;
+    if (read_at_calls_left > 0 && bytes > 0) --read_at_calls_left;
+    if (const int error = posix::read_fully_at(static_cast<int>(file), offset, buffer, bytes, bytes_read)) {
+        return from_errno(error);
+    }
     return 0;
 }
 
@@ -494,6 +522,7 @@ Size RecordingWindow::edit_client_size() {
 
 EditorFixture::EditorFixture() {
     editor.find_lists = &fake.window;
+    editor.follow_timer = &fake.window;
     build_empty_document(editor);
 }
 

@@ -18,6 +18,7 @@
 #include "app/editor.h"
 #include "platform/find_lists.h"
 #include "platform/background_work.h"
+#include "platform/follow_timer_port.h"
 #include "platform/instance_port.h"
 #include "platform/platform.h"
 #include "support/document_rules.h"
@@ -67,12 +68,17 @@ private:
 class PosixFiles : public Files {
 public:
     OpenResult open_for_reading(const WideString& path) override;
+    // As open_for_reading; a path in `held_for_writing` answers 32.
+    OpenResult open_guarded(const WideString& path) override;
     OpenResult create_for_writing(const WideString& path) override;
     ErrorCode size(FileHandle file, std::uint64_t& bytes) override;
     // From stat: the modification time in nanoseconds, the device and the inode.
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    // With pread; the standard handles a made-up file stands in for answer 6.
+    ErrorCode read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                      std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle file) override;
     void close(FileHandle file) override;
@@ -98,6 +104,7 @@ public:
     std::vector<WideString> list(const WideString& pattern) override;
     ErrorCode create_folder(const WideString& path) override;
     WideString local_app_data_directory() override { return local_folder; }
+    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     // Every call but the stamps and attributes, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;
@@ -108,7 +115,12 @@ public:
     int short_writes = 0;
     ErrorCode fail_read = 0;  // returned by read once `read_budget` bytes were read
     std::int64_t read_budget = -1;
-    bool short_read = false;  // read returns success with fewer bytes than asked
+    bool short_read = false;                    // read returns success with fewer bytes than asked
+    std::vector<std::string> held_for_writing;  // POSIX paths another program writes
+    // read_at answers `fail_read_at` once this many calls of it went through.
+    int read_at_calls_left = -1;
+    ErrorCode fail_read_at = 0;
+    int read_at_calls = 0;
     ErrorCode fail_open = 0;  // returned by open_for_reading, as for a file another program holds
     ErrorCode fail_replace = 0;
     ErrorCode fail_copy = 0;
@@ -170,7 +182,7 @@ public:
 // lists. The edit window's client area is where layout placed it less the
 // bars it shows; the bars keep range, page and position and clamp them as
 // Win32's do.
-class RecordingWindow : public WindowPort, public FindLists {
+class RecordingWindow : public WindowPort, public FindLists, public FollowTimerPort {
 public:
     RecordingWindow();
     void set_title(const WideString& title) override;
@@ -193,6 +205,11 @@ public:
         caret_timer_running = true;
     }
     void stop_caret_timer() override { caret_timer_running = false; }
+    bool start_follow_timer(unsigned interval_ms) override {
+        follow_interval = fail_follow_timer ? 0 : interval_ms;
+        return !fail_follow_timer;
+    }
+    void stop_follow_timer() override { follow_interval = 0; }
     void create_system_caret(const Rect& caret) override { system_caret = caret; }
     void move_system_caret(int x, int y) override;
     void destroy_system_caret() override { system_caret.reset(); }
@@ -226,6 +243,8 @@ public:
     bool status_widths_run_out = false;
     int caret_timer_starts = 0;
     bool caret_timer_running = false;
+    unsigned follow_interval = 0;    // the follow timer's, while it runs
+    bool fail_follow_timer = false;  // the system has no timer to give
     int find_list_refills = 0;
     int replace_list_refills = 0;
     std::vector<std::pair<int, int>> scrolled;

@@ -43,6 +43,20 @@ ErrorCode MemoryFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, 
     return error_code::success;
 }
 
+ErrorCode MemoryFiles::seek(FileHandle file, std::uint64_t offset) {
+    open_.at(file).position = static_cast<std::size_t>(offset);
+    return error_code::success;
+}
+
+ErrorCode MemoryFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                               std::uint32_t& bytes_read) {
+    const std::string& data = contents[open_.at(file).path];
+    const std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, data.size()));
+    bytes_read = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, data.size() - at));
+    if (bytes_read > 0) std::memcpy(buffer, data.data() + at, bytes_read);
+    return error_code::success;
+}
+
 ErrorCode MemoryFiles::write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) {
     Open& open = open_.at(file);
     std::string& bytes_of_file = contents[open.path];

@@ -18,6 +18,8 @@ public:
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override { return size(file, stamp.size); }
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
+    ErrorCode read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
+                      std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;
     ErrorCode flush(FileHandle) override { return error_code::success; }
     void close(FileHandle file) override;
@@ -38,6 +40,7 @@ public:
     ErrorCode links(const WideString& path, FileLinks& links) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override { return program_folder; }
+    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     std::map<WideString, std::string> contents;
     WideString program_folder = u"C:\\Program\\";
