@@ -101,4 +101,69 @@ void delete_in_block(DocumentView& editor, bool before) {
     keep_block_at(editor, bounds, caret_on_top, column);
 }
 
+ByteBlock copy_block_rows(DocumentView& editor) {
+    const BlockBounds bounds = block_bounds(editor);
+    std::int64_t size = 0;
+    for (std::int32_t line = bounds.top; line <= bounds.bottom; ++line) {
+        const BlockRow row = block_row(editor, bounds, line);
+        size += row.to - row.from + 2;
+    }
+    auto* block = static_cast<std::uint8_t*>(allocate_or_report(editor, static_cast<std::size_t>(size) + 1));
+    if (block == nullptr) return {};
+    std::uint8_t* out = block;
+    for (std::int32_t line = bounds.top; line <= bounds.bottom; ++line) {
+        const BlockRow row = block_row(editor, bounds, line);
+        const LineBytes bytes = editor.document.lines().bytes(line);
+        for (std::int32_t i = row.from; i < row.to; ++i) *out++ = bytes[i];
+        *out++ = byte_cr;
+        *out++ = byte_lf;
+    }
+    *out = 0;
+    return {block, size};
+}
+
+void paste_block_rows(DocumentView& editor, const std::uint8_t* bytes, std::int64_t count) {
+    UndoGroup group(editor.document.history());
+    std::int32_t column = caret_column(editor);
+    std::int32_t top = editor.selection.caret.line;
+    if (has_block(editor)) {
+        const BlockBounds bounds = block_bounds(editor);
+        if (bounds.left != bounds.right) delete_in_block(editor, false);
+        column = bounds.left;
+        top = bounds.top;
+        end_block(editor);
+    }
+    clear_selection(editor);
+    static const std::uint8_t crlf[] = {byte_cr, byte_lf};
+    std::int64_t at = 0;
+    for (std::int32_t line = top; at < count; ++line) {
+        const auto* lf =
+            static_cast<const std::uint8_t*>(std::memchr(bytes + at, byte_lf, static_cast<std::size_t>(count - at)));
+        const std::int64_t stop = lf != nullptr ? lf - bytes : count;
+        std::int64_t row_end = stop;
+        if (row_end > at && bytes[row_end - 1] == byte_cr) --row_end;
+        const std::int32_t last = editor.document.lines().count() - 1;
+        if (line > last) {
+            const std::int32_t end = line_text_length(editor, last);
+            if (!replace_on_line(editor, last, end, end, crlf, 2)) return;
+        }
+        const std::int32_t width = line_width(editor, line);
+        const std::int32_t pad = column > width ? column - width : 0;
+        const std::int64_t row_start = at;
+        const auto row_length = static_cast<std::int32_t>(row_end - at);
+        at = stop + 1;
+        if (pad + row_length == 0) continue;
+        auto* buffer = static_cast<std::uint8_t*>(
+            allocate_or_report(editor, static_cast<std::size_t>(pad) + static_cast<std::size_t>(row_length) + 1));
+        if (buffer == nullptr) return;
+        std::memset(buffer, byte_space, static_cast<std::size_t>(pad));
+        if (row_length > 0) std::memcpy(buffer + pad, bytes + row_start, static_cast<std::size_t>(row_length));
+        const std::int32_t from = offset_of_column(editor, column, line);
+        const bool put = replace_on_line(editor, line, from, from, buffer, pad + row_length);
+        editor.platform.heap.release(buffer);
+        if (!put) return;
+    }
+    move_caret(editor, column, top, {.reset_anchor = true, .forget_search_origin = true, .notify = true});
+}
+
 }  // namespace lumaret

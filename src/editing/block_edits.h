@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "document/positions.h"
+
 namespace lumaret {
 
 struct DocumentView;
@@ -17,5 +19,14 @@ void type_into_block(DocumentView& editor, const std::uint8_t* bytes, std::int32
 // character before its column (Backspace) or at it (Delete) on every line
 // that reaches so far.
 void delete_in_block(DocumentView& editor, bool before);
+
+// The rectangle's rows, each ended by CR LF, on the heap with a NUL after
+// them; null data after the out-of-memory box.
+ByteBlock copy_block_rows(DocumentView& editor);
+// Puts rows ended by CR LF (or LF) as a block: row i at the caret's column
+// (a rectangle's left edge, the rectangle deleted first) on the caret's line
+// + i, short lines padded with spaces, lines added at the end as needed.
+// One undo step.
+void paste_block_rows(DocumentView& editor, const std::uint8_t* bytes, std::int64_t count);
 
 }  // namespace lumaret

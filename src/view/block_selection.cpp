@@ -80,7 +80,7 @@ void move_block_caret(DocumentView& editor, std::int32_t column, std::int32_t li
     line = std::clamp(line, 0, editor.document.lines().count() - 1);
     column = std::max(column, 0);
     place_caret_at(editor, {offset_of_column(editor, column, line), line}, column);
-    forget_search_origin(editor);
+    forget_search_origin(editor.search);
     if (notify) {
         update_status_position(editor);
         if (editor.flags.edit_has_focus) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/executor.h"
+#include "editing/clipboard.h"
 #include "support/fake_platform.h"
 #include "support/picture.h"
 #include "view/editor_positions.h"
@@ -263,6 +264,98 @@ TEST(BlockSelection, EnterEndsTheRectangleFirst) {
     execute_action(fixture.editor, A::new_line);
     EXPECT_FALSE(has_block(fixture.editor));
     EXPECT_EQ(testing::picture_of(fixture.editor), "abcd\nab\r\n|cd");
+}
+
+}  // namespace
+}  // namespace lumaret
+
+namespace lumaret {
+namespace {
+
+std::string bytes_of(const std::optional<std::vector<std::uint8_t>>& block) {
+    if (!block) return "(none)";
+    const auto bytes = private_block_bytes(*block);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "(unsound)";
+}
+
+TEST(BlockClipboard, CopyPutsTheRowsAsTextPrivateBytesAndTheBlockMark) {
+    EditorFixture fixture;
+    fixture.editor.settings.tab_size = 4;
+    testing::make_picture(fixture, "a|bcd\nab\na\tbc");
+    for (A key : {A::block_down, A::block_down, A::block_right, A::block_right}) execute_action(fixture.editor, key);
+    execute_action(fixture.editor, A::copy);
+    const auto& clipboard = fixture.fake.clipboard;
+    EXPECT_EQ(bytes_of(clipboard.private_data), "bc\r\nb\r\n\t\r\n");
+    EXPECT_EQ(bytes_of(clipboard.block_data), "bc\r\nb\r\n\t\r\n");
+    EXPECT_EQ(testing::narrow(clipboard.unicode.value_or(u"")), "bc\r\nb\r\n\t\r\n");
+    EXPECT_TRUE(has_block(fixture.editor));
+}
+
+TEST(BlockClipboard, CutRemovesTheBlockAndPasteGivesItBackAsOneUndoStep) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "a|bcd\nabcd\nabcd");
+    for (A key : {A::block_down, A::block_down, A::block_right, A::block_right}) execute_action(fixture.editor, key);
+    execute_action(fixture.editor, A::cut);
+    EXPECT_EQ(block_picture(fixture.editor), "a[]d\na[]d\na[]d");
+    execute_action(fixture.editor, A::paste);
+    EXPECT_FALSE(has_block(fixture.editor));
+    EXPECT_EQ(testing::picture_of(fixture.editor), "a|bcd\nabcd\nabcd");
+    execute_action(fixture.editor, A::undo);
+    EXPECT_EQ(block_picture(fixture.editor), "ad\nad\nad");
+}
+
+struct PasteCase {
+    const char* name;
+    const char* before;
+    const char* rows;  // the block's bytes on the clipboard
+    const char* after;
+};
+
+const PasteCase paste_cases[] = {
+    {"row i goes on line caret + i", "a|bc\nabc\nabc", "X\r\nY\r\n", "a|Xbc\naYbc\nabc"},
+    {"short lines are padded", "abc|d\na\nabcd", "X\r\nY\r\n", "abc|Xd\na  Y\nabcd"},
+    {"lines are added at the end", "ab\r\na|b", "X\r\nY\r\nZ\r\n", "ab\r\na|Xb\r\n Y\r\n Z"},
+    {"LF-only rows", "|ab\nab", "X\nY\n", "|Xab\nYab"},
+};
+
+TEST(BlockClipboard, APastedBlockGoesRowByRowAtTheCaretsColumn) {
+    for (const PasteCase& c : paste_cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture fixture;
+        testing::make_picture(fixture, c.before);
+        const std::string rows = c.rows;
+        fixture.fake.clipboard.block_data = make_private_block(reinterpret_cast<const std::uint8_t*>(rows.data()),
+                                                               static_cast<std::int32_t>(rows.size()));
+        fixture.fake.clipboard.unicode = testing::wide(rows);
+        execute_action(fixture.editor, A::paste);
+        EXPECT_EQ(testing::picture_of(fixture.editor), c.after);
+        execute_action(fixture.editor, A::undo);
+        const auto without_caret = [](const std::string& picture) {
+            return std::regex_replace(picture, std::regex("\\|"), "");
+        };
+        EXPECT_EQ(without_caret(testing::picture_of(fixture.editor)), without_caret(c.before));
+    }
+}
+
+TEST(BlockClipboard, TextOfOneLineGoesOnEveryLineOfTheRectangle) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "a|bc\nabc");
+    execute_action(fixture.editor, A::block_down);
+    fixture.fake.clipboard.unicode = u"XY";
+    execute_action(fixture.editor, A::paste);
+    EXPECT_EQ(block_picture(fixture.editor), "aXY[]bc\naXY[]bc");
+}
+
+TEST(BlockClipboard, TheRingKeepsABlockAsABlock) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "a|bc\nabc");
+    execute_action(fixture.editor, A::block_down);
+    execute_action(fixture.editor, A::block_right);
+    execute_action(fixture.editor, A::copy);
+    execute_action(fixture.editor, A::document_start);
+    fixture.fake.clipboard.empty();
+    execute_action(fixture.editor, A::cycle_clipboard_ring);
+    EXPECT_EQ(testing::picture_of(fixture.editor), "|babc\nbabc");
 }
 
 }  // namespace
