@@ -360,3 +360,47 @@ TEST(BlockClipboard, TheRingKeepsABlockAsABlock) {
 
 }  // namespace
 }  // namespace lumaret
+
+namespace lumaret {
+namespace {
+
+// The left edge of column `column` on row `row`, a pixel into the cell's height.
+PixelPoint at_cell(int column, int row) { return {2 + 8 * column, 16 * row + 1}; }
+
+struct DragCase {
+    const char* name;
+    PixelPoint press;
+    PixelPoint drag;
+    const char* after;
+};
+
+const DragCase drag_cases[] = {
+    {"down and right", at_cell(1, 0), at_cell(6, 2), "a[bcdef]\na[b....]\na[bcdef]"},
+    {"up and left", at_cell(5, 2), at_cell(2, 0), "ab[cde]f\nab[...]\nab[cde]f"},
+    {"a press past the end of a short line", at_cell(4, 1), at_cell(5, 2), "abcdef\nab..[.]\nabcd[e]f"},
+    {"the nearer edge of a cell", {2 + 8 * 1 + 5, 1}, {2 + 8 * 3 + 2, 16 + 1}, "ab[c]def\nab[.]\nabcdef"},
+};
+
+TEST(BlockMouse, AnAltDragSelectsTheRectangleFromThePressToThePointer) {
+    for (const DragCase& c : drag_cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture fixture;
+        testing::make_picture(fixture, "abcdef\nab\nabcdef");
+        block_click(fixture.editor, c.press);
+        block_drag_to(fixture.editor, c.drag);
+        EXPECT_EQ(block_picture(fixture.editor), c.after);
+    }
+}
+
+TEST(BlockMouse, EscapeDuringTheDragEndsTheRectangle) {
+    EditorFixture fixture;
+    testing::make_picture(fixture, "abcdef\nab\nabcdef");
+    block_click(fixture.editor, at_cell(1, 0));
+    block_drag_to(fixture.editor, at_cell(3, 2));
+    cancel_drag(fixture.editor);
+    EXPECT_FALSE(has_block(fixture.editor));
+    EXPECT_EQ(testing::picture_of(fixture.editor), "a|bcdef\nab\nabcdef");
+}
+
+}  // namespace
+}  // namespace lumaret
