@@ -86,16 +86,18 @@ enum class ActionCode : std::int32_t {
     reset_zoom = 76,
     export_png_path = 77,
     toggle_follow = 78,
-    block_left = 79,
-    block_right = 80,
-    block_up = 81,
-    block_down = 82,
-    block_line_start = 83,
-    block_line_end = 84,
-    block_page_up = 85,
-    block_page_down = 86,
+    regex_on = 79,
+    regex_off = 80,
+    block_left = 81,
+    block_right = 82,
+    block_up = 83,
+    block_down = 84,
+    block_line_start = 85,
+    block_line_end = 86,
+    block_page_up = 87,
+    block_page_down = 88,
 };
 
-inline constexpr std::int32_t action_code_count = 87;
+inline constexpr std::int32_t action_code_count = 89;
 
 }  // namespace lumaret
