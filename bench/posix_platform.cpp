@@ -99,10 +99,6 @@ ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, s
     return from_errno(posix::read_fully(static_cast<int>(file), buffer, bytes, bytes_read));
 }
 
-ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
-    return lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0 ? from_errno(errno) : 0;
-}
-
 ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
                               std::uint32_t& bytes_read) {
     return from_errno(posix::read_fully_at(static_cast<int>(file), offset, buffer, bytes, bytes_read));

@@ -25,7 +25,6 @@ public:
     ErrorCode stamp(FileHandle file, FileStamp& stamp) override;
     ErrorCode stamp_of(const WideString& path, FileStamp& stamp) override;
     ErrorCode read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) override;
-    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
     ErrorCode read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
                       std::uint32_t& bytes_read) override;
     ErrorCode write(FileHandle file, const void* data, std::uint32_t bytes, std::uint32_t& bytes_written) override;

@@ -48,16 +48,10 @@ bool document_ends_with(const Document& document, const std::uint8_t* bytes, std
 
 // Reads `count` bytes from `offset`, or fewer where the file now ends.
 ErrorCode read_from(Files& files, FileHandle file, std::uint64_t offset, std::vector<std::uint8_t>& bytes) {
-    if (const ErrorCode error = files.seek(file, offset)) return error;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        std::uint32_t got = 0;
-        const auto asked = static_cast<std::uint32_t>(bytes.size() - done);
-        if (const ErrorCode error = files.read(file, bytes.data() + done, asked, got)) return error;
-        if (got == 0) break;
-        done += got;
-    }
-    bytes.resize(done);
+    std::uint32_t got = 0;
+    const auto asked = static_cast<std::uint32_t>(bytes.size());
+    if (const ErrorCode error = files.read_at(file, offset, bytes.data(), asked, got)) return error;
+    bytes.resize(got);
     return error_code::success;
 }
 

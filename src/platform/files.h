@@ -129,9 +129,6 @@ public:
     // The path with the current folder and drive it leaves out filled in, so
     // that it names the same file from any other folder.
     virtual WideString full_path(const WideString& path) { return path; }
-    // Puts the next read of a file open for reading at `offset` bytes from
-    // its start, so that only the bytes another program appended are read.
-    virtual ErrorCode seek(FileHandle, std::uint64_t) { return error_code::call_not_implemented; }
 };
 
 // Writes all the bytes or fails: a write that reports success with fewer

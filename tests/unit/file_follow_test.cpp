@@ -90,7 +90,7 @@ TEST_F(FileFollow, OnlyTheNewBytesAndAFewBeforeThemAreRead) {
     EXPECT_EQ(document_bytes(editor()), big + "new line\r\n");
     EXPECT_EQ(fixture.fake.files.log,
               (std::vector<std::string>{"open_read " + path(),
-                                        "seek " + std::to_string(big.size() - follow_check_bytes), "close"}));
+                                        "read_at " + std::to_string(big.size() - follow_check_bytes), "close"}));
 }
 
 TEST_F(FileFollow, ACaretAtTheEndStaysThereAndTheViewFollows) {

@@ -363,15 +363,6 @@ WideString Win32Files::full_path(const WideString& path) {
     return path;
 }
 
-// A position past the end is no failure for SetFilePointerEx; the read
-// there then answers no bytes.
-ErrorCode Win32Files::seek(FileHandle file, std::uint64_t offset) {
-    LARGE_INTEGER distance;
-    distance.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(as_handle(file), distance, nullptr, FILE_BEGIN)) return GetLastError();
-    return ERROR_SUCCESS;
-}
-
 WideString Win32Files::local_app_data_directory() {
     if (local_override_) return *local_override_;
     // The string comes from the task allocator and goes back to it even when

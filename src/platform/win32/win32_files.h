@@ -39,7 +39,6 @@ public:
     ErrorCode create_folder(const WideString& path) override;
     WideString local_app_data_directory() override;
     WideString full_path(const WideString& path) override;
-    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     // Tests run the program inside their own executable: they keep its
     // settings in a folder of their own.

@@ -204,12 +204,6 @@ ErrorCode PosixFiles::stamp_of(const WideString& path, FileStamp& stamp) {
     return error == ENOENT ? missing_code(disk_path(path)) : from_errno(error);
 }
 
-ErrorCode PosixFiles::seek(FileHandle file, std::uint64_t offset) {
-    log.push_back("seek " + std::to_string(offset));
-    if (lseek(static_cast<int>(file), static_cast<off_t>(offset), SEEK_SET) < 0) return from_errno(errno);
-    return 0;
-}
-
 ErrorCode PosixFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, std::uint32_t& bytes_read) {
     bytes_read = 0;
     if (read_budget >= 0 && read_budget < bytes) {
@@ -237,6 +231,8 @@ ErrorCode PosixFiles::read_at(FileHandle file, std::uint64_t offset, void* buffe
                               std::uint32_t& bytes_read) {
     bytes_read = 0;
     if (file <= 2) return 6;
+    log.push_back("read_at " + std::to_string(offset));
+    if (read_budget >= 0 && read_budget < bytes && fail_read != 0) return fail_read;
     if (bytes > 0) ++read_at_calls;
     if (read_at_calls_left == 0 && bytes > 0) return fail_read_at;
     if (read_at_calls_left > 0 && bytes > 0) --read_at_calls_left;

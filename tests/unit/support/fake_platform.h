@@ -104,7 +104,6 @@ public:
     std::vector<WideString> list(const WideString& pattern) override;
     ErrorCode create_folder(const WideString& path) override;
     WideString local_app_data_directory() override { return local_folder; }
-    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     // Every call but the stamps and attributes, in order ("open_read a.txt", "write 3", "flush", "replace", ...).
     std::vector<std::string> log;

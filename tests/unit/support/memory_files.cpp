@@ -43,11 +43,6 @@ ErrorCode MemoryFiles::read(FileHandle file, void* buffer, std::uint32_t bytes, 
     return error_code::success;
 }
 
-ErrorCode MemoryFiles::seek(FileHandle file, std::uint64_t offset) {
-    open_.at(file).position = static_cast<std::size_t>(offset);
-    return error_code::success;
-}
-
 ErrorCode MemoryFiles::read_at(FileHandle file, std::uint64_t offset, void* buffer, std::uint32_t bytes,
                                std::uint32_t& bytes_read) {
     const std::string& data = contents[open_.at(file).path];

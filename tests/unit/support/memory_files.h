@@ -40,7 +40,6 @@ public:
     ErrorCode links(const WideString& path, FileLinks& links) override;
     std::optional<WideString> find_first(const WideString& pattern) override;
     WideString executable_directory() override { return program_folder; }
-    ErrorCode seek(FileHandle file, std::uint64_t offset) override;
 
     std::map<WideString, std::string> contents;
     WideString program_folder = u"C:\\Program\\";
