@@ -390,6 +390,8 @@ int usage() {
                  "       lumaret-bench find FILE TEXT\n"
                  "       lumaret-bench replace-all FILE FIND REPL [JOURNAL_FOLDER]\n"
                  "       lumaret-bench replace-all-word FILE FIND REPL\n"
+                 "       lumaret-bench replace-all-regex FILE PATTERN REPL\n"
+                 "       lumaret-bench find-regex FILE PATTERN\n"
                  "       lumaret-bench edit FILE [JOURNAL_FOLDER]\n"
                  "       lumaret-bench long-line FILE [REPEATS]\n"
                  "       lumaret-bench long-line-moves FILE [REPEATS]\n"
@@ -433,13 +435,25 @@ int main(int argc, char** argv) {
         run(editor, ActionCode::set_find_text, argv[3]);
         return timed("find", [&] { return find_next(editor, editor.search_texts, 1, {.silent = true}); }) ? 0 : 1;
     }
+    if (std::strcmp(argv[1], "find-regex") == 0 && argc == 4) {
+        if (!load(editor, bench, argv[2])) return 1;
+        // Match case, as grep searches.
+        run(editor, ActionCode::match_case_on);
+        run(editor, ActionCode::regex_on);
+        run(editor, ActionCode::set_find_text, argv[3]);
+        timed("find", [&] { return find_next(editor, editor.search_texts, 1, {.silent = true}); });
+        return 0;
+    }
     const bool whole_word = std::strcmp(argv[1], "replace-all-word") == 0;
-    if ((std::strcmp(argv[1], "replace-all") == 0 && (argc == 5 || argc == 6)) || (whole_word && argc == 5)) {
+    const bool regex = std::strcmp(argv[1], "replace-all-regex") == 0;
+    if ((std::strcmp(argv[1], "replace-all") == 0 && (argc == 5 || argc == 6)) ||
+        ((whole_word || regex) && argc == 5)) {
         if (argc == 6) start_journal(editor, bench, argv[5]);
         if (!load(editor, bench, argv[2])) return 1;
         // Match case, as sed and vim replace.
         run(editor, ActionCode::match_case_on);
         if (whole_word) run(editor, ActionCode::whole_word_on);
+        if (regex) run(editor, ActionCode::regex_on);
         run(editor, ActionCode::set_find_text, argv[3]);
         run(editor, ActionCode::set_replace_text, argv[4]);
         timed("replace_all", [&] { return run(editor, ActionCode::replace_all) == 0; });

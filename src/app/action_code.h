@@ -86,8 +86,10 @@ enum class ActionCode : std::int32_t {
     reset_zoom = 76,
     export_png_path = 77,
     toggle_follow = 78,
+    regex_on = 79,
+    regex_off = 80,
 };
 
-inline constexpr std::int32_t action_code_count = 79;
+inline constexpr std::int32_t action_code_count = 81;
 
 }  // namespace lumaret

@@ -207,6 +207,8 @@ constexpr CommandRow rows[] = {
     {0, A::whole_word_off, not_a_command, global, {}, nullptr, nullptr,
      [](Call& c) { set_match_whole_word(c.editor, c.editor.search_texts, false); }},
     {0, A::insert_bytes, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { insert_payload(c.editor, c.data, c.length); }},
+    {0, A::regex_on, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { set_find_regex(c.editor, true); }},
+    {0, A::regex_off, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { set_find_regex(c.editor, false); }},
 };
 
 using enum MenuShows;

@@ -37,7 +37,7 @@ void DocumentDisplay::lines_moved(std::int32_t line) noexcept {
 void DocumentDisplay::all_lines_changed() noexcept { editor_.platform.window.invalidate_all(); }
 
 void DocumentDisplay::extent_changed() noexcept {
-    show_or_repaint_all(editor_, [&] { layout_main_window(editor_); });
+    show_or_repaint_all(editor_, [&] { update_scroll_ranges(editor_); });
 }
 
 // The title is a new string; without memory for it the edit stands, the

@@ -9,6 +9,7 @@
 #include "view/editor_positions.h"
 #include "view/layout.h"
 #include "view/memory.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 
@@ -18,8 +19,7 @@ void reset_document(Editor& editor) {
     editor.selection = Selection{};
     editor.flags.caret_visible = true;
     editor.search = SearchState{};
-    editor.platform.window.write_scroll_pos(ScrollAxis::horizontal, 0);
-    editor.platform.window.write_scroll_pos(ScrollAxis::vertical, 0);
+    reset_scroll_positions(editor);
     refresh_unsaved_state(editor);
 }
 

@@ -11,6 +11,7 @@ Editor::Editor(const Platform& system)
       document(system.heap),
       clip_ring(system.heap) {
     document.measure_tabs_with(settings.tab_size);
+    window_updates.present_before_messages(view);
 }
 
 Editor::~Editor() { release_document(*this); }

@@ -14,6 +14,7 @@
 #include "platform/save_as_dialog_port.h"
 #include "find/search_texts.h"
 #include "settings/history.h"
+#include "view/deferred_window.h"
 #include "view/document_view.h"
 
 namespace lumaret {
@@ -29,7 +30,10 @@ public:
     operator DocumentView&() { return view; }
     operator const DocumentView&() const { return view; }
 
+    // The core's way to the window and its message boxes, which can hold
+    // the window's repaints back for a run of actions (a macro).
     DeferredWindow window_updates;
+    ViewState view_state;
     Platform platform;
     Settings settings;
     Document document;
@@ -49,7 +53,7 @@ public:
     char16_t typed_high_surrogate = 0;
     // The shell's find window once it can show the histories; none before.
     FindLists* find_lists = nullptr;
-    DocumentView view{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
+    DocumentView view{view_state, platform, settings, document, selection, flags, search, font, status_edges};
     DocumentDisplay display{*this};
     // Inactive until the shell starts it with a writer.
     RecoveryJournal recovery{view};

@@ -35,6 +35,7 @@ ActionCode find_button_action(bool shift_held) {
 std::optional<ActionCode> option_action(int control_id, bool checked) {
     if (control_id == find_control::match_case) return checked ? ActionCode::match_case_on : ActionCode::match_case_off;
     if (control_id == find_control::whole_word) return checked ? ActionCode::whole_word_on : ActionCode::whole_word_off;
+    if (control_id == find_control::regex) return checked ? ActionCode::regex_on : ActionCode::regex_off;
     return std::nullopt;
 }
 

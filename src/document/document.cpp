@@ -146,6 +146,7 @@ void Document::clear() {
     loaded_file_buffer_ = nullptr;
     loaded_file_size_ = 0;
     column_extent_ = 0;
+    extent_untold_ = false;
     modified_ = false;
     columns_.clear();
 }
@@ -206,6 +207,12 @@ void Document::remove_observer(DocumentObserver& observer) {
 void Document::raise_column_extent(std::int64_t widest) {
     if (widest + 1 > column_extent_)
         column_extent_ = static_cast<std::int32_t>(std::min<std::int64_t>(widest + 1, INT32_MAX));
+}
+
+void Document::tell_extent(std::int32_t lines_before, std::int32_t extent_before) {
+    if (!extent_untold_ && lines_.count() == lines_before && column_extent_ == extent_before) return;
+    extent_untold_ = false;
+    tell([](DocumentObserver& observer) { observer.extent_changed(); });
 }
 
 void Document::set_modified(bool now_modified) {

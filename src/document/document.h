@@ -235,6 +235,9 @@ private:
     }
     bool make_room_for(Replacement& replacement);
     bool observers_make_room(const ChangeRoom& room) const;
+    // Tells of a line count or column extent other than the one before the
+    // edit, or other than before a removal that was not told.
+    void tell_extent(std::int32_t lines_before, std::int32_t extent_before);
     Line* take_line(std::int64_t length);
     std::int64_t put_rewritten_lines(Rewrite& batch, std::int32_t tab_size);
     void lines_rewritten(Rewrite& batch, std::int64_t widest);
@@ -262,6 +265,9 @@ private:
     std::uint64_t loaded_file_size_ = 0;
     std::unique_ptr<FileBytes> file_bytes_;
     std::int32_t column_extent_ = 0;
+    // A removal on its own does not tell of the extent it changed: the next
+    // edit that does tell does it for both.
+    bool extent_untold_ = false;
     bool modified_ = false;
     std::optional<WideString> file_path_;
     std::optional<FileStamp> file_stamp_;

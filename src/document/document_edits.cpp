@@ -186,11 +186,22 @@ bool Document::plan_insertion(Replacement& r) {
     return reserved;
 }
 
+// Only a replacement tells of the extent; a removal leaves that to the next.
 BytePos Document::replace(Replacement& r) {
     const std::int32_t tab_size = *tab_size_;
+    const std::int32_t lines_before = lines_.count();
+    const std::int32_t extent_before = column_extent_;
+    const auto told = [&] {
+        if (r.replaces_) {
+            tell_extent(lines_before, extent_before);
+        } else if (lines_.count() != lines_before || column_extent_ != extent_before) {
+            extent_untold_ = true;
+        }
+    };
     tell_changing(TextChange{r.from_, r.to_, r.bytes_, r.count_});
     if (r.in_line_) {
         edit_in_line(r, tab_size);
+        told();
         const BytePos end{r.from_.offset + r.count_, r.from_.line};
         r.release();
         return end;
@@ -200,7 +211,7 @@ BytePos Document::replace(Replacement& r) {
     // insertion is a change of its own.
     if (r.removes_ && r.inserts_) columns_.text_changing(TextChange{r.from_, r.from_, r.bytes_, r.count_});
     const BytePos end = r.inserts_ ? insert(r, tab_size) : r.from_;
-    if (r.replaces_ && !r.inserts_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
+    told();
     r.release();
     return end;
 }
@@ -280,7 +291,6 @@ BytePos Document::insert(Replacement& r, std::int32_t tab_size) {
     if (r.breaks_ > 0) tell([first_line](DocumentObserver& observer) { observer.lines_moved(first_line); });
     const std::int32_t column = columns_.column_of_offset(tab_size, head, first_line);
     tell([first_line, column](DocumentObserver& observer) { observer.line_changed(first_line, column); });
-    tell([](DocumentObserver& observer) { observer.extent_changed(); });
     return {end_offset, first_line + r.breaks_};
 }
 

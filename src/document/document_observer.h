@@ -59,7 +59,8 @@ public:
     virtual void lines_moved(std::int32_t line) noexcept = 0;
     // Lines anywhere changed at once.
     virtual void all_lines_changed() noexcept = 0;
-    // The line count or the widest line may have changed.
+    // The line count or the column extent changed, by this edit or by a
+    // removal before it, which does not tell of it itself.
     virtual void extent_changed() noexcept = 0;
     // The document's `modified` flag changed.
     virtual void modified_changed() noexcept = 0;

@@ -63,11 +63,10 @@ std::int64_t Document::put_rewritten_lines(Rewrite& batch, std::int32_t tab_size
 }
 
 void Document::lines_rewritten(Rewrite& batch, std::int64_t widest) {
+    const std::int32_t extent_before = column_extent_;
     raise_column_extent(std::max(widest, batch.widest_on_the_way_));
-    tell([](DocumentObserver& observer) {
-        observer.all_lines_changed();
-        observer.extent_changed();
-    });
+    tell([](DocumentObserver& observer) { observer.all_lines_changed(); });
+    tell_extent(lines_.count(), extent_before);
     columns_.clear();
     set_modified(true);
 }

@@ -109,7 +109,6 @@ void Document::edit_in_line(Replacement& r, std::int32_t tab_size) {
     if (r.count_ > 0 || r.from_ == r.to_) widen_for(index, tab_size);
     const std::int32_t column = columns_.column_of_offset(tab_size, head, index);
     tell([index, column](DocumentObserver& observer) { observer.line_changed(index, column); });
-    if (r.replaces_) tell([](DocumentObserver& observer) { observer.extent_changed(); });
 }
 
 // Moves the gap to the edit, which costs the bytes between, takes the removed

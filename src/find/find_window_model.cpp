@@ -30,13 +30,14 @@ std::vector<std::uint8_t> prefill_bytes(const DocumentView& editor, const Search
 
 }  // namespace
 
-int find_window_client_height(bool replace_mode) { return replace_mode ? 177 : 132; }
+// Replace mode has a row more under its buttons for the regular-expression box.
+int find_window_client_height(bool replace_mode) { return replace_mode ? 194 : 132; }
 
 Size find_window_client_size(bool replace_mode, int dpi) {
     return {scale_to_dpi(find_window_client_width, dpi), scale_to_dpi(find_window_client_height(replace_mode), dpi)};
 }
 
-std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi) {
+std::array<ControlPlacement, 10> find_window_layout(bool replace_mode, int dpi) {
     using namespace find_control;
     const DpiScale s{dpi};
     const int w = s(find_window_client_width);
@@ -62,6 +63,10 @@ std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi) {
         {find_next, find_next_button, true},
         {replace, replace_button, replace_mode},
         {replace_all, replace_all_button, replace_mode},
+        // Left of Find Next in find mode; in replace mode the buttons' row
+        // leaves too little room there, so it has a row of its own below them.
+        replace_mode ? ControlPlacement{regex, at(s(12), 173, row, 15), true}
+                     : ControlPlacement{regex, at(s(12), 103, find_next_button.left - s(18), 15), true},
     }};
 }
 

@@ -20,7 +20,8 @@ struct SearchTexts;
 
 namespace find_control {
 inline constexpr int find_next = 1, cancel = 2, find_label = 1034, find_combo = 1035, match_case = 1036,
-                     whole_word = 1037, replace_label = 1038, replace_combo = 1039, replace = 1040, replace_all = 1041;
+                     whole_word = 1037, replace_label = 1038, replace_combo = 1039, replace = 1040, replace_all = 1041,
+                     regex = 1042;
 }  // namespace find_control
 
 // The client area at 96 DPI; other displays scale it (`find_window_client_size`).
@@ -38,7 +39,7 @@ struct ControlPlacement {
 
 // Every control in creation order (which is the Tab order), every figure
 // scaled to `dpi`. Combo boxes are as high as their dropped-down list.
-std::array<ControlPlacement, 9> find_window_layout(bool replace_mode, int dpi = standard_dpi);
+std::array<ControlPlacement, 10> find_window_layout(bool replace_mode, int dpi = standard_dpi);
 
 // The window's screen position, kept for the process once set.
 inline constexpr int unset_find_position = -2147483647 - 1;

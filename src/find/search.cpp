@@ -15,7 +15,9 @@
 #include "find/search_texts.h"
 #include "view/document_view.h"
 #include "platform/find_lists.h"
+#include "find/regex_search.h"
 #include "find/replace_all.h"
+#include "find/search_steps.h"
 #include "settings/history.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
@@ -111,6 +113,8 @@ void select_match(DocumentView& editor, std::int32_t line, std::int32_t start, s
                        {.reset_anchor = false, .forget_search_origin = false, .notify = !after_replace});
 }
 
+}  // namespace
+
 void report_wrap(DocumentView& editor, SearchTexts& texts, bool silent) {
     SearchState& search = editor.search;
     MessageBoxPort& messages = editor.platform.messages;
@@ -144,6 +148,8 @@ BytePos selection_start_point(const DocumentView& editor, std::int32_t direction
     if (!has_selection(editor)) return editor.selection.caret;
     return direction > 0 ? editor.selection.end : editor.selection.start;
 }
+
+namespace {
 
 bool search_forwards(DocumentView& editor, SearchTexts& texts, BytePos p, bool test_first, FindOptions options) {
     const SearchState& search = editor.search;
@@ -257,6 +263,13 @@ std::int32_t replace_selected(DocumentView& editor, SearchTexts& texts, const st
     return inserted ? 1 : 0;
 }
 
+void report_replaced(DocumentView& editor, bool all, std::int32_t count) {
+    if (all && count > 0) {
+        editor.platform.messages.show_message(decimal_text(count) + u" occurrence(s) replaced.", u"Lumaret",
+                                              MessageButtons::ok, MessageIcon::information, MessageOwner::find_window);
+    }
+}
+
 }  // namespace
 
 std::int32_t first_match_in_line(const Line& line, std::span<const std::uint8_t> find, bool match_case,
@@ -299,6 +312,8 @@ bool is_whole_word(const DocumentView& editor, std::int32_t line, std::int32_t s
 bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction, FindOptions options) {
     // An empty find text would match everywhere and never advance.
     if (!has_find_text(texts)) return false;
+    const Regex* regex = editor.settings.find_regex != 0 ? compiled_regex(editor, texts) : nullptr;
+    if (editor.settings.find_regex != 0 && regex == nullptr) return false;
     SearchState& search = editor.search;
     BytePos start;
     bool skip = false;
@@ -317,6 +332,7 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
         search.origin = start;
         search.search_direction = direction;
     }
+    if (regex != nullptr) return regex_search_from(editor, texts, *regex, start, skip, direction, options);
     bool test_first = !skip;
     if (skip && options.after_replace && has_selection(editor)) {
         // Continue right after (or before) the text the replace put in; that
@@ -338,6 +354,7 @@ bool find_next(DocumentView& editor, SearchTexts& texts, std::int32_t direction,
 void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists,
                   std::int32_t direction) {
     if (!has_find_text(texts)) return;
+    if (editor.settings.find_regex != 0 && compiled_regex(editor, texts) == nullptr) return;
     const std::vector<std::uint8_t>& find = *texts.find_string;
     add_find_history(histories, {reinterpret_cast<const char*>(find.data()), find.size()});
     if (lists != nullptr) lists->refill_find_list();
@@ -346,7 +363,15 @@ void find_command(DocumentView& editor, SearchTexts& texts, Histories& histories
 
 void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histories, FindLists* lists, bool all) {
     if (!has_find_text(texts)) return;
+    const Regex* regex = editor.settings.find_regex != 0 ? compiled_regex(editor, texts) : nullptr;
+    if (editor.settings.find_regex != 0 && regex == nullptr) return;
     remember_replace_text(texts, histories, lists);
+    if (regex != nullptr) {
+        const std::int32_t count = regex_replace(editor, texts, *regex, all);
+        ensure_caret_visible(editor);
+        report_replaced(editor, all, count);
+        return;
+    }
     const std::vector<std::uint8_t> replacement = texts.replace_string.value_or(std::vector<std::uint8_t>{});
     std::int32_t count = 0;
     // Every replacement of a Replace All undoes as one step.
@@ -377,14 +402,12 @@ void replace_command(DocumentView& editor, SearchTexts& texts, Histories& histor
         if (!all) break;
     }
     ensure_caret_visible(editor);
-    if (all && count > 0) {
-        editor.platform.messages.show_message(decimal_text(count) + u" occurrence(s) replaced.", u"Lumaret",
-                                              MessageButtons::ok, MessageIcon::information, MessageOwner::find_window);
-    }
+    report_replaced(editor, all, count);
 }
 
 void set_find_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length) {
     texts.find_string = std::vector<std::uint8_t>(bytes, bytes + std::max(length, 0));
+    texts.regex.reset();
     forget_search_origin(editor.search);
 }
 
@@ -395,6 +418,7 @@ void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8
 
 void set_match_case(DocumentView& editor, SearchTexts& texts, bool on) {
     texts.match_case = on;
+    texts.regex.reset();
     forget_search_origin(editor.search);
 }
 
@@ -407,6 +431,12 @@ void seed_find_text(SearchTexts& texts, Histories& histories) {
 
 void set_match_whole_word(DocumentView& editor, SearchTexts& texts, bool on) {
     texts.match_whole_word = on;
+    texts.regex.reset();
+    forget_search_origin(editor.search);
+}
+
+void set_find_regex(DocumentView& editor, bool on) {
+    editor.settings.find_regex = on ? 1 : 0;
     forget_search_origin(editor.search);
 }
 

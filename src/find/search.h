@@ -51,6 +51,8 @@ void set_find_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t*
 void set_replace_text(DocumentView& editor, SearchTexts& texts, const std::uint8_t* bytes, std::int32_t length);
 void set_match_case(DocumentView& editor, SearchTexts& texts, bool on);
 void set_match_whole_word(DocumentView& editor, SearchTexts& texts, bool on);
+// Whether the find text is a regular expression (the setting find_regex).
+void set_find_regex(DocumentView& editor, bool on);
 // At start-up the find text is the newest find-history entry, if any.
 void seed_find_text(SearchTexts& texts, Histories& histories);
 

@@ -41,6 +41,7 @@ struct Settings {
     std::int32_t clipboard_ring_size = 20;
     std::int32_t view_white_space = 0;
     std::int32_t select_all_bring_into_view = 0;
+    std::int32_t find_regex = 0;  // the find text is a regular expression
     WideString font_bitmap_filename;  // empty: the built-in font
     std::int32_t font_cp = 437;       // code page of typed and clipboard text; 0 = ANSI
     // 1: the recovery journals live beside the program, as on a stick it is

@@ -52,6 +52,7 @@ constexpr IntKey int_keys[] = {
     {"view_white_space", [](Settings& s) -> std::int32_t& { return s.view_white_space; }},
     {"select_all_bring_into_view", [](Settings& s) -> std::int32_t& { return s.select_all_bring_into_view; }},
     {"follow", [](Settings& s) -> std::int32_t& { return s.follow; }},
+    {"find_regex", [](Settings& s) -> std::int32_t& { return s.find_regex; }},
 };
 
 constexpr std::string_view recent_key = "recent_";

@@ -1,10 +1,11 @@
 // The window port as the core sees it: passes every call through to the
-// system's window, except while updates are held back, when it keeps the
-// scroll bars, status texts, title and repaints to itself and gives them to
-// the window once at the end, or before a message box or dialog shows.
+// system's window, except while a run of actions (a macro) holds its
+// repaints back, when it keeps the repaints, the title and the edit
+// window's text to itself and gives them to the window once at the end, or
+// before a message box shows. The scroll bars and the status texts need no
+// holding: the view keeps them and writes them once an action is done.
 #pragma once
 
-#include <map>
 #include <optional>
 
 #include "platform/message_box.h"
@@ -18,34 +19,37 @@ class DeferredWindow : public WindowPort, public MessageBoxPort {
 public:
     DeferredWindow(WindowPort& window, MessageBoxPort& messages) : window_(window), messages_(messages) {}
 
-    // While held, the bars answer from a copy that clamps, shows and hides as
-    // the window's own bars do, and the edit window's client area is what
-    // those bars leave, so each action reads what it would have read from
-    // the window. Status parts are not fitted while held: the layout after
-    // `release` fits them once.
-    void hold();
-    // Gives the window the bars' last ranges and positions, the last texts
-    // and one repaint of everything invalidated, and stops holding.
+    // A box shows the window behind it as the actions left it so far: the
+    // view's bars and texts are given to it first.
+    void present_before_messages(DocumentView& view) { view_ = &view; }
+
+    void hold() { holding_ = true; }
+    // Gives the window the last title and text and one repaint of
+    // everything invalidated, and stops holding.
     void release();
     bool holding() const { return holding_; }
 
-    void set_status_text(int part, const WideString& text) override;
-    void set_status_parts(const int (&right_edges)[status_part_count]) override;
-    int status_text_width(int part) override;
+    void set_status_text(int part, const WideString& text) override { window_.set_status_text(part, text); }
+    void set_status_parts(const int (&right_edges)[status_part_count]) override {
+        window_.set_status_parts(right_edges);
+    }
+    int status_text_width(int part) override { return window_.status_text_width(part); }
     int status_bar_height() override { return window_.status_bar_height(); }
     void show_busy_status(int part, const WideString& text) override { window_.show_busy_status(part, text); }
 
     Size system_scroll_bar_sizes() override { return window_.system_scroll_bar_sizes(); }
-    void set_scroll_range(ScrollAxis axis, int max, int page) override;
-    bool has_scroll_bar(ScrollAxis axis) override;
-    bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
-    void write_scroll_pos(ScrollAxis axis, int pos) override;
+    void set_scroll_range(ScrollAxis axis, int max, int page) override { window_.set_scroll_range(axis, max, page); }
+    bool has_scroll_bar(ScrollAxis axis) override { return window_.has_scroll_bar(axis); }
+    bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override {
+        return window_.read_scroll_bar(axis, state);
+    }
+    void write_scroll_pos(ScrollAxis axis, int pos) override { window_.write_scroll_pos(axis, pos); }
 
     void invalidate(const Rect& area) override;
     void invalidate_all() override;
     void scroll_pixels(int dx, int dy) override;
-    Size edit_client_size() override;
-    void place_edit_window(const Rect& area) override;
+    Size edit_client_size() override { return window_.edit_client_size(); }
+    void place_edit_window(const Rect& area) override { window_.place_edit_window(area); }
     void start_caret_timer() override { window_.start_caret_timer(); }
     void stop_caret_timer() override { window_.stop_caret_timer(); }
     void set_edit_window_text(const WideString& text) override;
@@ -70,39 +74,27 @@ public:
     void restore_focus(std::intptr_t window) override { messages_.restore_focus(window); }
 
 private:
-    // Gives the window what is held so far and goes on holding.
-    void catch_up();
-    struct HeldBar {
-        ScrollBarState state;
-        bool shown = false;
-    };
-    HeldBar& held_bar(ScrollAxis axis) { return axis == ScrollAxis::vertical ? vertical_ : horizontal_; }
-    void give_bar(ScrollAxis axis);
-
     WindowPort& window_;
     MessageBoxPort& messages_;
+    DocumentView* view_ = nullptr;
     bool holding_ = false;
-    HeldBar vertical_;
-    HeldBar horizontal_;
-    std::optional<Rect> placed_;  // where the edit window was put while held
-    std::map<int, WideString> status_texts_;
     std::optional<WideString> title_;
     std::optional<WideString> edit_window_text_;
     std::optional<Rect> invalidated_;  // what the held invalidations cover together
     bool invalidated_all_ = false;
 };
 
-// Holds back the editor's window updates for its lifetime, then releases
-// them and lays out the main window once. A scope inside another does nothing.
+// Holds back the window's repaints for its lifetime, then releases them. A
+// scope inside another does nothing.
 class DeferredWindowUpdates {
 public:
-    explicit DeferredWindowUpdates(DocumentView& editor);
+    explicit DeferredWindowUpdates(DeferredWindow& window);
     ~DeferredWindowUpdates();
     DeferredWindowUpdates(const DeferredWindowUpdates&) = delete;
     DeferredWindowUpdates& operator=(const DeferredWindowUpdates&) = delete;
 
 private:
-    DocumentView& editor_;
+    DeferredWindow& window_;
     bool outermost_;
 };
 

@@ -6,20 +6,19 @@
 #include "document/document.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
-#include "view/deferred_window.h"
 #include "view/geometry.h"
 #include "view/search_state.h"
 #include "view/status_parts.h"
 #include "view/text_selection.h"
 #include "view/view_flags.h"
+#include "view/view_state.h"
 
 namespace lumaret {
 
 struct DocumentView {
-    // The core's way to the window and its message boxes, which can hold
-    // the window's updates back for a run of actions (a macro) and give them
-    // to the window once.
-    DeferredWindow& window_updates;
+    // What the view shows, which it gives to the window's bars and status
+    // bar once an action is done.
+    ViewState& view_state;
     Platform& platform;
     Settings& settings;
     Document& document;

@@ -4,25 +4,21 @@
 
 #include <cstdint>
 
+#include "view/status_texts.h"
+
 namespace lumaret {
 
 struct DocumentView;
 
 // Sizes the status bar's parts and the edit window to the main window, then
 // shows the scroll bars the text needs with their ranges and pages. Called on
-// every size change and whenever the line count or the column extent changed.
+// every size change, after a load and when the options changed.
 void layout_main_window(DocumentView& editor);
 
-// Gives the status bar's parts the room their texts now need, after a text
-// changed; the bar is left alone while its parts stay where they are.
-void fit_status_parts(DocumentView& editor);
-
-// Shows the caret's line, column and byte in the status bar.
-void update_status_position(DocumentView& editor);
-
-// Shows "INS" or "OVR" in the status bar, as the settings' mode is; the
-// caller fits the parts.
-void update_status_insert_mode(DocumentView& editor);
+// Sets the bars' ranges and pages again for a new line count or column
+// extent, in the room the last layout found: the window is not asked, and
+// its children stay where they are.
+void update_scroll_ranges(DocumentView& editor);
 
 // Stores a tab size as the Options dialog's field gives it; when it changed
 // the lines are measured again, which also empties the selection and

@@ -11,6 +11,7 @@
 #include "view/layout.h"
 #include "view/scroll.h"
 #include "view/selection.h"
+#include "view/view_updates.h"
 
 namespace lumaret {
 namespace {
@@ -125,17 +126,14 @@ PixelPoint keyboard_menu_point(const DocumentView& editor) {
 // window once instead of once per axis.
 bool pan_view(DocumentView& editor, PixelPoint origin, PixelPoint pointer) {
     if (pointer == origin) return false;
-    WindowPort& window = editor.platform.window;
+    ViewState& state = editor.view_state;
     const int old_h = get_hscroll_pos(editor);
     const int old_v = get_vscroll_pos(editor);
-    if (pointer.x != origin.x) window.write_scroll_pos(ScrollAxis::horizontal, old_h + pointer.x - origin.x);
-    if (pointer.y != origin.y) window.write_scroll_pos(ScrollAxis::vertical, old_v + pointer.y - origin.y);
-    const int new_h = get_hscroll_pos(editor);
-    const int new_v = get_vscroll_pos(editor);
-    if (new_h != old_h || new_v != old_v) {
-        window.scroll_pixels(cell_pixel(std::int64_t{old_h} - new_h, editor.font.cell_width, 0),
-                             cell_pixel(std::int64_t{old_v} - new_v, editor.font.cell_height, 0));
-    }
+    if (pointer.x != origin.x) state.horizontal.set_pos(old_h + pointer.x - origin.x);
+    if (pointer.y != origin.y) state.vertical.set_pos(old_v + pointer.y - origin.y);
+    scroll_pixels_by_cells(editor, std::int64_t{old_h} - get_hscroll_pos(editor),
+                           std::int64_t{old_v} - get_vscroll_pos(editor));
+    present_unless_held(editor);
     return true;
 }
 

@@ -2,43 +2,43 @@
 
 #include "view/document_view.h"
 #include "view/geometry.h"
+#include "view/view_updates.h"
 
 namespace lumaret {
 namespace {
 
-int read_pos(ScrollBarPort& bars, ScrollAxis axis) {
-    ScrollBarState bar;
-    if (!bars.has_scroll_bar(axis) || !bars.read_scroll_bar(axis, bar)) return 0;
-    return bar.pos;
-}
-
-int read_page(ScrollBarPort& bars, ScrollAxis axis) {
-    ScrollBarState bar;
-    if (!bars.has_scroll_bar(axis) || !bars.read_scroll_bar(axis, bar) || bar.page == 0) return 1;
-    return bar.page;
+ScrollBarModel& bar_of(DocumentView& editor, ScrollAxis axis) {
+    return axis == ScrollAxis::vertical ? editor.view_state.vertical : editor.view_state.horizontal;
 }
 
 }  // namespace
 
-int get_vscroll_pos(const DocumentView& editor) { return read_pos(editor.platform.window, ScrollAxis::vertical); }
-int get_hscroll_pos(const DocumentView& editor) { return read_pos(editor.platform.window, ScrollAxis::horizontal); }
-int get_vscroll_page(const DocumentView& editor) { return read_page(editor.platform.window, ScrollAxis::vertical); }
-int get_hscroll_page(const DocumentView& editor) { return read_page(editor.platform.window, ScrollAxis::horizontal); }
+int get_vscroll_pos(const DocumentView& editor) { return editor.view_state.vertical.visible_pos(); }
+int get_hscroll_pos(const DocumentView& editor) { return editor.view_state.horizontal.visible_pos(); }
+int get_vscroll_page(const DocumentView& editor) { return editor.view_state.vertical.visible_page(); }
+int get_hscroll_page(const DocumentView& editor) { return editor.view_state.horizontal.visible_page(); }
+
+void scroll_pixels_by_cells(DocumentView& editor, std::int64_t columns, std::int64_t lines) {
+    const int dx = cell_pixel(columns, editor.font.cell_width, 0);
+    const int dy = cell_pixel(lines, editor.font.cell_height, 0);
+    if (dx != 0 || dy != 0) editor.platform.window.scroll_pixels(dx, dy);
+}
 
 namespace {
 
 void set_scroll_pos(DocumentView& editor, ScrollAxis axis, int pos) {
-    WindowPort& window = editor.platform.window;
-    const int old = read_pos(window, axis);
+    ScrollBarModel& bar = bar_of(editor, axis);
+    const int old = bar.visible_pos();
     if (pos == old) return;
-    window.write_scroll_pos(axis, pos);
-    const int now = read_pos(window, axis);
+    bar.set_pos(pos);
+    const int now = bar.visible_pos();
     if (now == old) return;
     if (axis == ScrollAxis::vertical) {
-        window.scroll_pixels(0, cell_pixel(std::int64_t{old} - now, editor.font.cell_height, 0));
+        scroll_pixels_by_cells(editor, 0, std::int64_t{old} - now);
     } else {
-        window.scroll_pixels(cell_pixel(std::int64_t{old} - now, editor.font.cell_width, 0), 0);
+        scroll_pixels_by_cells(editor, std::int64_t{old} - now, 0);
     }
+    present_unless_held(editor);
 }
 
 }  // namespace
@@ -46,26 +46,34 @@ void set_scroll_pos(DocumentView& editor, ScrollAxis axis, int pos) {
 void set_vscroll_pos(DocumentView& editor, int pos) { set_scroll_pos(editor, ScrollAxis::vertical, pos); }
 void set_hscroll_pos(DocumentView& editor, int pos) { set_scroll_pos(editor, ScrollAxis::horizontal, pos); }
 
+void place_view(DocumentView& editor, int top_line, int left_column) {
+    editor.view_state.vertical.set_pos(top_line);
+    editor.view_state.horizontal.set_pos(left_column);
+    present_unless_held(editor);
+}
+
+void reset_scroll_positions(DocumentView& editor) { place_view(editor, 0, 0); }
+
 namespace {
 
+// Only the thumb's tracking position is the bar's own: everything else the
+// view knows.
 void on_scroll(DocumentView& editor, ScrollAxis axis, ScrollRequest request) {
-    ScrollBarPort& bars = editor.platform.window;
-    const int pos = read_pos(bars, axis);
-    ScrollBarState bar;
+    const ScrollBarModel& bar = bar_of(editor, axis);
+    const int pos = bar.visible_pos();
+    ScrollBarState state;
     int target = pos;
     switch (request) {
         case ScrollRequest::line_up: target = pos - 1; break;
         case ScrollRequest::line_down: target = pos + 1; break;
-        case ScrollRequest::page_up: target = pos - read_page(bars, axis); break;
-        case ScrollRequest::page_down: target = pos + read_page(bars, axis); break;
+        case ScrollRequest::page_up: target = pos - bar.visible_page(); break;
+        case ScrollRequest::page_down: target = pos + bar.visible_page(); break;
         case ScrollRequest::thumb_position:
         case ScrollRequest::thumb_track:
-            if (bars.read_scroll_bar(axis, bar)) target = bar.track_pos;
+            if (editor.platform.window.read_scroll_bar(axis, state)) target = state.track_pos;
             break;
         case ScrollRequest::top: target = 0; break;
-        case ScrollRequest::bottom:
-            target = bars.has_scroll_bar(axis) && bars.read_scroll_bar(axis, bar) ? bar.max : 0;
-            break;
+        case ScrollRequest::bottom: target = bar.shown ? bar.max : 0; break;
         case ScrollRequest::end_scroll: break;
     }
     set_scroll_pos(editor, axis, target);

@@ -9,6 +9,7 @@
 #include "view/layout.h"
 #include "view/mouse.h"
 #include "view/scroll.h"
+#include "view/view_updates.h"
 
 namespace lumaret {
 namespace {
@@ -46,11 +47,8 @@ void set_zoom(DocumentView& editor, int zoom) {
     // The whole view is repainted below, so the positions are written without
     // moving any pixels.
     if (spot.in_view) {
-        WindowPort& window = editor.platform.window;
-        window.write_scroll_pos(ScrollAxis::vertical,
-                                first_visible(editor.selection.caret.line, spot.y, editor.font.cell_height));
-        window.write_scroll_pos(ScrollAxis::horizontal,
-                                first_visible(caret_char_column(editor), spot.x, editor.font.cell_width));
+        place_view(editor, first_visible(editor.selection.caret.line, spot.y, editor.font.cell_height),
+                   first_visible(caret_char_column(editor), spot.x, editor.font.cell_width));
     }
     editor.platform.window.invalidate_all();
     ensure_caret_visible(editor);
@@ -65,8 +63,8 @@ int wheel_zoom_steps(WheelCarry& carry, int delta) { return whole_wheel_steps(ca
 
 void update_status_zoom(DocumentView& editor) {
     const int zoom = editor.font.zoom;
-    editor.platform.window.set_status_text(status_zoom, zoom == 1 ? WideString() : decimal_text(zoom * 100) + u"%");
-    fit_status_parts(editor);
+    editor.view_state.status_wanted[status_zoom] = zoom == 1 ? WideString() : decimal_text(zoom * 100) + u"%";
+    present_unless_held(editor);
 }
 
 }  // namespace lumaret

@@ -39,10 +39,10 @@ else
   fail "two runs of scripts/package gave different zips"
 fi
 
-expected_entries=$'lumaret.exe\nREADME.txt\nLICENSE\nFONT_LICENSE.txt'
+expected_entries=$'lumaret.exe\nREADME.txt\nLICENSE\nFONT_LICENSE.txt\nRE2_LICENSE.txt'
 entries=$(unzip -Z1 "$zip")
 if [[ $entries == "$expected_entries" ]]; then
-  pass "the zip holds lumaret.exe, README.txt, LICENSE and FONT_LICENSE.txt in that order"
+  pass "the zip holds lumaret.exe, README.txt, LICENSE, FONT_LICENSE.txt and RE2_LICENSE.txt in that order"
 else
   fail "the zip holds: ${entries//$'\n'/, }"
 fi
@@ -88,8 +88,9 @@ else
 fi
 
 readme=$folder/README.txt
-if ! cmp -s LICENSE "$folder/LICENSE" || ! cmp -s resources/FONT_LICENSE.txt "$folder/FONT_LICENSE.txt"; then
-  fail "LICENSE or FONT_LICENSE.txt differ from the repository's"
+if ! cmp -s LICENSE "$folder/LICENSE" || ! cmp -s resources/FONT_LICENSE.txt "$folder/FONT_LICENSE.txt" \
+  || ! cmp -s build/third_party/re2/LICENSE "$folder/RE2_LICENSE.txt"; then
+  fail "LICENSE, FONT_LICENSE.txt or RE2_LICENSE.txt differ from their sources"
 elif [[ $(tr -d '\r' <"$readme" | wc -l) != $(grep -c $'\r$' "$readme") ]] \
   || ! grep -q "^  Ctrl+S  *File > Save"$'\r$' "$readme" || ! grep -q "lumaret.ini" "$readme" \
   || grep -q "@" "$readme"; then

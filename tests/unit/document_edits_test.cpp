@@ -112,12 +112,82 @@ TEST(DocumentEdits, AnObserverLeavesTheDocumentWhenDestroyed) {
     EXPECT_EQ(testing::document_bytes(editor), "abtext");
 }
 
+// Counts what the document says of its extent, which lays the view's bars out.
+class ExtentCounter final : public DocumentObserver {
+public:
+    explicit ExtentCounter(Document& document) : DocumentObserver(document) {}
+    void text_changing(const Document&, const TextChange&) noexcept override {}
+    void line_changed(std::int32_t, std::int32_t) noexcept override {}
+    void lines_moved(std::int32_t) noexcept override {}
+    void all_lines_changed() noexcept override {}
+    void extent_changed() noexcept override { ++told; }
+    void modified_changed() noexcept override {}
+    int told = 0;
+};
+
+// Only a new line count or a wider widest line is told. A removal is never
+// told on its own (the editing commands follow one with a replacement), so
+// the next replacement tells of what it changed.
+TEST(DocumentEdits, TheExtentIsToldOnlyWhenTheLineCountOrTheWidestLineChanged) {
+    struct Edit {
+        const char* name;
+        BytePos from;
+        BytePos to;
+        const char* bytes;  // null for a removal
+        int told;
+    };
+    // "short", "the widest line" (15 columns, so the extent is 17), "end".
+    const Edit edits[] = {
+        {"a byte in a short line", {0, 0}, {0, 0}, "a", 0},
+        {"bytes in place of others", {0, 2}, {3, 2}, "xyz", 0},
+        {"a byte at the end of the widest line, within the extent", {15, 1}, {15, 1}, "!", 0},
+        {"a byte past the extent", {16, 1}, {16, 1}, "!", 1},
+        {"a line break", {0, 2}, {0, 2}, "\r\n", 1},
+        {"a line break taken out", {0, 2}, {0, 3}, "", 1},
+        {"lines removed", {0, 1}, {0, 2}, nullptr, 0},
+        {"then a byte that changes nothing itself", {0, 0}, {0, 0}, "b", 1},
+        {"and another", {0, 0}, {0, 0}, "c", 0},
+    };
+    EditorFixture fixture;
+    Document& document = fixture.editor.document;
+    testing::make_document(fixture, "short\r\nthe widest line\r\nend");
+    ExtentCounter counter(document);
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        counter.told = 0;
+        Document::Replacement replacement;
+        if (edit.bytes == nullptr) {
+            ASSERT_TRUE(document.prepare_remove(edit.from, edit.to, replacement));
+        } else {
+            ASSERT_TRUE(document.prepare_replace(edit.from, edit.to, reinterpret_cast<const std::uint8_t*>(edit.bytes),
+                                                 static_cast<std::int32_t>(std::strlen(edit.bytes)), replacement));
+        }
+        document.replace(replacement);
+        EXPECT_EQ(counter.told, edit.told);
+    }
+    EXPECT_EQ(bytes_of(document), "cbashort\r\nxyz");
+}
+
+// Indenting every line in one pass widens the widest line; taking the indent
+// out again leaves the extent as wide as it was.
+TEST(DocumentEdits, ALinePassTellsOfTheExtentOnlyWhenItWidened) {
+    EditorFixture fixture;
+    testing::make_document(fixture, "short\r\nthe widest line\r\nend");
+    ExtentCounter counter(fixture.editor.document);
+    act(fixture.editor, ActionCode::select_all);
+    act(fixture.editor, ActionCode::increase_indent);
+    EXPECT_EQ(counter.told, 1);
+    counter.told = 0;
+    act(fixture.editor, ActionCode::decrease_indent);
+    EXPECT_EQ(counter.told, 0);
+}
+
 // The editing commands need only the document, not a window showing it.
 TEST(DocumentEdits, EditsWithNoDisplayChangeTheBytesAndUndo) {
     testing::FakePlatform fake;
     // The view's parts alone, with no editor around them and no display
     // registered with the document.
-    DeferredWindow window_updates(fake.platform.window, fake.platform.messages);
+    ViewState view_state;
     Platform platform = fake.platform;
     Settings settings;
     Document document(fake.heap);
@@ -126,7 +196,7 @@ TEST(DocumentEdits, EditsWithNoDisplayChangeTheBytesAndUndo) {
     SearchState search;
     FontMetrics font;
     StatusPartEdges status_edges{};
-    DocumentView session{window_updates, platform, settings, document, selection, flags, search, font, status_edges};
+    DocumentView session{view_state, platform, settings, document, selection, flags, search, font, status_edges};
     {
         DocumentParts parts(fake.heap);
         const std::string bytes = "first\nsecond";

@@ -82,7 +82,7 @@ TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     std::string text;
     for (int i = 0; i < 100; ++i) text += "line\n";
     testing::make_picture(fixture, "|" + text);
-    fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 10);
+    fixture.editor.view_state.vertical.set_range(100, 10);
     run(ActionCode::page_down);
     EXPECT_EQ(fixture.editor.selection.caret.line, 10);
     EXPECT_EQ(fixture.fake.window.status[1], "Ln 11");
@@ -95,7 +95,7 @@ TEST_F(Executor, PageAndViewMovesFollowTheScrollBar) {
     EXPECT_EQ(fixture.editor.selection.caret.line, 0);
 
     // With a one-line page, the bottom of the view is the line after the top.
-    fixture.fake.window.set_scroll_range(ScrollAxis::vertical, 100, 1);
+    fixture.editor.view_state.vertical.set_range(100, 1);
     run(ActionCode::view_bottom);
     EXPECT_EQ(fixture.editor.selection.caret.line, 1);
 }

@@ -32,7 +32,7 @@ protected:
     EditorFixture fixture;
 };
 
-const ControlPlacement& placement(const std::array<ControlPlacement, 9>& layout, int id) {
+const ControlPlacement& placement(const std::array<ControlPlacement, 10>& layout, int id) {
     for (const ControlPlacement& place : layout) {
         if (place.id == id) return place;
     }
@@ -70,7 +70,7 @@ TEST(FindWindowLayout, At144DpiEveryFigureIsHalfAsLargeAgainAndTheRightEdgesStay
     using namespace find_control;
     const auto replace_mode = find_window_layout(true, 144);
     EXPECT_EQ(find_window_client_size(true, 144).width, 576);
-    EXPECT_EQ(find_window_client_size(true, 144).height, 266);
+    EXPECT_EQ(find_window_client_size(true, 144).height, 291);
     EXPECT_EQ(placement(replace_mode, replace_label).area, (Rect{18, 86, 558, 108}));
     EXPECT_EQ(placement(replace_mode, find_next).area, (Rect{202, 216, 315, 251}));
     EXPECT_EQ(placement(replace_mode, replace_all).area, (Rect{445, 216, 558, 251}));
@@ -93,8 +93,11 @@ TEST(FindWindowLayout, ReplaceModeAddsTheReplaceRowAndMovesTheRestDown) {
     EXPECT_EQ(placement(replace_mode, find_next).area, (Rect{135, 144, 210, 167}));
     EXPECT_EQ(placement(replace_mode, replace).area, (Rect{216, 144, 291, 167}));
     EXPECT_EQ(placement(replace_mode, replace_all).area, (Rect{297, 144, 372, 167}));
+    // The regular-expression box stands left of Find Next, or under the buttons.
+    EXPECT_EQ(placement(find_mode, regex).area, (Rect{12, 103, 291, 118}));
+    EXPECT_EQ(placement(replace_mode, regex).area, (Rect{12, 173, 372, 188}));
     EXPECT_EQ(find_window_client_height(false), 132);
-    EXPECT_EQ(find_window_client_height(true), 177);
+    EXPECT_EQ(find_window_client_height(true), 194);
 }
 
 TEST(FindWindowPlacement, CentresOverTheEditWindowAndFitsIntoTheWorkArea) {

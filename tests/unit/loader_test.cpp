@@ -11,6 +11,7 @@
 #include "document/writer.h"
 #include "support/document_builder.h"
 #include "support/fake_platform.h"
+#include "view/scroll.h"
 
 namespace lumaret {
 namespace {
@@ -147,8 +148,8 @@ TEST_F(Loader, ADocumentMadeInMemoryIsTheOneALoadGives) {
         // What the last case left behind must go, as a load replaces it.
         m.selection.anchor.line = m.selection.end.line = m.selection.caret.line = m.document.lines().count() - 1;
         m.document.set_modified(true);
-        made.fake.window.write_scroll_pos(ScrollAxis::horizontal, 10);
-        made.fake.window.write_scroll_pos(ScrollAxis::vertical, 10);
+        set_hscroll_pos(made.editor, 10);
+        set_vscroll_pos(made.editor, 10);
         const int made_invalidations = made.fake.window.full_invalidations;
         const int loaded_invalidations = fixture.fake.window.full_invalidations;
         testing::make_document(made, bytes);

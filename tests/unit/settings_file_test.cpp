@@ -51,6 +51,7 @@ TEST(SettingsFile, EveryFieldAndBothHistoriesSurviveASaveAndALoad) {
     s.clipboard_ring_size = -1;
     s.view_white_space = 1;
     s.select_all_bring_into_view = 5;
+    s.find_regex = 1;
     s.font_bitmap_filename = u"C:\\fonts\\a=b\\caf\u00E9.bmp";
     s.font_cp = 1252;
     s.portable = 1;
@@ -88,6 +89,7 @@ TEST(SettingsFile, WritesEveryKeyInOrderAsUtf8WithCrLf) {
               "selected_foreground_r=0\r\nselected_foreground_g=0\r\nselected_foreground_b=0\r\n"
               "tab_size=4\r\ninsert_mode=1\r\nclipboard_ring_size=20\r\nview_white_space=0\r\n"
               "select_all_bring_into_view=0\r\nfollow=1\r\n"
+              "find_regex=0\r\n"
               "font_bitmap_filename=C:\\f\xC3\xA9.bmp\r\n"
               "font_cp=437\r\n"
               "find_history=\"a\\\"b\",\"\xC3\xA9\\t\"\r\n"

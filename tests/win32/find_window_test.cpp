@@ -147,7 +147,7 @@ TEST_F(FindWindowTest, TheFindCommandOpensAToolWindowWithTheWordAtTheCaret) {
     EXPECT_EQ(find(), same);
     EXPECT_EQ(window_text(find()), L"Replace");
     GetClientRect(find(), &client);
-    EXPECT_EQ(client.bottom, 177);
+    EXPECT_EQ(client.bottom, 194);
     EXPECT_TRUE(IsWindowVisible(control(find_control::replace_combo)));
     EXPECT_TRUE(IsWindowEnabled(control(find_control::replace_all)));
 }
@@ -274,6 +274,42 @@ TEST_F(FindWindowTest, AMacroRecordsTheWindowsActionsAndPlaysThemBack) {
     EXPECT_EQ(selection_start(), (TextPos{0, 1}));
 }
 
+TEST_F(FindWindowTest, AltXTurnsRegularExpressionsOnAndOffAsActionsAMacroRecords) {
+    toggle_macro_recording(editor(), editor().macro);
+    press_key(windows(), 'F', {VK_CONTROL});
+    ASSERT_NE(find(), nullptr);
+    EXPECT_EQ(window_text(control(find_control::regex)), L"Regular e&xpression");
+    EXPECT_EQ(IsDlgButtonChecked(find(), find_control::regex), BST_UNCHECKED);
+    send_key(windows(), 'X', {VK_MENU});
+    EXPECT_EQ(IsDlgButtonChecked(find(), find_control::regex), BST_CHECKED);
+    EXPECT_EQ(editor().settings.find_regex, 1);
+    SetWindowTextW(control(find_control::find_combo), L"d[a-z]+a\\b");
+    SendMessageW(find(), WM_COMMAND, MAKEWPARAM(find_control::find_combo, CBN_EDITCHANGE),
+                 reinterpret_cast<LPARAM>(control(find_control::find_combo)));
+    send_key(windows(), VK_RETURN);
+    EXPECT_EQ(selection_start(), (TextPos{5, 1}));
+    EXPECT_EQ(selected_text(), "delta");
+    send_key(windows(), 'X', {VK_MENU});
+    EXPECT_EQ(IsDlgButtonChecked(find(), find_control::regex), BST_UNCHECKED);
+    EXPECT_EQ(editor().settings.find_regex, 0);
+    toggle_macro_recording(editor(), editor().macro);
+
+    std::vector<std::int32_t> codes;
+    for (const MacroStep& step : editor().macro.steps) codes.push_back(step.code);
+    const auto code = [](ActionCode c) { return static_cast<std::int32_t>(c); };
+    EXPECT_NE(std::find(codes.begin(), codes.end(), code(ActionCode::regex_on)), codes.end());
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), code(ActionCode::regex_off));
+    // Played back, the pattern finds the same word again from the top.
+    send_key(windows(), VK_ESCAPE);
+    SetFocus(windows().edit_window);
+    press_key(windows(), VK_HOME, {VK_CONTROL});
+    play_macro(editor());
+    pump_messages(30, &windows());
+    EXPECT_EQ(selected_text(), "delta");
+    EXPECT_EQ(editor().settings.find_regex, 0);
+}
+
 TEST_F(FindWindowTest, EscapeClosesItAndItReopensWhereItWasMoved) {
     command(command::find);
     ASSERT_NE(find(), nullptr);
@@ -361,7 +397,8 @@ TEST_F(FindWindowTest, TextsFitTheirControlsInBothModes) {
             SIZE extent{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
             // Check boxes give 16 pixels to the box, push buttons a few to their edges.
-            const bool check_box = place.id == find_control::match_case || place.id == find_control::whole_word;
+            const bool check_box = place.id == find_control::match_case || place.id == find_control::whole_word ||
+                                   place.id == find_control::regex;
             EXPECT_LE(extent.cx + (check_box ? 16 : 8), place.area.right - place.area.left) << place.id;
             EXPECT_LE(extent.cy, place.area.bottom - place.area.top) << place.id;
         }

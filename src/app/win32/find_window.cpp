@@ -35,6 +35,7 @@ constexpr ControlSpec control_specs[] = {
     {find_control::find_next, L"BUTTON", L"&Find Next", 0, WS_TABSTOP | BS_DEFPUSHBUTTON},
     {find_control::replace, L"BUTTON", L"&Replace", 0, WS_TABSTOP},
     {find_control::replace_all, L"BUTTON", L"Replace &All", 0, WS_TABSTOP},
+    {find_control::regex, L"BUTTON", L"Regular e&xpression", 0, WS_TABSTOP | BS_AUTOCHECKBOX},
 };
 
 bool register_find_window_class(HINSTANCE instance, WNDPROC procedure) {
@@ -152,6 +153,7 @@ void FindReplaceWindow::create_controls(HWND window) {
     const SearchTexts& texts = editor_.search_texts;
     CheckDlgButton(window, find_control::match_case, texts.match_case ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(window, find_control::whole_word, texts.match_whole_word ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window, find_control::regex, editor_.settings.find_regex != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void FindReplaceWindow::lay_out(bool replace_mode, int dpi) {
@@ -286,6 +288,7 @@ void FindReplaceWindow::on_command(int id, int notification) {
             break;
         case match_case:
         case whole_word:
+        case regex:
             if (notification != BN_CLICKED) break;
             if (const auto action = option_action(id, IsDlgButtonChecked(windows_.find_window, id) == BST_CHECKED)) {
                 execute_action(editor_, *action);

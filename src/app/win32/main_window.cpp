@@ -28,6 +28,7 @@
 #include "resource_ids.h"
 #include "view/caret.h"
 #include "view/layout.h"
+#include "view/view_updates.h"
 #include "view/zoom.h"
 #include "view/win32/busy_messages.h"
 #include "platform/win32/message_guard.h"
@@ -313,6 +314,7 @@ bool create_main_window(MainWindowContext& context, int show_command) {
         place_main_window(context.editor.settings, monitor_work_area(context.monitor_from_rect, saved));
     const int width = place.width == unset_coordinate ? CW_USEDEFAULT : place.width;
     const int height = place.height == unset_coordinate ? CW_USEDEFAULT : place.height;
+    forget_what_the_window_shows(context.editor);
     HWND window =
         CreateWindowExW(0, main_window_class, L"Lumaret", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                         place.x, place.y, width, height, nullptr, menu.get(), context.instance, &context);

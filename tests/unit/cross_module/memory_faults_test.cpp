@@ -25,6 +25,7 @@
 #include "support/document_builder.h"
 #include "support/document_rules.h"
 #include "support/fake_platform.h"
+#include "view/view_updates.h"
 #include "view/caret_motion.h"
 
 namespace lumaret {
@@ -313,6 +314,9 @@ TEST(MemoryFaults, AWindowThatRunsOutOfMemoryWhileHearingOfAnEditIsPaintedWhole)
     ASSERT_FALSE(fixture.fake.window.status.empty());
     Document& document = fixture.editor.document;
     const int whole_paints = fixture.fake.window.full_invalidations;
+    // Hearing of a new extent measures the status texts only where the
+    // window was not laid out yet (else it sets the bars' ranges alone).
+    forget_what_the_window_shows(fixture.editor);
     fixture.fake.window.status_widths_run_out = true;
     const std::string inserted = "\r\n\t";
     Document::Replacement replacement;

@@ -458,7 +458,10 @@ MessageChoice RecordingMessages::show_message(const WideString& text, const Wide
 RecordingWindow::RecordingWindow() = default;
 
 void RecordingWindow::set_title(const WideString& text) { title = narrow(text); }
-void RecordingWindow::set_status_text(int part, const WideString& text) { status[part] = narrow(text); }
+void RecordingWindow::set_status_text(int part, const WideString& text) {
+    ++calls.status_texts;
+    status[part] = narrow(text);
+}
 void RecordingWindow::invalidate(const Rect& area) { invalidated.push_back(area); }
 void RecordingWindow::invalidate_all() { ++full_invalidations; }
 
@@ -468,6 +471,7 @@ void RecordingWindow::set_status_parts(const int (&right_edges)[6]) {
 }
 
 int RecordingWindow::status_text_width(int part) {
+    ++calls.status_measures;
     if (status_widths_run_out) throw std::bad_alloc();
     const auto text = status.find(part);
     if (text == status.end() || text->second.empty()) return 0;
@@ -484,15 +488,24 @@ void RecordingWindow::show_busy_status(int part, const WideString& text) {
     busy_statuses.push_back(narrow(text));
 }
 
-bool RecordingWindow::has_scroll_bar(ScrollAxis axis) { return bar(axis).shown; }
+bool RecordingWindow::has_scroll_bar(ScrollAxis axis) {
+    ++calls.bar_reads;
+    return bar(axis).shown;
+}
 
 bool RecordingWindow::read_scroll_bar(ScrollAxis axis, ScrollBarState& state) {
+    ++calls.bar_reads;
     state = bar(axis).state;
     return true;
 }
 
 // A Win32 bar keeps its position within min .. max - max(page, 1) + 1.
 void RecordingWindow::write_scroll_pos(ScrollAxis axis, int pos) {
+    ++calls.bar_pos_writes;
+    clamp_pos(axis, pos);
+}
+
+void RecordingWindow::clamp_pos(ScrollAxis axis, int pos) {
     ScrollBarState& s = bar(axis).state;
     const int highest = std::max(s.min, s.max - std::max(s.page, 1) + 1);
     s.pos = std::clamp(pos, s.min, highest);
@@ -501,15 +514,17 @@ void RecordingWindow::write_scroll_pos(ScrollAxis axis, int pos) {
 // As SetScrollInfo with SIF_RANGE | SIF_PAGE: an empty range becomes 0 .. 0,
 // the page is cut to the range, and the bar hides when it cannot scroll.
 void RecordingWindow::set_scroll_range(ScrollAxis axis, int max, int page) {
+    ++calls.bar_range_sets;
     Bar& b = bar(axis);
     b.state.min = 0;
     b.state.max = std::max(max, 0);
     b.state.page = std::clamp(page, 0, b.state.max + 1);
     b.shown = std::max(b.state.page, 1) < b.state.max + 1;
-    write_scroll_pos(axis, b.state.pos);
+    clamp_pos(axis, b.state.pos);
 }
 
 Size RecordingWindow::edit_client_size() {
+    ++calls.client_reads;
     Size size{edit_window.right - edit_window.left, edit_window.bottom - edit_window.top};
     if (vertical_.shown) size.width -= scroll_bar_sizes.width;
     if (horizontal_.shown) size.height -= scroll_bar_sizes.height;

@@ -194,7 +194,10 @@ public:
     void set_status_parts(const int (&right_edges)[6]) override;
     int status_text_width(int part) override;
     int status_bar_height() override { return status_height; }
-    void place_edit_window(const Rect& area) override { edit_window = area; }
+    void place_edit_window(const Rect& area) override {
+        ++calls.placements;
+        edit_window = area;
+    }
     void set_scroll_range(ScrollAxis axis, int max, int page) override;
     bool has_scroll_bar(ScrollAxis axis) override;
     bool read_scroll_bar(ScrollAxis axis, ScrollBarState& state) override;
@@ -219,13 +222,28 @@ public:
     int wheel_scroll_chars() override { return wheel_chars; }
     void block_session_end(const WideString& reason) override { session_block_reason = narrow(reason); }
     void allow_session_end() override { session_block_reason.reset(); }
-    void scroll_pixels(int dx, int dy) override { scrolled.push_back({dx, dy}); }
+    void scroll_pixels(int dx, int dy) override {
+        ++calls.pixel_scrolls;
+        scrolled.push_back({dx, dy});
+    }
     Size edit_client_size() override;
     void refill_find_list() override { ++find_list_refills; }
     void refill_replace_list() override { ++replace_list_refills; }
 
     // What the user does with the thumb: the bar reports this tracking position.
     void set_track_pos(ScrollAxis axis, int pos) { bar(axis).state.track_pos = pos; }
+
+    // How often the core asked the window for each kind of thing.
+    struct Calls {
+        int bar_reads = 0;        // a bar's state, or whether it is shown
+        int bar_range_sets = 0;   // a range and page (SetScrollInfo with both)
+        int bar_pos_writes = 0;   // a position (SetScrollInfo with the position)
+        int placements = 0;       // the edit window moved and sized (SetWindowPos)
+        int status_texts = 0;     // a part's text set
+        int status_measures = 0;  // a part's text measured
+        int client_reads = 0;     // the edit window's client area asked
+        int pixel_scrolls = 0;
+    } calls;
 
     std::string title;
     std::map<int, std::string> status;
@@ -269,6 +287,7 @@ private:
         bool shown = false;
     };
     Bar& bar(ScrollAxis axis) { return axis == ScrollAxis::vertical ? vertical_ : horizontal_; }
+    void clamp_pos(ScrollAxis axis, int pos);
     Bar vertical_;
     Bar horizontal_;
 };
