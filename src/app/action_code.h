@@ -88,8 +88,16 @@ enum class ActionCode : std::int32_t {
     toggle_follow = 78,
     regex_on = 79,
     regex_off = 80,
+    block_left = 81,
+    block_right = 82,
+    block_up = 83,
+    block_down = 84,
+    block_line_start = 85,
+    block_line_end = 86,
+    block_page_up = 87,
+    block_page_down = 88,
 };
 
-inline constexpr std::int32_t action_code_count = 81;
+inline constexpr std::int32_t action_code_count = 89;
 
 }  // namespace lumaret

@@ -11,6 +11,7 @@
 #include "editing/editing_actions.h"
 #include "editing/mutation.h"
 #include "editing/transforms.h"
+#include "view/block_selection.h"
 #include "view/caret_motion.h"
 #include "view/editor_positions.h"
 #include "view/scroll.h"
@@ -170,6 +171,30 @@ void tab_key(Editor& editor, bool shift) {
         insert_payload(editor, &tab, 1);
     } else {
         change_line_indent(editor, shift);
+    }
+}
+
+void move_block_key(Editor& editor, ActionCode code) {
+    const std::int32_t column = caret_column(editor);
+    const std::int32_t line = editor.selection.caret.line;
+    switch (code) {
+        case ActionCode::block_left: return move_block_caret(editor, column - 1, line, true);
+        case ActionCode::block_right:
+            return move_block_caret(editor, column < INT32_MAX - 1 ? column + 1 : column, line, true);
+        case ActionCode::block_up: return move_block_caret(editor, column, line - 1, true);
+        case ActionCode::block_down: return move_block_caret(editor, column, line + 1, true);
+        case ActionCode::block_line_start: return move_block_caret(editor, 0, line, true);
+        case ActionCode::block_line_end: return move_block_caret(editor, line_width(editor, line), line, true);
+        case ActionCode::block_page_up:
+        case ActionCode::block_page_down: {
+            const std::int32_t direction = code == ActionCode::block_page_up ? -1 : 1;
+            const int top = get_vscroll_pos(editor);
+            const int lines = get_vscroll_page(editor);
+            move_block_caret(editor, column, line + direction * lines, true);
+            set_vscroll_pos(editor, top + direction * lines);
+            return;
+        }
+        default: return;
     }
 }
 

@@ -23,6 +23,8 @@ void open_payload_path(Editor& editor, const std::uint8_t* data, std::int32_t le
 // A caret key from Left to Shift+caret to start of line: it forgets the
 // search, and collapses or extends the selection.
 void move_caret_key(Editor& editor, ActionCode code);
+// The keys that make or extend a column block.
+void move_block_key(Editor& editor, ActionCode code);
 
 // Moves to the start of the line whose index the four payload bytes hold.
 void go_to_payload_line(Editor& editor, const std::uint8_t* data, std::int32_t length);

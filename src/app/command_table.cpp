@@ -7,6 +7,7 @@
 #include "app/editor.h"
 #include "app/file_follow.h"
 #include "app/file_saving.h"
+#include "editing/block_edits.h"
 #include "editing/clipboard.h"
 #include "editing/editing_actions.h"
 #include "editing/mutation.h"
@@ -14,6 +15,7 @@
 #include "editing/undo.h"
 #include "editing/word_actions.h"
 #include "find/search.h"
+#include "view/block_selection.h"
 #include "view/selection.h"
 #include "view/zoom.h"
 
@@ -36,6 +38,7 @@ constexpr std::uint8_t vk_back = 0x08, vk_tab = 0x09, vk_return = 0x0D, vk_prior
 constexpr Key key(std::uint8_t row, std::uint8_t code, std::uint8_t modifiers = 0) { return {code, modifiers, row}; }
 
 void move_key(Call& c) { move_caret_key(c.editor, c.action); }
+void block_key(Call& c) { move_block_key(c.editor, c.action); }
 void find_command(Call& c, std::int32_t direction) {
     find_command(c.editor, c.editor.search_texts, c.editor.histories, c.editor.find_lists, direction);
 }
@@ -117,21 +120,30 @@ constexpr CommandRow rows[] = {
     {command::delete_line, A::delete_line, action, edit, {key(41, 'Y', ctrl)}, u"&Delete Line\tCtrl+Y", nullptr,
      [](Call& c) { delete_line(c.editor); }},
     {command::undo, A::undo, action, edit, {key(42, 'Z', ctrl), key(46, vk_back, alt)}, u"&Undo\tCtrl+Z", nullptr,
-     [](Call& c) { undo(c.editor); }},
+     [](Call& c) {
+         end_block(c.editor);
+         undo(c.editor);
+     }},
     {command::redo, A::redo, action, edit, {key(43, 'Z', ctrl | shift)}, u"&Redo\tCtrl+Shift+Z", nullptr,
-     [](Call& c) { redo(c.editor); }},
+     [](Call& c) {
+         end_block(c.editor);
+         redo(c.editor);
+     }},
     {command::backspace, A::backspace, action, edit, {key(44, vk_back), key(45, vk_back, shift)}, nullptr,
-     "Delete left of the caret, or the selection", [](Call& c) { backspace(c.editor); }},
+     "Delete left of the caret, or the selection", [](Call& c) { has_block(c.editor) ? delete_in_block(c.editor, true) : backspace(c.editor); }},
     {command::delete_word_left, A::delete_word_left, action, edit, {key(47, vk_back, ctrl)}, nullptr,
      "Delete the word left of the caret", [](Call& c) { delete_word_left(c.editor); }},
     {command::new_line, A::new_line, action, edit, {key(48, vk_return), key(49, vk_return, shift)}, nullptr,
-     "Start a new line (CR LF)", [](Call& c) { insert_new_line(c.editor, NewLine::at_caret); }},
+     "Start a new line (CR LF)", [](Call& c) {
+         end_block(c.editor);
+         insert_new_line(c.editor, NewLine::at_caret);
+     }},
     {command::open_line_above, A::open_line_above, action, edit, {key(50, vk_return, ctrl)}, nullptr, "Open a new line above",
      [](Call& c) { insert_new_line(c.editor, NewLine::above); }},
     {command::open_line_below, A::open_line_below, action, edit, {key(51, vk_return, ctrl | shift)}, nullptr,
      "Open a new line below", [](Call& c) { insert_new_line(c.editor, NewLine::below); }},
     {command::delete_forward, A::delete_forward, action, edit, {key(52, vk_delete)}, u"&Delete\tDel", nullptr,
-     [](Call& c) { delete_forward(c.editor); }},
+     [](Call& c) { has_block(c.editor) ? delete_in_block(c.editor, false) : delete_forward(c.editor); }},
     {command::toggle_insert_mode, A::toggle_insert_mode, action, edit, {key(54, vk_insert)}, nullptr,
      "Switch between insert and overwrite",
      [](Call& c) { set_insert_mode(c.editor, c.editor.settings.insert_mode ? 0 : 1); }},
@@ -139,6 +151,22 @@ constexpr CommandRow rows[] = {
      u"C&ycle Clipboard Ring\tCtrl+Shift+Ins", nullptr, [](Call& c) { cycle_clipboard_ring(c.editor, c.editor.clip_ring); }},
     {command::insert_time_and_date, A::insert_time_and_date, action, edit, {key(58, vk_f5)}, nullptr,
      "Insert the time and date", [](Call& c) { insert_time_and_date(c.editor); }},
+    {command::block_left, A::block_left, action, edit, {key(75, vk_left, alt | shift)}, nullptr,
+     "Select a column block to the left", block_key},
+    {command::block_right, A::block_right, action, edit, {key(76, vk_right, alt | shift)}, nullptr,
+     "Select a column block to the right", block_key},
+    {command::block_up, A::block_up, action, edit, {key(77, vk_up, alt | shift)}, nullptr,
+     "Select a column block one line up", block_key},
+    {command::block_down, A::block_down, action, edit, {key(78, vk_down, alt | shift)}, nullptr,
+     "Select a column block one line down", block_key},
+    {command::block_line_start, A::block_line_start, action, edit, {key(79, vk_home, alt | shift)}, nullptr,
+     "Select a column block to the start of the line", block_key},
+    {command::block_line_end, A::block_line_end, action, edit, {key(80, vk_end, alt | shift)}, nullptr,
+     "Select a column block to the end of the line", block_key},
+    {command::block_page_up, A::block_page_up, action, edit, {key(81, vk_prior, alt | shift)}, nullptr,
+     "Select a column block one page up", block_key},
+    {command::block_page_down, A::block_page_down, action, edit, {key(82, vk_next, alt | shift)}, nullptr,
+     "Select a column block one page down", block_key},
 
     // The main window's keys
     {command::find, std::nullopt, shell, global, {key(59, 'F', ctrl)}, u"&Find\tCtrl+F", nullptr, nullptr},
@@ -193,7 +221,9 @@ constexpr CommandRow rows[] = {
      [](Call& c) { c.result = saved(export_png_payload_path(c.editor, c.data, c.length)); }},
     {0, A::replace, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, false); }},
     {0, A::replace_all, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { replace_command(c, true); }},
-    {0, A::type_text, not_a_command, global, {}, nullptr, nullptr, [](Call& c) { type_text(c.editor, c.data, c.length); }},
+    {0, A::type_text, not_a_command, global, {}, nullptr, nullptr, [](Call& c) {
+         has_block(c.editor) ? type_into_block(c.editor, c.data, c.length) : type_text(c.editor, c.data, c.length);
+     }},
     {0, A::set_find_text, not_a_command, global, {}, nullptr, nullptr,
      [](Call& c) { set_find_text(c.editor, c.editor.search_texts, c.data, c.length); }},
     {0, A::set_replace_text, not_a_command, global, {}, nullptr, nullptr,

@@ -38,7 +38,10 @@ inline constexpr std::uint16_t tab = 1050, shift_tab = 1051, left = 1052, shift_
                                backspace = 1082, delete_word_left = 1083, new_line = 1084, open_line_above = 1085,
                                open_line_below = 1086, toggle_insert_mode = 1087, insert_time_and_date = 1088;
 // Commands added since, from 1100 on.
-inline constexpr std::uint16_t zoom_in = 1100, zoom_out = 1101, reset_zoom = 1102, export_png = 1103;
+inline constexpr std::uint16_t zoom_in = 1100, zoom_out = 1101, reset_zoom = 1102, export_png = 1103,
+                               block_left = 1104, block_right = 1105, block_up = 1106, block_down = 1107,
+                               block_line_start = 1108, block_line_end = 1109, block_page_up = 1110,
+                               block_page_down = 1111;
 // Commands beyond the menus of old: following a growing file, and the nine
 // items of the recent files, the newest first.
 inline constexpr std::uint16_t follow_end_of_file = 1120, recent_file_first = 1121;

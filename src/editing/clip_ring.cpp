@@ -28,7 +28,7 @@ ClipRingEntry* new_entry(DocumentView& editor, const std::uint8_t* bytes, std::i
     }
     if (length > 0) std::memcpy(copy, bytes, static_cast<std::size_t>(length));
     copy[length] = 0;
-    return new (block) ClipRingEntry{copy, length, nullptr, nullptr};
+    return new (block) ClipRingEntry{copy, length, nullptr, nullptr, false};
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void ClipRing::clear() {
     }
 }
 
-void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes, std::int64_t size) {
+void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes, std::int64_t size, bool block) {
     const std::int32_t keep = editor.settings.clipboard_ring_size;
     const void* nul = size > 0 ? std::memchr(bytes, 0, static_cast<std::size_t>(size)) : nullptr;
     const std::int64_t length = nul != nullptr ? static_cast<const std::uint8_t*>(nul) - bytes : size;
@@ -52,6 +52,7 @@ void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes
     if (keep >= 1) {
         entry = new_entry(editor, bytes, static_cast<std::int32_t>(length));
         if (entry == nullptr) return;
+        entry->block = block;
     }
     // A loop rather than one drop, so that a ring kept under a larger size
     // still ends within the current one.

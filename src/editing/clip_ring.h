@@ -18,6 +18,7 @@ struct ClipRingEntry {
     std::int32_t length;  // bytes before the NUL
     ClipRingEntry* next;  // newer
     ClipRingEntry* prev;  // older
+    bool block;           // the rows of a column block
 };
 
 // Owns its entries and gives them back to the heap when it goes.
@@ -41,7 +42,8 @@ public:
 // entry, dropping the oldest ones beyond the setting `clipboard_ring_size`. A
 // size below 1 keeps no entry at all. Nothing changes after the out-of-memory
 // box.
-void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes, std::int64_t size);
+void add_to_ring(DocumentView& editor, ClipRing& ring, const std::uint8_t* bytes, std::int64_t size,
+                 bool block = false);
 // Takes an entry out of the ring without freeing it.
 void unlink_ring_entry(ClipRing& ring, ClipRingEntry* entry);
 // Frees an entry that is no longer in the ring.

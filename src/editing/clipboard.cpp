@@ -5,11 +5,14 @@
 #include <string>
 
 #include "common/heap_allocator.h"
+#include "editing/block_edits.h"
 #include "editing/clip_ring.h"
 #include "editing/macro.h"
 #include "view/document_view.h"
 #include "editing/mutation.h"
 #include "editing/undo.h"
+#include "view/block_selection.h"
+#include "view/caret_motion.h"
 #include "view/editor_positions.h"
 #include "view/memory.h"
 #include "view/selection.h"
@@ -58,7 +61,7 @@ void show_clipboard_busy(DocumentView& editor, bool busy) {
 
 // Placed only when the exact bytes are on the clipboard: in the private block,
 // or as Unicode text when they are too many for that block.
-Placing place_on_open_clipboard(DocumentView& editor, const ByteBlock& text) {
+Placing place_on_open_clipboard(DocumentView& editor, const ByteBlock& text, bool block) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
     show_clipboard_busy(editor, !session.is_open());
@@ -70,15 +73,18 @@ Placing place_on_open_clipboard(DocumentView& editor, const ByteBlock& text) {
     const bool fits_block = text.size <= max_count - static_cast<std::int64_t>(header_size);
     const bool block_set =
         fits_block && clipboard.set_private_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
+    // Without the mark the rows still paste, as lines.
+    if (block && fits_block)
+        clipboard.set_column_block(make_private_block(text.data, static_cast<std::int32_t>(text.size)));
     return block_set || (!fits_block && unicode_set) ? Placing::placed : Placing::not_placed;
 }
 
 // A block the system could not take shows the out-of-memory box, once the
 // clipboard is closed again so that the box does not hold it.
-Placing put_on_clipboard(DocumentView& editor, ClipRing& ring, const ByteBlock& text) {
-    const Placing placing = place_on_open_clipboard(editor, text);
+Placing put_on_clipboard(DocumentView& editor, ClipRing& ring, const ByteBlock& text, bool block = false) {
+    const Placing placing = place_on_open_clipboard(editor, text, block);
     if (placing == Placing::busy) return placing;
-    add_to_ring(editor, ring, text.data, text.size);
+    add_to_ring(editor, ring, text.data, text.size, block);
     if (placing == Placing::not_placed) report_out_of_memory(editor);
     return placing;
 }
@@ -93,12 +99,14 @@ void insert_pasted(DocumentView& editor, const std::uint8_t* bytes, std::int64_t
 // The bytes to paste; false when there are none or the clipboard is held.
 // Another program may put any block under the private format's name: one
 // that does not hold what it claims is passed over for the Unicode text.
-bool read_clipboard(DocumentView& editor, std::vector<std::uint8_t>& pasted) {
+bool read_clipboard(DocumentView& editor, std::vector<std::uint8_t>& pasted, bool& is_block) {
     ClipboardPort& clipboard = editor.platform.clipboard;
     const ClipboardSession session(clipboard);
     show_clipboard_busy(editor, !session.is_open());
     if (!session.is_open()) return false;
-    std::optional<std::vector<std::uint8_t>> block = clipboard.private_block();
+    std::optional<std::vector<std::uint8_t>> block = clipboard.column_block();
+    is_block = block && private_block_bytes(*block);
+    if (!is_block) block = clipboard.private_block();
     if (const auto bytes = block ? private_block_bytes(*block) : std::nullopt) {
         // Kept in place rather than copied: a block can be as large as the document.
         const auto count = static_cast<std::ptrdiff_t>(bytes->size());
@@ -135,9 +143,10 @@ std::optional<std::span<const std::uint8_t>> private_block_bytes(std::span<const
 }
 
 void copy_to_clipboard(DocumentView& editor, ClipRing& ring) {
-    const ByteBlock text = take_text(editor);
+    const bool block = has_block(editor);
+    const ByteBlock text = block ? copy_block_rows(editor) : take_text(editor);
     if (text.data == nullptr) return;
-    put_on_clipboard(editor, ring, text);
+    put_on_clipboard(editor, ring, text, block);
     editor.platform.heap.release(text.data);
 }
 
@@ -146,12 +155,37 @@ void paste_from_clipboard(DocumentView& editor, bool select_inserted) {
     // The clipboard is closed before the paste, so that an out-of-memory box
     // never keeps it from other programs.
     bool read = false;
-    if (!try_allocate([&] { read = read_clipboard(editor, pasted); })) return report_out_of_memory(editor);
+    bool is_block = false;
+    if (!try_allocate([&] { read = read_clipboard(editor, pasted, is_block); })) return report_out_of_memory(editor);
     if (!read) return;
-    insert_pasted(editor, pasted.data(), static_cast<std::int64_t>(pasted.size()), select_inserted);
+    paste_bytes(editor, pasted.data(), static_cast<std::int64_t>(pasted.size()), is_block, select_inserted);
+}
+
+void paste_bytes(DocumentView& editor, const std::uint8_t* bytes, std::int64_t count, bool is_block,
+                 bool select_inserted) {
+    if (is_block) return paste_block_rows(editor, bytes, count);
+    if (has_block(editor)) {
+        // Text of one line goes on every line of the rectangle.
+        if (count <= max_count && std::memchr(bytes, byte_lf, static_cast<std::size_t>(count)) == nullptr)
+            return type_into_block(editor, bytes, static_cast<std::int32_t>(count));
+        const BlockBounds bounds = block_bounds(editor);
+        end_block(editor);
+        move_caret(editor, bounds.left, bounds.top,
+                   {.reset_anchor = true, .forget_search_origin = true, .notify = false});
+    }
+    insert_pasted(editor, bytes, count, select_inserted);
 }
 
 void cut(DocumentView& editor, ClipRing& ring) {
+    if (has_block(editor)) {
+        const ByteBlock rows = copy_block_rows(editor);
+        if (rows.data == nullptr) return;
+        const Placing placing = put_on_clipboard(editor, ring, rows, true);
+        editor.platform.heap.release(rows.data);
+        const BlockBounds bounds = block_bounds(editor);
+        if (placing == Placing::placed && bounds.left != bounds.right) delete_in_block(editor, false);
+        return;
+    }
     const bool whole_line = !has_selection(editor);
     // The text is taken before anything changes, so that running out of
     // memory leaves the document, caret and history as they were.
@@ -189,6 +223,7 @@ void cycle_clipboard_ring(DocumentView& editor, ClipRing& ring) {
         editor.platform.heap.release(selected.data);
     }
     const ClipRingEntry& entry = *ring.last;
+    if (entry.block) return paste_block_rows(editor, entry.bytes, entry.length);
     if (entry.length == 0 && !has_selection(editor)) return;
     // The group joins the last step only once the paste is made, so that a
     // failed step leaves no record grouped with whatever edit comes next.

@@ -22,6 +22,11 @@ void copy_to_clipboard(DocumentView& editor, ClipRing& ring);
 // Inserts the clipboard's text in place of the selection; pasting never adds
 // to the ring.
 void paste_from_clipboard(DocumentView& editor, bool select_inserted);
+// The same with the bytes read: rows of a column block paste as a block; a
+// text of one line pastes on every line of a rectangle, other text once at
+// its top left corner.
+void paste_bytes(DocumentView& editor, const std::uint8_t* bytes, std::int64_t count, bool is_block,
+                 bool select_inserted);
 // Copies, then deletes what was copied; with no selection that is the caret
 // line. Nothing is deleted unless the bytes reached the clipboard.
 void cut(DocumentView& editor, ClipRing& ring);

@@ -30,6 +30,12 @@ public:
     virtual std::optional<std::vector<std::uint8_t>> private_block() = 0;
     virtual std::optional<WideString> unicode_text() = 0;
 
+    // The column block format: the private block's layout under a name of
+    // its own, whose presence marks the text as rows of a block. A port
+    // without it sets and reads nothing.
+    virtual bool set_column_block(const std::vector<std::uint8_t>&) { return false; }
+    virtual std::optional<std::vector<std::uint8_t>> column_block() { return std::nullopt; }
+
     // Whether Unicode text or the private format is on the clipboard; needs
     // no open().
     virtual bool offers_text() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "view/block_selection.h"
 #include "view/caret.h"
 #include "view/document_view.h"
 #include "view/editor_positions.h"
@@ -48,6 +49,8 @@ void ensure_caret_visible(DocumentView& editor) {
 }
 
 void move_caret_at(DocumentView& editor, BytePos at, std::int32_t column, CaretMove how) {
+    // Every move but the rectangle's own ends a rectangle.
+    end_block(editor);
     // A caret moves when its column or line does, as the user sees it chosen.
     const bool moved =
         at.line != editor.selection.caret.line ||

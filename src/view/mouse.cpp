@@ -1,8 +1,10 @@
 #include "view/mouse.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "document/words.h"
+#include "view/block_selection.h"
 #include "view/caret.h"
 #include "view/caret_motion.h"
 #include "view/document_view.h"
@@ -87,6 +89,32 @@ void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point) {
         }
     }
     move_caret(editor, at.col, at.line, extend);
+}
+
+namespace {
+
+// The column edge nearest to the point, past the end of the line too.
+std::int32_t column_at(const DocumentView& editor, PixelPoint point) {
+    const int width = editor.font.cell_width;
+    const std::int64_t px =
+        std::int64_t{point.x} - editor.font.text_area_left + std::int64_t{get_hscroll_pos(editor)} * width;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>((px + width / 2) / width, 0, INT32_MAX - 1));
+}
+
+}  // namespace
+
+void block_click(DocumentView& editor, PixelPoint point) {
+    const TextPos at = hit_test(editor, point.x, point.y);
+    move_caret(editor, at.col, at.line, collapse);
+    const std::int32_t column = column_at(editor, point);
+    editor.selection.caret_column = column;
+    move_block_caret(editor, column, at.line, true);
+}
+
+void block_drag_to(DocumentView& editor, PixelPoint point) {
+    const TextPos at = hit_test(editor, point.x, point.y);
+    if (!has_block(editor)) return;
+    move_block_caret(editor, column_at(editor, point), at.line, true);
 }
 
 void cancel_drag(DocumentView& editor) {

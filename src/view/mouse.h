@@ -50,6 +50,12 @@ DragWord double_click(DocumentView& editor, PixelPoint point);
 // One pointer move during a drag. Around a double-clicked word the anchor
 // jumps to the word's far edge, so the word always stays in the selection.
 void drag_to(DocumentView& editor, const DragWord& word, PixelPoint point);
+// Alt + press: the caret goes under the point and a rectangle of columns
+// starts there; the column may lie past the end of a short line.
+void block_click(DocumentView& editor, PixelPoint point);
+// One pointer move during an Alt drag: the rectangle runs from the press to
+// the point.
+void block_drag_to(DocumentView& editor, PixelPoint point);
 // Escape during a drag: the caret goes back to the anchor, nothing selected.
 void cancel_drag(DocumentView& editor);
 

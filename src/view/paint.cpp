@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "view/block_selection.h"
 #include "view/caret.h"
 #include "view/document_view.h"
 #include "view/editor_positions.h"
@@ -26,7 +27,17 @@ public:
           height_(frame.font.cell_height),
           scale_(frame.font.scale),
           selected_from_(frame.show_selection ? column_position(editor, editor.selection.start) : TextPos{}),
-          selected_to_(frame.show_selection ? column_position(editor, editor.selection.end) : TextPos{}) {}
+          selected_to_(frame.show_selection ? column_position(editor, editor.selection.end) : TextPos{}),
+          block_(frame.show_selection && has_block(editor)),
+          bounds_(block_ ? block_bounds(editor) : BlockBounds{}) {}
+
+    // The rectangle's cells on the row about to be drawn.
+    void begin_row(std::int32_t line) {
+        row_ = block_ && line >= bounds_.top && line <= bounds_.bottom ? block_row(editor_, bounds_, line) : BlockRow{};
+    }
+    // The rectangle's cells right of a line's last one, from `column` on.
+    std::int32_t block_cells_after(std::int32_t column) const { return std::max(row_.to_column - column, 0); }
+    Rgb selected_background() const { return editor_.settings.selected_background; }
 
     void draw_glyph(int x, int y, std::int32_t column, std::int32_t line, std::uint8_t byte) {
         const Pair pair = pair_of(column, line);
@@ -77,6 +88,9 @@ private:
         const Settings& s = editor_.settings;
         const TextPos cell{column, line};
         if (!(cell < selected_from_) && cell < selected_to_) return {s.selected_background, s.selected_foreground};
+        if (block_ && line >= bounds_.top && line <= bounds_.bottom && column >= row_.from_column &&
+            column < row_.to_column)
+            return {s.selected_background, s.selected_foreground};
         return {s.background, s.foreground};
     }
 
@@ -88,6 +102,9 @@ private:
     // The selection in columns, found once for the paint.
     TextPos selected_from_;
     TextPos selected_to_;
+    bool block_;
+    BlockBounds bounds_;
+    BlockRow row_;
 };
 
 struct Row {
@@ -125,6 +142,7 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
     const int width = row.frame.font.cell_width;
     const LineBytes text = editor.document.lines().bytes(row.line);
     const std::int32_t length = text_length(text);
+    cells.begin_row(row.line);
     // The walk starts at the character that covers the column just left of
     // the update area, so a view far right on a long line costs the cells it
     // shows, not the bytes before them.
@@ -159,6 +177,16 @@ void paint_row(const DocumentView& editor, CellPainter& cells, Canvas& canvas, c
     if (row.line != editor.document.lines().count() - 1 && x < update.right && x + width >= update.left) {
         cells.fill_cell(static_cast<int>(x), row.y, column, row.line);
         x += width;
+        ++column;
+    }
+    if (const std::int32_t past = cells.block_cells_after(column); past > 0 && x < update.right) {
+        // A rectangle reaches past the end of a short line.
+        const std::int64_t right = std::min<std::int64_t>(x + std::int64_t{past} * width, update.right);
+        const int from = static_cast<int>(std::max<std::int64_t>(x, update.left));
+        if (from < right)
+            canvas.fill_rect({from, row.y, static_cast<int>(right), row.y + row.frame.font.cell_height},
+                             cells.selected_background());
+        x = right;
     }
     if (x < update.right) {
         const int rest = static_cast<int>(std::max<std::int64_t>(x, update.left));

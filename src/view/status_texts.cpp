@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "view/block_selection.h"
 #include "view/document_view.h"
 #include "view/editor_positions.h"
 #include "view/view_updates.h"
@@ -14,7 +15,8 @@ void want_position_texts(DocumentView& editor) {
     auto& wanted = editor.view_state.status_wanted;
     wanted[status_line] = u"Ln " + decimal_text(editor.selection.caret.line + 1);
     wanted[status_column] = u"Col " + decimal_text(caret_char_column(editor) + 1);
-    wanted[status_character] = u"Ch " + decimal_text(caret_offset(editor) + 1);
+    wanted[status_character] =
+        has_block(editor) ? block_size_text(editor) : u"Ch " + decimal_text(caret_offset(editor) + 1);
 }
 
 // Measuring takes a device context each time (70 us under Wine), so a width

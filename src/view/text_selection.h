@@ -28,6 +28,11 @@ struct Selection {
     // selection is stored as two zero positions.
     BytePos start;
     BytePos end;
+    // A rectangle of visual columns between the anchor and the caret is
+    // selected instead; `start` and `end` are then empty. The anchor's column
+    // may lie inside a tab or past the end of its line, as the caret's may.
+    bool block = false;
+    std::int32_t anchor_column = 0;
 };
 
 // The first rule the selection breaks on `lines`, or null: the caret, the

@@ -43,7 +43,7 @@ TEST(Shortcuts, NoTwoRowsShareKeyModifiersAndScope) {
     for (const ShortcutEntry& row : shortcut_table()) {
         EXPECT_TRUE(seen.insert({row.key, row.modifiers, row.edit_only}).second) << "command " << row.command;
     }
-    EXPECT_EQ(shortcut_table().size(), 75u);
+    EXPECT_EQ(shortcut_table().size(), 83u);
 }
 
 TEST(Commands, KeysAndMenuItemsMapOntoTheirActions) {

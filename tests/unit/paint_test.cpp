@@ -111,6 +111,25 @@ TEST_F(Paint, ASelectionHighlightsItsCellsAndOneCellPerLineBreak) {
     EXPECT_TRUE(cell_blank(4, 3, navy));
 }
 
+TEST_F(Paint, AColumnBlockHighlightsItsCellsOnEveryRowEvenPastAShortLine) {
+    testing::make_picture(fixture, "a|bcdef\r\nab\nabcdef");
+    for (ActionCode key : {ActionCode::block_down, ActionCode::block_down, ActionCode::block_right,
+                           ActionCode::block_right, ActionCode::block_right})
+        execute_action(fixture.editor, key);
+    fixture.editor.flags.edit_has_focus = false;
+    paint();
+    for (int row : {0, 2}) {
+        EXPECT_TRUE(cell_shows(0, row, 'a', grey, navy));
+        EXPECT_TRUE(cell_shows(1, row, 'b', black, white));
+        EXPECT_TRUE(cell_shows(3, row, 'd', black, white));
+        EXPECT_TRUE(cell_shows(4, row, 'e', grey, navy));
+    }
+    EXPECT_TRUE(cell_shows(1, 1, 'b', black, white));
+    EXPECT_TRUE(cell_blank(2, 1, white));  // the line-break cell
+    EXPECT_TRUE(cell_blank(3, 1, white));  // past the end of the line
+    EXPECT_TRUE(cell_blank(4, 1, navy));
+}
+
 TEST_F(Paint, WhiteSpaceMarksSitWhereTheyShould) {
     fixture.editor.settings.view_white_space = 1;
     load("\tx\t \n");

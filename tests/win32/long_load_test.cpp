@@ -12,8 +12,6 @@
 #include "app/recovery_journal.h"
 #include "win32_test_support.h"
 
-#include <psapi.h>
-
 namespace lumaret::win32 {
 namespace {
 
@@ -21,8 +19,10 @@ using namespace testing;
 
 constexpr DWORD mebibyte = 1 << 20;
 
-// 1 GiB of 100-byte lines. The load first looks for Escape after 0.3 s, and
-// 200 MiB read from the page cache of a quiet machine could be done by then.
+// 2 GiB of 100-byte lines. The load first looks for Escape after 0.3 s, and
+// 200 MiB read from the page cache of a quiet machine could be done by then;
+// a file this large is read a window at a time, faster than it once was, and
+// the lines are put in their table after the last look.
 bool write_large_file(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -30,7 +30,7 @@ bool write_large_file(const std::wstring& path) {
     while (block.size() + 100 <= mebibyte) block += std::string(98, 'x') + "\r\n";
     block.resize(mebibyte, 'y');
     bool ok = true;
-    for (int i = 0; i < 1024 && ok; ++i) {
+    for (int i = 0; i < 2048 && ok; ++i) {
         DWORD written = 0;
         ok = WriteFile(file, block.data(), mebibyte, &written, nullptr) && written == mebibyte;
     }
@@ -38,12 +38,10 @@ bool write_large_file(const std::wstring& path) {
     return ok;
 }
 
-SIZE_T working_set() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.WorkingSetSize;
-}
+// Waits on a thread of its own until the load has begun. What the thread
+// then sends or types waits in the queue for the load's first look at its
+// messages, which it takes 0.3 s in, well before the file is read.
+void wait_until_loading() { Sleep(50); }
 
 TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     TempFolder folder;
@@ -57,11 +55,10 @@ TEST(LongLoad, EscapePartWayKeepsThePreviousDocument) {
     const std::int64_t blocks = running.app().heap().live_blocks();
 
     // The load's own thread cannot press the key while it loads: another
-    // thread does, once a quarter of the file has come in.
-    const SIZE_T before = working_set();
+    // thread does, once the load has begun.
     std::atomic<bool> pressed{false};
     std::thread presser([&] {
-        for (int waited = 0; waited < 30000 && working_set() < before + 50 * mebibyte; waited += 2) Sleep(2);
+        wait_until_loading();
         send_keys({VK_ESCAPE});
         pressed = true;
     });
@@ -91,16 +88,17 @@ TEST(LongLoad, TheSessionsEndWaitsForALoad) {
     Editor& editor = running.app().editor();
     press_key(w, 'K');
 
-    const SIZE_T before = working_set();
     std::atomic<bool> answered{false};
     std::atomic<LRESULT> answer{-1};
     std::thread asker([&] {
-        for (int waited = 0; waited < 30000 && working_set() < before + 50 * mebibyte; waited += 2) Sleep(2);
+        wait_until_loading();
+        // Escape waits in the input queue while the question is answered by
+        // the same look at the messages.
+        send_keys({VK_ESCAPE});
         DWORD_PTR result = 0;
         answered = SendMessageTimeoutW(w.main_window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000,
                                        &result) != 0;
         answer = static_cast<LRESULT>(result);
-        send_keys({VK_ESCAPE});
     });
     const std::string payload = path_payload(large);
     execute_action(editor, ActionCode::open_path, reinterpret_cast<const std::uint8_t*>(payload.data()),
@@ -156,10 +154,9 @@ TEST(LongLoad, AClosePartWayCancelsTheLoadThenCloses) {
         SetForegroundWindow(w.main_window);
         press_key(w, 'K');
 
-        const SIZE_T before = working_set();
         std::atomic<bool> requested{false};
         std::thread closer([&] {
-            for (int waited = 0; waited < 30000 && working_set() < before + 50 * mebibyte; waited += 2) Sleep(2);
+            wait_until_loading();
             c.request(w.main_window);
             requested = true;
         });

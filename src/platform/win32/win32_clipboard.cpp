@@ -29,7 +29,12 @@ bool set_block(UINT format, const void* data, std::size_t bytes) {
 
 }  // namespace
 
-void Win32Clipboard::register_private_format() { private_format_ = RegisterClipboardFormatW(L"LUMARET"); }
+// RegisterClipboardFormatW returns 0 on failure: that format is then left
+// out, as a block the system cannot take is.
+void Win32Clipboard::register_private_format() {
+    private_format_ = RegisterClipboardFormatW(L"LUMARET");
+    block_format_ = RegisterClipboardFormatW(L"LUMARET_BLOCK");
+}
 
 // OpenClipboard fails while another window has the clipboard open and
 // Windows queues no one: the way is to try again, here until the deadline,
@@ -56,16 +61,27 @@ bool Win32Clipboard::set_private_block(const std::vector<std::uint8_t>& block) {
     return private_format_ != 0 && set_block(private_format_, block.data(), block.size());
 }
 
+bool Win32Clipboard::set_column_block(const std::vector<std::uint8_t>& block) {
+    return block_format_ != 0 && set_block(block_format_, block.data(), block.size());
+}
+
+namespace {
+
 // The clipboard keeps the blocks it hands out: they are locked, never freed.
-std::optional<std::vector<std::uint8_t>> Win32Clipboard::private_block() {
-    if (private_format_ == 0) return std::nullopt;
-    HANDLE data = GetClipboardData(private_format_);
+std::optional<std::vector<std::uint8_t>> read_block(UINT format) {
+    if (format == 0) return std::nullopt;
+    HANDLE data = GetClipboardData(format);
     if (data == nullptr) return std::nullopt;
     const LockedGlobal locked(data);
     const auto* memory = static_cast<const std::uint8_t*>(locked.data());
     if (memory == nullptr) return std::nullopt;
     return std::vector<std::uint8_t>(memory, memory + GlobalSize(data));
 }
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Win32Clipboard::private_block() { return read_block(private_format_); }
+std::optional<std::vector<std::uint8_t>> Win32Clipboard::column_block() { return read_block(block_format_); }
 
 std::optional<WideString> Win32Clipboard::unicode_text() {
     HANDLE data = GetClipboardData(CF_UNICODETEXT);

@@ -26,12 +26,15 @@ public:
     std::optional<std::vector<std::uint8_t>> private_block() override;
     std::optional<WideString> unicode_text() override;
     bool offers_text() override;
+    bool set_column_block(const std::vector<std::uint8_t>& block) override;
+    std::optional<std::vector<std::uint8_t>> column_block() override;
 
     UINT private_format() const { return private_format_; }
 
 private:
     HWND owner_ = nullptr;
     UINT private_format_ = 0;
+    UINT block_format_ = 0;
     // Between open() and close(); closed with the port if close() never comes.
     std::optional<OpenedClipboard> opened_;
 };

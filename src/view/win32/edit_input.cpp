@@ -38,7 +38,7 @@ bool ends_drag(const MSG& message) {
 // Runs until the left button is released. Messages are dispatched without
 // translation, so keys pressed meanwhile neither type nor reach shortcuts,
 // while painting, timers and the middle button keep working.
-void drag_select(HWND window, EditView& view, const DragWord& word) {
+void drag_select(HWND window, EditView& view, const DragWord& word, bool block = false) {
     take_capture(window, view, capture_for_drag);
     MSG message;
     for (;;) {
@@ -55,7 +55,13 @@ void drag_select(HWND window, EditView& view, const DragWord& word) {
             break;
         }
         if (GetCapture() != window) break;
-        if (message.message == WM_MOUSEMOVE) drag_to(view.editor, word, point_in(window, message));
+        if (message.message == WM_MOUSEMOVE) {
+            if (block) {
+                block_drag_to(view.editor, point_in(window, message));
+            } else {
+                drag_to(view.editor, word, point_in(window, message));
+            }
+        }
         DispatchMessageW(&message);
         // A screen reader follows the selection as it grows, not only once
         // the button is released.
@@ -74,6 +80,13 @@ void on_left_button_down(HWND window, EditView& view, WPARAM wparam, LPARAM lpar
     if (clicks_ignored(view.editor)) return;
     if ((wparam & MK_CONTROL) != 0) {
         SendMessageW(window, WM_LBUTTONDBLCLK, wparam, lparam);
+        return;
+    }
+    // The mouse message carries no Alt state; the key state of the thread's
+    // input does, as of this message.
+    if (GetKeyState(VK_MENU) < 0) {
+        block_click(view.editor, client_point(lparam));
+        drag_select(window, view, DragWord{}, true);
         return;
     }
     left_click(view.editor, client_point(lparam), (wparam & MK_SHIFT) != 0);

@@ -55,6 +55,7 @@ bool InMemoryClipboard::open() {
 void InMemoryClipboard::empty() {
     unicode.reset();
     private_data.reset();
+    block_data.reset();
 }
 
 bool InMemoryClipboard::set_unicode_text(const WideString& text) {

@@ -30,9 +30,19 @@ public:
         return unicode;
     }
     bool offers_text() override { return unicode.has_value() || private_data.has_value(); }
+    bool set_column_block(const std::vector<std::uint8_t>& block) override {
+        if (refuses_blocks) return false;
+        block_data = block;
+        return true;
+    }
+    std::optional<std::vector<std::uint8_t>> column_block() override {
+        if (reads_run_out_of_memory) throw std::bad_alloc();
+        return block_data;
+    }
 
     std::optional<WideString> unicode;
     std::optional<std::vector<std::uint8_t>> private_data;
+    std::optional<std::vector<std::uint8_t>> block_data;
     bool held_by_another_program = false;
     // The system takes no block: as when global memory runs out.
     bool refuses_blocks = false;
