@@ -2,6 +2,7 @@
 
 #include "app/editor.h"
 #include "app/file_follow.h"
+#include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "app/session_end.h"
 #include "common/text.h"
@@ -72,6 +73,7 @@ bool confirm_discard_changes(Editor& editor) {
 void update_title(Editor& editor) {
     WideString title = editor.document.file_path().value_or(u"Untitled");
     if (editor.document.modified()) title += u"*";
+    if (is_read_only(editor)) title += u" [read-only]";
     if (follow_paused(editor)) title += u" [follow paused]";
     title += u" - Lumaret";
     editor.platform.window.set_title(limit_text(std::move(title)));

@@ -64,7 +64,7 @@ public:
     SaveAsDialogPort* save_as_dialog = nullptr;
     // Which files a load holds in memory and how it reads the others; the
     // cache size 0 takes the one for this machine.
-    LoadPolicy load_policy{.cache_bytes = 0};
+    LoadPolicy load_policy{.cache_bytes = 0, .copy_limit = 0};
     // The shell's PNG encoder; without one no picture is exported.
     ImageEncoderPort* image_encoder = nullptr;
     // The system's list of recent documents; none tells no one.

@@ -40,6 +40,12 @@ void answer_file_stamp(Editor& editor, const WideString& path, ErrorCode error, 
     // A file that went away, or one that cannot be reached, brings no
     // question: Save makes it again.
     if (error != error_code::success || now == *editor.document.file_stamp()) return;
+    // A read-only file is one being written: it is followed without a
+    // question while nothing was typed into it.
+    if (is_read_only(editor) && !editor.document.modified()) {
+        reload_file(editor);
+        return;
+    }
     const WideString text =
         limit_text(last_path_component(path) + u" was changed by another program. " +
                    (editor.document.modified() ? u"Reload it and lose your changes?" : u"Reload it?"));

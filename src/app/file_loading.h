@@ -1,6 +1,7 @@
 // Opening a file in the editor.
 #pragma once
 
+#include "document/loader.h"
 #include "platform/types.h"
 
 namespace lumaret {
@@ -20,7 +21,12 @@ void load_file(Editor& editor, const WideString& path);
 // stamp and its undo history as they were.
 void reload_file(Editor& editor);
 
-// The box "Failed to open file: NAME (CODE)" over the main window.
-void show_open_error(Editor& editor, const WideString& path, ErrorCode error);
+// Whether the document reads from a file that another program may write:
+// Lumaret then never writes it, and follows what is added to it.
+bool is_read_only(const Editor& editor);
+
+// The box "Failed to open file: NAME (CODE)" over the main window, with a
+// line naming the model's limit the file passed, when it passed one.
+void show_open_error(Editor& editor, const WideString& path, ErrorCode error, LoadLimit limit = LoadLimit::none);
 
 }  // namespace lumaret

@@ -7,6 +7,7 @@
 #include "app/document_file.h"
 #include "app/editor.h"
 #include "app/file_changes.h"
+#include "app/file_loading.h"
 #include "app/recent_files.h"
 #include "app/session_end.h"
 #include "app/transient_errors.h"
@@ -299,6 +300,10 @@ bool save_file(Editor& editor) {
         }
         if (links.symbolic) target = links.final_path;
     }
+    // A file another program is writing is never written by Lumaret.
+    if (is_read_only(editor) && reads_from(editor, target)) {
+        return report_save_error(editor, error_code::sharing_violation);
+    }
     WideString temporary;
     if (const ErrorCode error = write_temporary(editor, target, temporary)) return report_save_error(editor, error);
     // Windows replaces no file that is open: the document lets go of its
@@ -315,6 +320,9 @@ bool save_file(Editor& editor) {
 bool save_file_direct(Editor& editor) {
     flush_recovery_journal(editor);
     if (const ErrorCode error = unreadable(editor)) return report_save_error(editor, error);
+    if (is_read_only(editor) && reads_from(editor, *editor.document.file_path())) {
+        return report_save_error(editor, error_code::sharing_violation);
+    }
     if (reads_from(editor, *editor.document.file_path()))
         return save_through_all_names(editor, *editor.document.file_path());
     bool touched = false;

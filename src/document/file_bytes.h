@@ -68,6 +68,10 @@ public:
         reported_ = true;
         return failure_;
     }
+    // Whether another program may write the file while it is read from: the
+    // document is then read-only, as nothing keeps the file still.
+    bool shared_with_writers() const { return shared_with_writers_; }
+    void set_shared_with_writers() { shared_with_writers_ = true; }
     std::uint64_t size() const { return size_; }
     FileHandle handle() const { return file_; }
     // The memory the cache holds now.
@@ -106,6 +110,7 @@ private:
     bool open_ = true;
     bool ends_with_lf_ = false;
     bool reported_ = false;
+    bool shared_with_writers_ = false;
     ErrorCode closed_why_ = error_code::success;
 };
 

@@ -32,6 +32,13 @@ public:
     // The error of the read a failed file_error stands for (the line too
     // long for the model when 0).
     ErrorCode read_error() const { return read_error_; }
+    LoadLimit limit() const { return limit_; }
+    // The outcome of a scan or finish that failed with `failure`.
+    ReadOutcome outcome_of(LoadFailure failure) const {
+        if (failure != LoadFailure::file_error) return {failure};
+        if (read_error_ != error_code::success) return {failure, read_error_};
+        return {failure, error_code::file_too_large, limit_};
+    }
 
     // Scans bytes [from, to) of the file, which lie in the window.
     LoadFailure scan(std::uint64_t from, std::uint64_t to) {
@@ -63,7 +70,7 @@ public:
             }
             at = stop + 1;
         }
-        return line_fits(to) ? LoadFailure::none : LoadFailure::file_error;
+        return line_fits(to) ? LoadFailure::none : too_long();
     }
 
     LoadFailure finish(std::uint64_t size) { return end_line(size); }
@@ -117,10 +124,19 @@ private:
         return end - line_start_ <= static_cast<std::uint64_t>(max_count) && column_ + 2 <= max_count;
     }
 
+    LoadFailure too_long() {
+        limit_ = LoadLimit::line_length;
+        return LoadFailure::file_error;
+    }
+
     // A CR just before the line's end is not part of its width.
     LoadFailure end_line(std::uint64_t end) {
         const std::int64_t width = column_ - (previous_cr_ ? 1 : 0);
-        if (!line_fits(end) || parts_.count == max_count) return LoadFailure::file_error;
+        if (!line_fits(end)) return too_long();
+        if (parts_.count == max_count) {
+            limit_ = LoadLimit::line_count;
+            return LoadFailure::file_error;
+        }
         if (width + 2 > parts_.column_extent) parts_.column_extent = static_cast<std::int32_t>(width + 2);
         const auto length = static_cast<std::int32_t>(end - line_start_);
         if (parts_.file_bytes != nullptr) {
@@ -142,6 +158,7 @@ private:
     const std::uint8_t* window_ = nullptr;
     std::uint64_t window_start_ = 0;
     ErrorCode read_error_ = error_code::success;
+    LoadLimit limit_ = LoadLimit::none;
     std::uint64_t line_start_ = 0;
     std::int64_t column_ = 0;
     bool previous_cr_ = false;
@@ -153,6 +170,10 @@ private:
 std::uint64_t cache_bytes_for(std::uint64_t physical_memory) {
     const std::uint64_t most = std::uint64_t{256} << 20;
     return physical_memory == 0 ? most : std::clamp<std::uint64_t>(physical_memory / 8, 16u << 20, most);
+}
+
+std::uint64_t copy_limit_for(std::uint64_t physical_memory) {
+    return physical_memory == 0 ? UINT64_MAX : physical_memory / 2;
 }
 
 namespace {
@@ -188,10 +209,8 @@ ReadOutcome read_from_file(Files& files, Heap& heap, FileHandle file, std::uint6
         cutter.set_window(window, done);
         const LoadFailure failure = cutter.scan(done, done + got);
         done += got;
-        if (failure == LoadFailure::file_error) {
-            outcome = {failure, cutter.read_error() != 0 ? cutter.read_error() : error_code::file_too_large};
-        } else if (failure != LoadFailure::none) {
-            outcome = {failure};
+        if (failure != LoadFailure::none) {
+            outcome = cutter.outcome_of(failure);
         } else if (!progress.keep_loading(done, size)) {
             outcome = {LoadFailure::cancelled};
         }
@@ -199,10 +218,7 @@ ReadOutcome read_from_file(Files& files, Heap& heap, FileHandle file, std::uint6
     heap.release(window);
     if (outcome.failure != LoadFailure::none) return outcome;
     const LoadFailure failure = cutter.finish(size);
-    if (failure == LoadFailure::file_error) {
-        return {failure, cutter.read_error() != 0 ? cutter.read_error() : error_code::file_too_large};
-    }
-    if (failure != LoadFailure::none) return {failure};
+    if (failure != LoadFailure::none) return cutter.outcome_of(failure);
     if (!parts.build_table()) return {LoadFailure::out_of_memory};
     return {};
 }
@@ -231,14 +247,12 @@ ReadOutcome read_lines(Files& files, Heap& heap, FileHandle file, std::int32_t t
         if (error == error_code::success && got < asked) error = handle_eof;
         if (error != error_code::success) return {LoadFailure::file_error, error};
         const LoadFailure failure = cutter.scan(done, done + got);
-        if (failure == LoadFailure::file_error) return {failure, error_code::file_too_large};
-        if (failure != LoadFailure::none) return {failure};
+        if (failure != LoadFailure::none) return cutter.outcome_of(failure);
         done += got;
         if (!progress.keep_loading(done, size)) return {LoadFailure::cancelled};
     }
     const LoadFailure failure = cutter.finish(size);
-    if (failure == LoadFailure::file_error) return {failure, error_code::file_too_large};
-    if (failure != LoadFailure::none) return {failure};
+    if (failure != LoadFailure::none) return cutter.outcome_of(failure);
     if (!parts.build_table()) return {LoadFailure::out_of_memory};
     return {};
 }

@@ -20,9 +20,13 @@ inline constexpr std::uint32_t load_piece_bytes = 4u << 20;
 
 enum class LoadFailure { none, file_error, out_of_memory, cancelled };
 
+// The model's limit a file passed, which its "Failed to open" box names.
+enum class LoadLimit { none, line_length, line_count };
+
 struct ReadOutcome {
     LoadFailure failure = LoadFailure::none;
     ErrorCode error = error_code::success;
+    LoadLimit limit = LoadLimit::none;
 };
 
 // Hears how far a read has come and says whether it may go on.
@@ -45,7 +49,14 @@ struct LoadPolicy {
     // the pieces last read.
     std::uint32_t piece_bytes = load_piece_bytes;
     std::uint64_t cache_bytes = std::uint64_t{256} << 20;
+    // A large file that another program has open for writing is copied into
+    // memory up to this size; a larger one is read from the file, read-only.
+    std::uint64_t copy_limit = UINT64_MAX;
 };
+
+// The largest file being written elsewhere that is copied into memory: half
+// of the memory (`physical_memory` 0: not known, any size).
+std::uint64_t copy_limit_for(std::uint64_t physical_memory);
 
 // The cache for this machine: 256 MiB, or an eighth of the memory when that
 // is smaller (`physical_memory` 0: not known).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/executor.h"
+#include "app/file_changes.h"
 #include "app/file_loading.h"
 #include "app/file_saving.h"
 #include "document/file_bytes.h"
@@ -199,6 +200,49 @@ TEST_F(FileBacked, AFileBeingWrittenElsewhereIsCopiedIntoMemory) {
     EXPECT_NE(editor().document.file_bytes(), nullptr);
     EXPECT_EQ(testing::document_bytes(editor()), "kept\nstill\n");
     EXPECT_TRUE(shown().empty());
+}
+
+// One being written that is too large to copy is read from the file as it
+// is, read-only: the title and a message say so once, Lumaret never writes
+// it, and what the other program adds comes in as a reload brings it.
+TEST_F(FileBacked, AFileBeingWrittenElsewhereTooLargeToCopyIsReadOnly) {
+    read_on_demand(8);
+    editor().load_policy.copy_limit = 10;
+    files().held_for_writing = {dir.path("big.log")};
+    load("written\nby a logger\n");
+    ASSERT_NE(editor().document.file_bytes(), nullptr);
+    EXPECT_EQ(testing::document_bytes(editor()), "written\nby a logger\n");
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("big.log")) + " [read-only] - Lumaret");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text,
+              "big.log is being written by another program and is too large to copy into memory, so it is open "
+              "read-only. Lumaret shows what is added to it as it comes.");
+    EXPECT_EQ(shown()[0].caption, "Lumaret");
+    EXPECT_EQ(shown()[0].icon, MessageIcon::information);
+
+    testing::write_file(dir.path("big.log"), "written\nby a logger\nand more\n");
+    check_file_changed(editor());
+    EXPECT_EQ(shown().size(), 1u) << "no question, and the message only once";
+    EXPECT_EQ(testing::document_bytes(editor()), "written\nby a logger\nand more\n");
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("big.log")) + " [read-only] - Lumaret");
+
+    run(editor(), ActionCode::type_text, "typed ");
+    EXPECT_FALSE(save_file(editor()));
+    EXPECT_EQ(shown().back().text, "Failed to save file: big.log (32)");
+    EXPECT_FALSE(save_file_direct(editor()));
+    EXPECT_EQ(testing::read_file(dir.path("big.log")), "written\nby a logger\nand more\n");
+
+    // Typed into, it asks as any changed file does.
+    testing::write_file(dir.path("big.log"), "written\nby a logger\nand more\nstill\n");
+    fixture.fake.messages.answers = {MessageChoice::no};
+    const std::size_t boxes = shown().size();
+    check_file_changed(editor());
+    EXPECT_EQ(shown().size(), boxes + 1);
+    EXPECT_EQ(shown().back().buttons, MessageButtons::yes_no);
+
+    files().held_for_writing.clear();
+    load("kept\nstill\n");
+    EXPECT_EQ(fixture.fake.window.title, testing::narrow(dir.wide_path("big.log")) + " - Lumaret");
 }
 
 // Every allocation of a session on a document read from its file fails from

@@ -316,7 +316,8 @@ TEST(LoaderLimits, ALineLongerThanTheModelCountsIsRefused) {
     Editor editor(platform);
     load_file(editor, u"C:\\logs\\one-line.bin");
     ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, "Failed to open file: one-line.bin (223)");
+    EXPECT_EQ(fake.messages.shown[0].text,
+              "Failed to open file: one-line.bin (223)\n\nA line is longer than 2,147,483,647 bytes or columns.");
     EXPECT_EQ(editor.document.lines().count(), 1);
     EXPECT_EQ(fake.heap.live_blocks(), 2);  // the empty document's pool block and lines array
 }
